@@ -1,0 +1,7 @@
+#include "app/AppInfo.h"
+
+namespace lv {
+
+std::string appBundleVersion() { return LV_VERSION; }
+
+}  // namespace lv

@@ -1,0 +1,84 @@
+#include "platform/graphics/Bitmap.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace lv {
+
+namespace {
+cairo_format_t cairoFormat(PixelFormat f) { return f == PixelFormat::Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32; }
+}  // namespace
+
+Bitmap::Bitmap(cairo_surface_t* surface) : surface_(surface) {
+  cairo_surface_flush(surface_);
+  data_ = cairo_image_surface_get_data(surface_);
+  width_ = cairo_image_surface_get_width(surface_);
+  height_ = cairo_image_surface_get_height(surface_);
+  stride_ = cairo_image_surface_get_stride(surface_);
+  format_ = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24 ? PixelFormat::Rgb24 : PixelFormat::Argb32;
+}
+
+Bitmap::~Bitmap() { cairo_surface_destroy(surface_); }
+
+std::shared_ptr<Bitmap> Bitmap::create(int width, int height, PixelFormat format) {
+  if (width <= 0 || height <= 0) return nullptr;
+  cairo_surface_t* s = cairo_image_surface_create(cairoFormat(format), width, height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  return adopt(s);
+}
+
+std::shared_ptr<Bitmap> Bitmap::adopt(cairo_surface_t* surface) {
+  if (!surface) return nullptr;
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  return std::shared_ptr<Bitmap>(new Bitmap(surface));
+}
+
+uint32_t Bitmap::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  uint32_t v;
+  std::memcpy(&v, data_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(x) * 4, 4);
+  if (format_ == PixelFormat::Rgb24) v |= 0xff000000u;
+  return v;
+}
+
+std::shared_ptr<Bitmap> Bitmap::cropped(const Rect& pixelRect) const {
+  if (pixelRect.isNull()) return nullptr;
+  const Rect whole = pixelRect.standardized().integral();
+  const Rect clipped = whole.intersection(Rect(0, 0, width_, height_));
+  if (clipped.isNull() || clipped.isEmpty()) return nullptr;
+  const int x0 = static_cast<int>(clipped.minX());
+  const int y0 = static_cast<int>(clipped.minY());
+  const int w = static_cast<int>(clipped.width());
+  const int h = static_cast<int>(clipped.height());
+  auto out = create(w, h, format_);
+  if (!out) return nullptr;
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(out->data_ + static_cast<size_t>(row) * out->stride_,
+                data_ + static_cast<size_t>(y0 + row) * stride_ + static_cast<size_t>(x0) * 4, static_cast<size_t>(w) * 4);
+  }
+  cairo_surface_mark_dirty(out->surface_);
+  return out;
+}
+
+std::shared_ptr<Bitmap> Bitmap::copy() const {
+  auto out = create(width_, height_, format_);
+  if (!out) return nullptr;
+  if (out->stride_ == stride_) {
+    std::memcpy(out->data_, data_, static_cast<size_t>(stride_) * height_);
+  } else {
+    for (int row = 0; row < height_; ++row)
+      std::memcpy(out->data_ + static_cast<size_t>(row) * out->stride_, data_ + static_cast<size_t>(row) * stride_,
+                  static_cast<size_t>(width_) * 4);
+  }
+  cairo_surface_mark_dirty(out->surface_);
+  return out;
+}
+
+}  // namespace lv

@@ -1,0 +1,46 @@
+#pragma once
+// The main queue and its clock. Everything of the app runs on the main thread; the
+// host drives the loop: the desktop host from the GLib main loop with the real
+// clock, the headless host with a virtual clock that moves only when a test or a
+// script waits.
+//
+// Blocks run in the order of their due time, then of their submission.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace lv {
+
+class RunLoop {
+ public:
+  using Block = std::function<void()>;
+  using TimerId = uint64_t;
+
+  // The process's main loop (virtual clock until a host says otherwise).
+  static RunLoop& main();
+
+  virtual ~RunLoop() = default;
+
+  // Seconds since the loop started (monotonic).
+  virtual double now() const = 0;
+
+  // Runs `block` on the main thread at the next turn of the loop. Safe from any thread.
+  virtual void async(Block block) = 0;
+  // Runs `block` once, `seconds` from now. Safe from any thread.
+  virtual TimerId after(double seconds, Block block) = 0;
+  // A cancelled block never runs; cancelling a finished or unknown id does nothing.
+  virtual void cancel(TimerId id) = 0;
+
+  // Runs every block that is due now (blocks added while running that are also due
+  // run too). Returns how many ran.
+  virtual int runDue() = 0;
+  // The time the next block is due, or a negative value when nothing is waiting.
+  virtual double nextDueTime() const = 0;
+
+  // Virtual clock only: moves time forward by `seconds`, running every block that
+  // falls due on the way at its own time. The real clock ignores it.
+  virtual void advance(double seconds) = 0;
+};
+
+}  // namespace lv
