@@ -1,0 +1,245 @@
+#include "imaging/ImageEffects.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/geometry/AffineTransform.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/Path.h"
+
+namespace lv {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A turn by a multiple of a quarter turn with exact matrix entries: the crop
+// mapping must land on whole pixels, and sin(π) is not exactly 0 in floating point.
+AffineTransform quarterTurns(int quarters) {
+  switch (((quarters % 4) + 4) % 4) {
+    case 1: return {0, 1, -1, 0, 0, 0};   // (u, v) → (−v, u)
+    case 2: return {-1, 0, 0, -1, 0, 0};  // (u, v) → (−u, −v)
+    case 3: return {0, -1, 1, 0, 0, 0};   // (u, v) → (v, −u)
+    default: return {};
+  }
+}
+
+}  // namespace
+
+Image cropImage(const Image& receiver, Rect rect) {
+  if (!receiver) return {};
+  const Size size = receiver.size();
+  const double w = size.width, h = size.height, s = receiver.scale();
+  // Shown points to stored pixels: R(s·p + (tx, ty)). The translation is in points
+  // while the scale has already made pixels; for scale-1 pictures the two agree.
+  AffineTransform rotation;
+  double tx = 0, ty = 0;
+  switch (receiver.orientation()) {
+    case Orientation::Down:  // −π: (w − s·x, h − s·y)
+      rotation = quarterTurns(-2);
+      tx = -w;
+      ty = -h;
+      break;
+    case Orientation::Left:  // +π/2: (h − s·y, s·x)
+      rotation = quarterTurns(1);
+      ty = -h;
+      break;
+    case Orientation::Right:  // −π/2: (s·y, w − s·x)
+      rotation = quarterTurns(-1);
+      tx = -w;
+      break;
+    default:  // up and the mirrored codes: (s·x, s·y)
+      break;
+  }
+  const AffineTransform toPixels = rotation.translated(tx, ty).scaled(s, s);
+  auto piece = receiver.bitmap()->cropped(toPixels.apply(rect));
+  if (!piece) return {};
+  return Image(std::move(piece), receiver.scale(), receiver.orientation());
+}
+
+Image imageAtRect(const Image& receiver, Rect rect) {
+  if (!receiver) return {};
+  auto piece = receiver.bitmap()->cropped(rect);
+  if (!piece) return {};
+  return Image(std::move(piece));
+}
+
+namespace {
+
+enum class Proportional { Cover, Fit };
+
+Image scaleProportionally(const Image& receiver, Size target, Proportional mode) {
+  if (!receiver) return {};
+  const Size size = receiver.size();
+  const double w = size.width, h = size.height, tw = target.width, th = target.height;
+  Rect drawn(0, 0, tw, th);
+  if (!(w == tw && h == th)) {
+    const double fw = tw / w, fh = th / h;
+    const double f = mode == Proportional::Cover ? std::max(fw, fh) : std::min(fw, fh);
+    double x = 0, y = 0;
+    // The picture is centred along the side it does not fill (Fit) or overflows (Cover).
+    const bool centreVertically = mode == Proportional::Cover ? fw > fh : fw < fh;
+    const bool centreHorizontally = mode == Proportional::Cover ? fw < fh : fw > fh;
+    if (centreVertically)
+      y = (th - h * f) * 0.5;
+    else if (centreHorizontally)
+      x = (tw - w * f) * 0.5;
+    drawn = Rect(x, y, w * f, h * f);
+  }
+  ImageContext ctx = ImageContext::unit(target);
+  ctx.context().drawImage(receiver, drawn);
+  return ctx.takeImage();
+}
+
+}  // namespace
+
+Image imageByScalingProportionallyToMinimumSize(const Image& receiver, Size targetSize) {
+  return scaleProportionally(receiver, targetSize, Proportional::Cover);
+}
+
+Image imageByScalingProportionallyToSize(const Image& receiver, Size targetSize) {
+  return scaleProportionally(receiver, targetSize, Proportional::Fit);
+}
+
+Image imageByScalingToSize(const Image& receiver, Size targetSize) {
+  if (!receiver) return {};
+  ImageContext ctx = ImageContext::unit(targetSize);
+  ctx.context().drawImage(receiver, Rect({}, targetSize));
+  return ctx.takeImage();
+}
+
+Image imageRotatedByRadians(const Image& receiver, double radians) {
+  return imageRotatedByDegrees(receiver, radians * 180.0 / kPi);
+}
+
+Image detail::imageRotatedByDegreesDrawn(const Image& receiver, double degrees) {
+  if (!receiver) return {};
+  const double theta = degrees * kPi / 180.0;
+  const Size size = receiver.size();
+  const double w = size.width, h = size.height;
+  // The bounding box of a w × h frame turned by θ about its centre.
+  const Size box(std::fabs(w * std::cos(theta)) + std::fabs(h * std::sin(theta)),
+                 std::fabs(w * std::sin(theta)) + std::fabs(h * std::cos(theta)));
+  ImageContext ctx = ImageContext::unit(box);
+  GraphicsContext& gc = ctx.context();
+  gc.translate(box.width * 0.5, box.height * 0.5);
+  gc.rotate(theta);
+  // The bitmap call draws with y up; flipping here makes the bitmap come out upright.
+  gc.scale(1, -1);
+  gc.drawBitmap(receiver, Rect(-w * 0.5, -h * 0.5, w, h));
+  return ctx.takeImage();
+}
+
+Image imageRotatedByDegrees(const Image& receiver, double degrees) {
+  return detail::imageRotatedByDegreesDrawn(receiver, degrees);
+}
+
+Image imageRotatedByAxis(const Image& receiver, uint64_t axis) {
+  if (!receiver) return {};
+  const Size size = receiver.size();
+  ImageContext ctx = ImageContext::unit(size);
+  GraphicsContext& gc = ctx.context();
+  if (axis == 2) {
+    // Undo the bitmap call's upside-down drawing, then mirror left to right.
+    gc.translate(0, size.height);
+    gc.scale(1, -1);
+    gc.translate(size.width, 0);
+    gc.scale(-1, 1);
+  }
+  // Any other axis leaves the bitmap call's flip in place: a top-to-bottom mirror.
+  gc.drawBitmap(receiver, Rect({}, size));
+  return ctx.takeImage();
+}
+
+Image detail::addImageDrawn(const Image& receiver, const Image& overlay) {
+  if (!receiver) return {};
+  const Rect whole({}, receiver.size());
+  ImageContext ctx = ImageContext::unit(whole.size);
+  ctx.context().drawImage(receiver, whole);
+  ctx.context().drawImage(overlay, whole);
+  return ctx.takeImage();
+}
+
+Image addImage(const Image& receiver, const Image& overlay) { return detail::addImageDrawn(receiver, overlay); }
+
+Image drawImageInRect(const Image& receiver, const Image& overlay, Rect rect) {
+  if (!receiver) return {};
+  const Rect whole({}, receiver.size());
+  ImageContext ctx = ImageContext::screen(whole.size);
+  ctx.context().drawImage(receiver, whole);
+  ctx.context().drawImage(overlay, rect);
+  return ctx.takeImage();
+}
+
+Image drawOverlayWithColor(const Image& receiver, const Color& color) {
+  if (!receiver) return {};
+  const Rect whole({}, receiver.size());
+  ImageContext ctx = ImageContext::screen(whole.size);
+  GraphicsContext& gc = ctx.context();
+  gc.drawImage(receiver, whole);
+  gc.setFillColor(color);
+  gc.setBlendMode(BlendMode::Normal);
+  gc.fillRect(whole);
+  return ctx.takeImage();
+}
+
+Image makeRoundedImageRadius(const Image& /*receiver*/, const Image& picture, float /*radius*/) {
+  if (!picture) return {};
+  // A layer of the picture's size showing its stored bitmap stretched to the frame,
+  // masked to its bounds with corner radius 10; the caller's radius does not reach it.
+  constexpr double kCornerRadius = 10;
+  const Rect frame({}, picture.size());
+  ImageContext ctx = ImageContext::unit(frame.size);
+  GraphicsContext& gc = ctx.context();
+  gc.clipToPath(Path::roundedRect(frame, kCornerRadius));
+  // Layer contents show the stored bitmap upright whatever the orientation code.
+  gc.drawImage(Image(picture.bitmap(), picture.scale(), Orientation::Up), frame);
+  return ctx.takeImage();
+}
+
+Image fixOrientation(const Image& receiver) {
+  if (!receiver || receiver.orientation() == Orientation::Up) return receiver;
+  const Size size = receiver.size();
+  const double w = size.width, h = size.height;
+  // Built in the bitmap's own coordinates (origin bottom-left, y up); each step is
+  // put in front of the ones before it.
+  AffineTransform t;
+  bool quarterTurn = false;
+  switch (receiver.orientation()) {
+    case Orientation::Down:
+    case Orientation::DownMirrored: t = t.translated(w, h).rotated(kPi); break;
+    case Orientation::Left:
+    case Orientation::LeftMirrored:
+      t = t.translated(w, 0).rotated(kPi / 2);
+      quarterTurn = true;
+      break;
+    case Orientation::Right:
+    case Orientation::RightMirrored:
+      t = t.translated(0, h).rotated(-kPi / 2);
+      quarterTurn = true;
+      break;
+    default: break;
+  }
+  switch (receiver.orientation()) {
+    case Orientation::UpMirrored:
+    case Orientation::DownMirrored: t = t.translated(w, 0).scaled(-1, 1); break;
+    case Orientation::LeftMirrored:
+    case Orientation::RightMirrored: t = t.translated(h, 0).scaled(-1, 1); break;
+    default: break;
+  }
+  ImageContext ctx = ImageContext::bitmap(static_cast<int>(w), static_cast<int>(h), receiver.bitmap()->format());
+  if (!ctx.isValid()) return {};
+  GraphicsContext& gc = ctx.context();
+  gc.concat(t);
+  gc.drawBitmap(receiver, quarterTurn ? Rect(0, 0, h, w) : Rect(0, 0, w, h));
+  return ctx.takeImage();
+}
+
+Image scaledToSize(const Image& receiver, Size targetSize) {
+  if (!receiver) return {};
+  ImageContext ctx = ImageContext::screen(targetSize);
+  ctx.context().drawImage(receiver, Rect({}, targetSize));
+  return ctx.takeImage();
+}
+
+}  // namespace lv
