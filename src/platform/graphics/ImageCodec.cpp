@@ -1,0 +1,462 @@
+#include "platform/graphics/ImageCodec.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <vips/vips8>
+
+namespace lv {
+
+using vips::VError;
+using vips::VImage;
+
+namespace {
+
+// Reasons shown to the user as they stand.
+constexpr const char* kNotFound = "The file could not be found.";
+constexpr const char* kUnreadable = "The file could not be read.";
+constexpr const char* kEmptyFile = "The file is empty.";
+constexpr const char* kEmptyData = "There is no picture in the data.";
+constexpr const char* kNotPicture = "The file is not a picture.";
+constexpr const char* kUnsupported = "This kind of picture cannot be opened.";
+constexpr const char* kDamaged = "The picture is damaged or incomplete.";
+constexpr const char* kTooLarge = "The picture is too large to open.";
+constexpr const char* kNoMemory = "There is not enough memory to open the picture.";
+constexpr const char* kNoLibrary = "Pictures cannot be read or written on this system.";
+constexpr const char* kNoPicture = "There is no picture to save.";
+constexpr const char* kEncodeFailed = "The picture could not be encoded.";
+
+std::atomic<bool> gReady{false};
+
+void dropLibraryWarnings(const gchar*, GLogLevelFlags, const gchar*, gpointer) {
+  // libvips reports recoverable oddities of files (a damaged tile, an odd colour
+  // profile) as warnings on stderr; failures reach the user as Errors instead.
+}
+
+// The loaders we trust with files from anywhere. Others that libvips offers
+// (ImageMagick, PDF, SVG, matrix and scientific formats) are refused, which keeps
+// both the set of file kinds and the amount of parsing code exposed to files small.
+bool isAllowedLoader(std::string_view loader) {
+  for (std::string_view allowed : {"jpegload", "pngload", "webpload", "heifload", "tiffload"}) {
+    if (loader == allowed || (loader.starts_with(allowed) && loader.substr(allowed.size()).starts_with("_")))
+      return true;
+  }
+  return false;
+}
+
+// Loader options shared by every read: stream the pixels once from top to bottom,
+// and treat truncation and decoder errors as failures instead of returning a
+// picture whose missing part is grey.
+vips::VOption* loadOptions() {
+  return VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL)->set("fail_on", VIPS_FAIL_ON_ERROR);
+}
+
+std::optional<Error> checkDeclaredSize(const VImage& header) {
+  const uint64_t w = static_cast<uint64_t>(header.width());
+  const uint64_t h = static_cast<uint64_t>(header.height());
+  if (w == 0 || h == 0) return Error{kDamaged};
+  if (w * h > ImageCodec::kMaxPixels || w > ImageCodec::kMaxSide || h > ImageCodec::kMaxSide) return Error{kTooLarge};
+  return std::nullopt;
+}
+
+// Whether an ICC profile names itself sRGB (v2 profiles describe themselves in
+// ASCII, v4 ones in UTF-16). Converting such a picture to sRGB would only cost
+// time and a little precision.
+bool profileIsSrgb(const VImage& image) {
+  const void* data = nullptr;
+  size_t length = 0;
+  if (vips_image_get_blob(image.get_image(), VIPS_META_ICC_NAME, &data, &length) != 0) {
+    vips_error_clear();
+    return true;
+  }
+  const std::string_view bytes(static_cast<const char*>(data), length);
+  static constexpr char kUtf16[] = {'\0', 's', '\0', 'R', '\0', 'G', '\0', 'B'};
+  return bytes.find("sRGB") != std::string_view::npos ||
+         bytes.find(std::string_view(kUtf16, sizeof kUtf16)) != std::string_view::npos;
+}
+
+// Brings any decoded picture to 8-bit sRGB with 3 bands (opaque) or 4 (with
+// straight, not premultiplied, alpha): greyscale gains colour bands, 16-bit and
+// float pictures are scaled down, CMYK and Lab are converted through colour
+// management, and RGB pictures carrying another profile (wide-gamut phone
+// photos, Adobe RGB) are converted to sRGB.
+VImage toSrgb8(VImage in) {
+  const VipsInterpretation kind = vips_image_guess_interpretation(in.get_image());
+  const bool hasProfile = vips_image_get_typeof(in.get_image(), VIPS_META_ICC_NAME) != 0;
+  if (kind == VIPS_INTERPRETATION_sRGB || kind == VIPS_INTERPRETATION_RGB16) {
+    if (hasProfile && !profileIsSrgb(in)) {
+      try {
+        in = in.icc_transform("srgb", VImage::option()->set("embedded", true)->set("depth", 8));
+      } catch (const VError&) {
+        // A profile that cannot be read is ignored: the numbers are taken as sRGB.
+        vips_error_clear();
+      }
+    }
+  }
+  if (vips_image_guess_interpretation(in.get_image()) != VIPS_INTERPRETATION_sRGB)
+    in = in.colourspace(VIPS_INTERPRETATION_sRGB);
+  if (in.format() != VIPS_FORMAT_UCHAR) in = in.cast(VIPS_FORMAT_UCHAR);
+  if (in.bands() == 1) return VImage::bandjoin({in, in, in});
+  if (in.bands() == 2) return VImage::bandjoin({in[0], in[0], in[0], in[1]});
+  if (in.bands() > 4) return in.extract_band(0, VImage::option()->set("n", 4));
+  return in;
+}
+
+struct CairoTarget {
+  uint8_t* data;
+  int stride;
+  int bands;
+};
+
+// Rounds c·a/255 to the nearest integer without a division.
+inline uint32_t premultiply(uint32_t c, uint32_t a) {
+  const uint32_t t = c * a + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// Called by libvips with each finished strip, top to bottom, on one thread while
+// the next strips are being decoded: packs RGB(A) bytes into Cairo's native-endian
+// premultiplied ARGB words in place, so the picture is never copied whole.
+int writeStrip(VipsRegion* region, VipsRect* area, void* a) {
+  const auto* t = static_cast<const CairoTarget*>(a);
+  for (int y = area->top; y < area->top + area->height; ++y) {
+    const auto* src = reinterpret_cast<const uint8_t*>(VIPS_REGION_ADDR(region, area->left, y));
+    auto* dst = reinterpret_cast<uint32_t*>(t->data + static_cast<size_t>(y) * t->stride) + area->left;
+    if (t->bands == 3) {
+      for (int x = 0; x < area->width; ++x, src += 3)
+        dst[x] = 0xff000000u | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+    } else {
+      for (int x = 0; x < area->width; ++x, src += 4) {
+        const uint32_t alpha = src[3];
+        if (alpha == 255) {
+          dst[x] = 0xff000000u | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
+        } else {
+          dst[x] = (alpha << 24) | (premultiply(src[0], alpha) << 16) | (premultiply(src[1], alpha) << 8) |
+                   premultiply(src[2], alpha);
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+// Runs the decode pipeline into a new Cairo bitmap. Any decoding failure
+// discards the bitmap, so a damaged file never yields part of a picture.
+Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
+  if (auto tooLarge = checkDeclaredSize(header)) return *tooLarge;
+  VImage pixels;
+  try {
+    pixels = toSrgb8(header);
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{kDamaged};
+  }
+  auto bitmap = Bitmap::create(pixels.width(), pixels.height());
+  if (!bitmap) return Error{kNoMemory};
+  CairoTarget target{bitmap->mutableData(), bitmap->stride(), pixels.bands()};
+  if (vips_sink_disc(pixels.get_image(), writeStrip, &target) != 0) {
+    vips_error_clear();
+    return Error{kDamaged};
+  }
+  cairo_surface_mark_dirty(bitmap->surface());
+  return Image(std::move(bitmap), 1.0, orientation);
+}
+
+Orientation orientationOf(const VImage& header) {
+  if (vips_image_get_typeof(header.get_image(), VIPS_META_ORIENTATION) == 0) return Orientation::Up;
+  int exif = 1;
+  if (vips_image_get_int(header.get_image(), VIPS_META_ORIENTATION, &exif) != 0) {
+    vips_error_clear();
+    return Orientation::Up;
+  }
+  return orientationFromExif(exif);
+}
+
+// The checks a file passes before libvips parses it, each with its own reason.
+std::optional<Error> checkFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (path.empty() || status.type() == fs::file_type::not_found) return Error{kNotFound};
+  if (ec) return Error{kUnreadable};
+  if (status.type() != fs::file_type::regular) return Error{kNotPicture};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Error{kUnreadable};
+  struct stat st {};
+  const bool statOk = ::fstat(fd, &st) == 0;
+  ::close(fd);
+  if (!statOk) return Error{kUnreadable};
+  if (st.st_size == 0) return Error{kEmptyFile};
+  const char* loader = vips_foreign_find_load(path.c_str());
+  if (!loader) {
+    vips_error_clear();
+    return Error{kNotPicture};
+  }
+  if (!isAllowedLoader(loader)) return Error{kUnsupported};
+  return std::nullopt;
+}
+
+// Owns a byte blob handed out by libvips.
+struct BlobUnref {
+  void operator()(VipsBlob* blob) const { vips_area_unref(VIPS_AREA(blob)); }
+};
+using BlobPtr = std::unique_ptr<VipsBlob, BlobUnref>;
+
+enum class Flatten { KeepAlpha, OverBlack };
+
+// The picture as shown, as a libvips image reading the stored bitmap's memory in
+// place: 8-bit RGB, plus straight alpha when `mode` keeps it and some pixel is not
+// fully opaque. The bitmap must outlive the returned image.
+VImage shownPixels(const Image& image, Flatten mode) {
+  const Bitmap& bmp = *image.bitmap();
+  const int w = bmp.width();
+  const int h = bmp.height();
+  VImage words = VImage::new_from_memory(const_cast<uint8_t*>(bmp.data()), static_cast<size_t>(bmp.stride()) * h,
+                                         bmp.stride() / 4, h, 4, VIPS_FORMAT_UCHAR);
+  if (bmp.stride() != w * 4) words = words.crop(0, 0, w, h);
+  // Cairo keeps each pixel as one native-endian 32-bit word 0xAARRGGBB.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  const int r = kLittle ? 2 : 1, g = kLittle ? 1 : 2, b = kLittle ? 0 : 3, a = kLittle ? 3 : 0;
+  bool opaque = bmp.format() == PixelFormat::Rgb24 || mode == Flatten::OverBlack;
+  if (!opaque) opaque = words[a].min() >= 255.0;
+
+  VImage out;
+  if (opaque) {
+    // Premultiplied colour with the alpha dropped is the colour laid over black.
+    out = VImage::bandjoin({words[r], words[g], words[b]});
+  } else {
+    VImage premultiplied = VImage::bandjoin({words[r], words[g], words[b], words[a]});
+    // Straight colour = premultiplied × 255 ÷ alpha, rounded to the nearest step.
+    out = (premultiplied.unpremultiply() + 0.5).cast(VIPS_FORMAT_UCHAR);
+  }
+  out = out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+
+  switch (image.orientation()) {
+    case Orientation::Up: break;
+    case Orientation::Down: out = out.rot(VIPS_ANGLE_D180); break;
+    case Orientation::Left: out = out.rot(VIPS_ANGLE_D270); break;
+    case Orientation::Right: out = out.rot(VIPS_ANGLE_D90); break;
+    case Orientation::UpMirrored: out = out.flip(VIPS_DIRECTION_HORIZONTAL); break;
+    case Orientation::DownMirrored: out = out.flip(VIPS_DIRECTION_VERTICAL); break;
+    case Orientation::LeftMirrored: out = out.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL); break;
+    case Orientation::RightMirrored: out = out.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL); break;
+  }
+  return out;
+}
+
+enum class FileKind { Png, Jpeg };
+
+Result<BlobPtr> encode(const Image& image, FileKind kind, int quality) {
+  ImageCodec::initialize();
+  if (!gReady) return Error{kNoLibrary};
+  if (!image) return Error{kNoPicture};
+  try {
+    VipsBlob* blob = nullptr;
+    if (kind == FileKind::Png) {
+      // A middle compression level: the editor's full-size pictures are large and
+      // the highest levels cost seconds for a few percent.
+      blob = shownPixels(image, Flatten::KeepAlpha)
+                 .pngsave_buffer(VImage::option()->set("compression", 3)->set("strip", true));
+    } else {
+      // `strip` writes no EXIF at all, so no orientation tag can contradict the
+      // upright pixels.
+      blob = shownPixels(image, Flatten::OverBlack)
+                 .jpegsave_buffer(VImage::option()->set("Q", std::clamp(quality, 1, 100))->set("strip", true));
+    }
+    return BlobPtr(blob);
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{kEncodeFailed};
+  }
+}
+
+std::string saveFailure(int error) {
+  const char* why = "the disk reported an error.";
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS: why = "the folder cannot be written to."; break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: why = "there is not enough space on the disk."; break;
+    case ENOENT:
+    case ENOTDIR: why = "the folder does not exist."; break;
+    case EISDIR: why = "a folder of that name is in the way."; break;
+    default: break;
+  }
+  return std::string("The picture could not be saved: ") + why;
+}
+
+// A name no other writer in the folder is using: hidden, next to the destination.
+std::string temporaryName(const std::filesystem::path& destination) {
+  static std::atomic<unsigned> counter{0};
+  thread_local std::mt19937 random{std::random_device{}()};
+  return (destination.parent_path() / ("." + destination.filename().string() + "." + std::to_string(::getpid()) +
+                                       "-" + std::to_string(counter++) + "-" + std::to_string(random() % 1000000) +
+                                       ".tmp"))
+      .string();
+}
+
+// Writes `bytes` to `path` so that the file is either fully the new content or
+// untouched: temporary file in the same folder, write, flush to disk, rename over
+// the destination, flush the folder. Any failure removes the temporary file.
+Status writeAtomically(const std::string& path, const void* bytes, size_t length) {
+  std::filesystem::path destination(path);
+  if (destination.filename().empty()) return Error{saveFailure(EISDIR)};
+  if (destination.parent_path().empty()) destination = std::filesystem::path(".") / destination;
+
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temp = temporaryName(destination);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return Error{saveFailure(errno)};
+  }
+  if (fd < 0) return Error{saveFailure(EEXIST)};
+
+  auto fail = [&](int error) -> Status {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    return Error{saveFailure(error)};
+  };
+
+  const auto* p = static_cast<const uint8_t*>(bytes);
+  size_t left = length;
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail(errno);
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail(errno);
+  if (::rename(temp.c_str(), destination.c_str()) != 0) return fail(errno);
+
+  // Make the rename itself durable; a folder that cannot be flushed is no
+  // reason to report the saved picture as lost.
+  const int dir = ::open(destination.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return ok();
+}
+
+Status save(const Image& image, const std::string& path, FileKind kind, int quality) {
+  auto blob = encode(image, kind, quality);
+  if (!blob) return blob.error();
+  const VipsArea* area = VIPS_AREA(blob.value().get());
+  return writeAtomically(path, area->data, area->length);
+}
+
+}  // namespace
+
+void ImageCodec::initialize() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (vips_init("lorvane") != 0) {
+      vips_error_clear();
+      return;
+    }
+    // Pictures are decoded once and kept by the app; a large operation cache
+    // would only hold on to memory and open files.
+    vips_cache_set_max(16);
+    vips_cache_set_max_mem(32 * 1024 * 1024);
+    vips_cache_set_max_files(8);
+    vips_block_untrusted_set(TRUE);
+    g_log_set_handler("VIPS", static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO),
+                      dropLibraryWarnings, nullptr);
+    gReady = true;
+  });
+}
+
+Result<Image> ImageCodec::loadFile(const std::string& path) {
+  initialize();
+  if (!gReady) return Error{kNoLibrary};
+  if (auto bad = checkFile(path)) return *bad;
+  try {
+    const VImage header = VImage::new_from_file(path.c_str(), loadOptions());
+    return decodeToImage(header, orientationOf(header));
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{kDamaged};
+  }
+}
+
+Result<Image> ImageCodec::loadData(std::span<const uint8_t> bytes) {
+  initialize();
+  if (!gReady) return Error{kNoLibrary};
+  if (bytes.empty()) return Error{kEmptyData};
+  const char* loader = vips_foreign_find_load_buffer(bytes.data(), bytes.size());
+  if (!loader) {
+    vips_error_clear();
+    return Error{kNotPicture};
+  }
+  if (!isAllowedLoader(loader)) return Error{kUnsupported};
+  try {
+    // libvips reads the caller's bytes in place; they outlive the decode below.
+    const VImage header = VImage::new_from_buffer(bytes.data(), bytes.size(), "", loadOptions());
+    return decodeToImage(header, orientationOf(header));
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{kDamaged};
+  }
+}
+
+Status ImageCodec::savePng(const Image& image, const std::string& path) {
+  return save(image, path, FileKind::Png, 0);
+}
+
+Status ImageCodec::saveJpeg(const Image& image, const std::string& path, int quality) {
+  return save(image, path, FileKind::Jpeg, quality);
+}
+
+Result<std::vector<uint8_t>> ImageCodec::encodePng(const Image& image) {
+  auto blob = encode(image, FileKind::Png, 0);
+  if (!blob) return blob.error();
+  const VipsArea* area = VIPS_AREA(blob.value().get());
+  const auto* p = static_cast<const uint8_t*>(area->data);
+  return std::vector<uint8_t>(p, p + area->length);
+}
+
+Result<Image> ImageCodec::thumbnail(const std::string& path, int maxWidth, int maxHeight) {
+  initialize();
+  if (!gReady) return Error{kNoLibrary};
+  if (maxWidth <= 0 || maxHeight <= 0) return Error{"The thumbnail size must be at least one pixel."};
+  if (auto bad = checkFile(path)) return *bad;
+  try {
+    const VImage header = VImage::new_from_file(path.c_str(), loadOptions());
+    if (auto tooLarge = checkDeclaredSize(header)) return *tooLarge;
+    // Shrink-on-load (JPEG DCT scaling, HEIF and WebP previews) makes this far
+    // cheaper than decoding the whole picture; the result is turned upright.
+    const VImage small = VImage::thumbnail(path.c_str(), maxWidth,
+                                           VImage::option()
+                                               ->set("height", maxHeight)
+                                               ->set("size", VIPS_SIZE_DOWN)
+                                               ->set("fail_on", VIPS_FAIL_ON_ERROR));
+    return decodeToImage(small, Orientation::Up);
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{kDamaged};
+  }
+}
+
+}  // namespace lv

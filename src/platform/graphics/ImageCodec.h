@@ -1,0 +1,65 @@
+#pragma once
+// Picture files: reading JPEG, PNG, WebP, HEIF and TIFF into pictures, writing
+// pictures as PNG or JPEG, and quick thumbnails, all through libvips.
+//
+// Reading decodes straight into the stored bitmap's layout (Cairo's premultiplied
+// ARGB32) and never turns the pixels: a file's EXIF orientation becomes the
+// picture's orientation code, so the stored bitmap is exactly what the file holds.
+// Any failure (a missing, empty, damaged, truncated or oversized file, or one that
+// is no picture at all) comes back as an Error whose reason can be shown to the
+// user as it stands; no half-decoded picture is ever returned.
+//
+// Writing is atomic: the bytes go to a temporary file in the destination folder,
+// are flushed to the disk and only then renamed over the destination, so a crash
+// or a full disk never leaves a partial file behind. What is written is the
+// picture as shown (upright), with no orientation tag or other metadata.
+//
+// Every operation is safe to call from any thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/Result.h"
+#include "platform/graphics/Image.h"
+
+namespace lv {
+
+class ImageCodec {
+ public:
+  // Pictures declaring more pixels than this are refused before any decoding, so
+  // a small file cannot make us allocate gigabytes.
+  static constexpr uint64_t kMaxPixels = 268'000'000;
+  // The widest or tallest picture a stored bitmap can hold.
+  static constexpr int kMaxSide = 32767;
+  // JPEG quality used when the caller has no opinion.
+  static constexpr int kDefaultJpegQuality = 90;
+
+  // Starts libvips once for the process (safe from any thread, cheap after the
+  // first call). Every other operation calls it, so callers never need to.
+  static void initialize();
+
+  // Reads a picture file: the stored bitmap as the file holds it, scale 1, the
+  // orientation code from the file's EXIF orientation (Up when there is none).
+  static Result<Image> loadFile(const std::string& path);
+  // The same for a picture held in memory (a download, the clipboard).
+  static Result<Image> loadData(std::span<const uint8_t> bytes);
+
+  // Writes the picture as shown as a PNG file, keeping transparency.
+  static Status savePng(const Image& image, const std::string& path);
+  // Writes the picture as shown as a JPEG file of the given quality (1–100).
+  // JPEG has no transparency: transparent and partly transparent pixels are laid
+  // over black, which is also what keeping the premultiplied colour amounts to.
+  static Status saveJpeg(const Image& image, const std::string& path, int quality = kDefaultJpegQuality);
+  // The picture as shown encoded as PNG bytes in memory (for the clipboard).
+  static Result<std::vector<uint8_t>> encodePng(const Image& image);
+
+  // A small upright copy of a picture file, shrunk while loading so that it fits
+  // inside maxWidth × maxHeight pixels without changing its proportions. Pictures
+  // that already fit are not enlarged. Orientation Up, scale 1.
+  static Result<Image> thumbnail(const std::string& path, int maxWidth, int maxHeight);
+};
+
+}  // namespace lv
