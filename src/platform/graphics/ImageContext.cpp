@@ -53,6 +53,17 @@ ImageContext::~ImageContext() {
   if (cr_) cairo_destroy(cr_);
 }
 
+Bitmap* ImageContext::pixels() {
+  if (!bitmap_ || !gc_) return nullptr;
+  gc_->flushMasks();
+  cairo_surface_flush(bitmap_->surface());
+  return bitmap_.get();
+}
+
+void ImageContext::pixelsChanged() {
+  if (bitmap_) cairo_surface_mark_dirty(bitmap_->surface());
+}
+
 Image ImageContext::image() {
   if (!bitmap_ || !gc_) return {};
   gc_->flushMasks();

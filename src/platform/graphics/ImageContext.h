@@ -41,6 +41,12 @@ class ImageContext {
   // False when the size has no pixels (the picture taken is then "no picture").
   bool isValid() const { return bitmap_ != nullptr; }
 
+  // The bitmap being drawn into, for processing its pixels in place (image
+  // processing calls): drawing so far is finished first. Call pixelsChanged()
+  // after writing to it. Null when the context has no pixels.
+  Bitmap* pixels();
+  void pixelsChanged();
+
   // A copy of the pixels drawn so far; drawing may go on.
   Image image();
   // The pixels drawn so far without a copy; the context is finished afterwards.
