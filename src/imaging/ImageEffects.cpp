@@ -1,7 +1,10 @@
 #include "imaging/ImageEffects.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "platform/geometry/AffineTransform.h"
 #include "platform/graphics/ImageContext.h"
@@ -130,7 +133,94 @@ Image detail::imageRotatedByDegreesDrawn(const Image& receiver, double degrees) 
   return ctx.takeImage();
 }
 
+namespace {
+
+// Whole quarter turns for an angle that is an exact multiple of 90 degrees within
+// one full turn either way; nothing for any other angle.
+std::optional<int> exactQuarterTurns(double degrees) {
+  const double q = degrees / 90.0;
+  if (!(std::fabs(q) <= 4) || q != std::trunc(q)) return std::nullopt;
+  return ((static_cast<int>(q) % 4) + 4) % 4;
+}
+
+// True when the bitmap drawn into the picture's size in points lands pixel for
+// pixel: scale 1 and no quarter-turn orientation swapping the sides.
+bool drawsPixelForPixel(const Image& image) {
+  const Size size = image.size();
+  return image.scale() == 1.0 && size.width == image.pixelWidth() && size.height == image.pixelHeight();
+}
+
+// A 32-bit bitmap turned by whole quarter turns clockwise, written pixel by pixel
+// without resampling. What the drawing path gives for these angles is an exact copy
+// of each pixel into an ARGB32 bitmap, so this is the same picture, made in the time
+// of a memory copy. Quarter turns go through tiles small enough that the rows read
+// and the rows written both stay in the cache.
+std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
+  const int w = src.width(), h = src.height();
+  const bool swap = quarters % 2 == 1;
+  auto out = Bitmap::create(swap ? h : w, swap ? w : h, PixelFormat::Argb32);
+  if (!out) return nullptr;
+  // Opaque bitmaps leave their top byte undefined; the result says opaque outright.
+  const uint32_t alpha = src.format() == PixelFormat::Rgb24 ? 0xff000000u : 0;
+  const uint8_t* sdata = src.data();
+  const size_t sstride = static_cast<size_t>(src.stride());
+  uint8_t* ddata = out->mutableData();
+  const size_t dstride = static_cast<size_t>(out->stride());
+  auto srcPixel = [&](int x, int y) {
+    uint32_t v;
+    std::memcpy(&v, sdata + static_cast<size_t>(y) * sstride + static_cast<size_t>(x) * 4, 4);
+    return v | alpha;
+  };
+  auto dstRow = [&](int y) { return reinterpret_cast<uint32_t*>(ddata + static_cast<size_t>(y) * dstride); };
+
+  if (!swap) {
+    for (int y = 0; y < h; ++y) {
+      uint32_t* d = dstRow(y);
+      if (quarters == 0 && alpha == 0) {
+        std::memcpy(d, sdata + static_cast<size_t>(y) * sstride, static_cast<size_t>(w) * 4);
+      } else if (quarters == 0) {
+        for (int x = 0; x < w; ++x) d[x] = srcPixel(x, y);
+      } else {  // half turn: (x, y) → (w − 1 − x, h − 1 − y)
+        const int sy = h - 1 - y;
+        for (int x = 0; x < w; ++x) d[x] = srcPixel(w - 1 - x, sy);
+      }
+    }
+  } else {
+    // Clockwise: dst(X, Y) = src(Y, h − 1 − X); anticlockwise: dst(X, Y) = src(w − 1 − Y, X).
+    constexpr int kTile = 32;
+    const int dw = h, dh = w;
+    const bool clockwise = quarters == 1;
+    const ptrdiff_t step = clockwise ? -static_cast<ptrdiff_t>(sstride) : static_cast<ptrdiff_t>(sstride);
+    for (int y0 = 0; y0 < dh; y0 += kTile) {
+      const int y1 = std::min(y0 + kTile, dh);
+      for (int x0 = 0; x0 < dw; x0 += kTile) {
+        const int x1 = std::min(x0 + kTile, dw);
+        for (int y = y0; y < y1; ++y) {
+          uint32_t* d = dstRow(y);
+          const int sx = clockwise ? y : w - 1 - y;
+          const int sy = clockwise ? h - 1 - x0 : x0;
+          const uint8_t* s = sdata + static_cast<size_t>(sy) * sstride + static_cast<size_t>(sx) * 4;
+          for (int x = x0; x < x1; ++x, s += step) {
+            uint32_t v;
+            std::memcpy(&v, s, 4);
+            d[x] = v | alpha;
+          }
+        }
+      }
+    }
+  }
+  cairo_surface_mark_dirty(out->surface());
+  return out;
+}
+
+}  // namespace
+
 Image imageRotatedByDegrees(const Image& receiver, double degrees) {
+  if (receiver && drawsPixelForPixel(receiver)) {
+    if (const auto quarters = exactQuarterTurns(degrees)) {
+      if (auto turned = turnedBitmap(*receiver.bitmap(), *quarters)) return Image(std::move(turned));
+    }
+  }
   return detail::imageRotatedByDegreesDrawn(receiver, degrees);
 }
 
@@ -160,7 +250,24 @@ Image detail::addImageDrawn(const Image& receiver, const Image& overlay) {
   return ctx.takeImage();
 }
 
-Image addImage(const Image& receiver, const Image& overlay) { return detail::addImageDrawn(receiver, overlay); }
+Image addImage(const Image& receiver, const Image& overlay) {
+  // An upright overlay of the receiver's pixel size is laid on pixel for pixel: the
+  // receiver's pixels are copied (drawing them over transparency changes nothing)
+  // and the overlay is composited once, with no resampling, no padding and no clip.
+  if (receiver && overlay && drawsPixelForPixel(receiver) && overlay.orientation() == Orientation::Up &&
+      overlay.pixelWidth() == receiver.pixelWidth() && overlay.pixelHeight() == receiver.pixelHeight()) {
+    if (auto out = turnedBitmap(*receiver.bitmap(), 0)) {
+      cairo_t* cr = cairo_create(out->surface());
+      cairo_set_source_surface(cr, overlay.bitmap()->surface(), 0, 0);
+      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(out->surface());
+      return Image(std::move(out));
+    }
+  }
+  return detail::addImageDrawn(receiver, overlay);
+}
 
 Image drawImageInRect(const Image& receiver, const Image& overlay, Rect rect) {
   if (!receiver) return {};
