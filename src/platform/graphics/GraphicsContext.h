@@ -54,6 +54,9 @@ class GraphicsContext {
   void strokeRect(const Rect& r) { strokePath(Path::rect(r)); }
   // Sets the rectangle to fully transparent, whatever the colour or blend mode.
   void clearRect(const Rect& r);
+  // Makes `c` the Cairo source, with this context's alpha and blend mode, for
+  // drawing done straight through cairo() (text).
+  void setSourceColor(const Color& c) { applyColor(c); }
 
   void clipToPath(const Path& path, bool evenOdd = false);
   void clipToRect(const Rect& r) { clipToPath(Path::rect(r)); }
