@@ -50,9 +50,13 @@ void dropLibraryWarnings(const gchar*, GLogLevelFlags, const gchar*, gpointer) {
 // (ImageMagick, PDF, SVG, matrix and scientific formats) are refused, which keeps
 // both the set of file kinds and the amount of parsing code exposed to files small.
 bool isAllowedLoader(std::string_view loader) {
-  for (std::string_view allowed : {"jpegload", "pngload", "webpload", "heifload", "tiffload"}) {
-    if (loader == allowed || (loader.starts_with(allowed) && loader.substr(allowed.size()).starts_with("_")))
-      return true;
+  // libvips names the loader it picked by its class, e.g. "VipsForeignLoadJpegFile".
+  for (std::string_view kind : {"Jpeg", "Png", "Webp", "Heif", "Tiff"}) {
+    const std::string prefix = std::string("VipsForeignLoad") + std::string(kind);
+    if (loader.starts_with(prefix)) {
+      const std::string_view rest = loader.substr(prefix.size());
+      if (rest == "File" || rest == "Buffer" || rest == "Source") return true;
+    }
   }
   return false;
 }
