@@ -1,0 +1,48 @@
+#pragma once
+// First-launch defaults and the update migration of the stored tool order, the
+// drawing colour and width, and the auto-save preference.
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+
+namespace lv {
+
+// The stored tool order: the active tools in tool bar order and the disabled ones.
+struct ToolOrder {
+  std::vector<std::string> activeTools;
+  std::vector<std::string> disabledTools;
+  bool operator==(const ToolOrder&) const = default;
+};
+
+class InitialSetupHelper {
+ public:
+  // The order written at first launch: twelve tools, "Blur" and "Focus" come by
+  // the migration.
+  static ToolOrder defaultToolOrder();
+  // The order stored under "TOOLORDERS" (empty lists when it is missing or malformed).
+  static ToolOrder getToolOrder();
+  // Stores the order under "TOOLORDERS" in its stored form and flushes.
+  static void setToolOrder(const ToolOrder& order);
+
+  static void setToolOrderOnFirstLaunch();
+  static void addBlurToolOptionToTools();
+  static void addMagnifyingToolOptionToTools();
+
+  // The default drawing colour: red 181, green 56, blue 71 out of 255, opaque.
+  static Color defaultDrawingColor();
+  static Color getColorPadDrawingColor();
+  static void setColorDrawingColor(const Color& color);
+  static float getColorPadDrawingWidth();
+  static void setColorDrawingWidth(float width);
+
+  static bool getSaveImageAutomaticallyValue();
+  // 0 or 1 sets the preference; 2 initialises it to off once.
+  static void setSaveImageAutomaticallyValue(int value);
+
+ private:
+  static void addToolOptionToTools(const std::string& toolName);
+};
+
+}  // namespace lv

@@ -1,0 +1,60 @@
+#include "app/PreferencesHelper.h"
+
+#include "app/AppInfo.h"
+#include "app/VersionCompare.h"
+#include "platform/runtime/KeyedArchiver.h"
+#include "platform/runtime/KeyedUnarchiver.h"
+
+namespace lv {
+
+namespace {
+constexpr const char* kCurrentVersion = "currentVersion";
+}
+
+PreferencesStore& PreferencesHelper::getSharedUserPreferences() { return PreferencesStore::standard(); }
+
+void PreferencesHelper::savedPreferences() { (void)getSharedUserPreferences().synchronize(); }
+
+void PreferencesHelper::addArchivedDataToPreferencerForKey(const PropertyValue& object, const std::string& key) {
+  std::optional<Data> data = KeyedArchiver::archivedData(object);
+  if (!data) return;
+  (void)getSharedUserPreferences().setObjectForKey(std::move(*data), key);
+  savedPreferences();
+}
+
+std::optional<PreferencesHelper::Dictionary> PreferencesHelper::getArchivedDataArrayFromPreferencerForKey(
+    const std::string& key) {
+  std::optional<Data> data = getSharedUserPreferences().dataForKey(key);
+  if (!data) return std::nullopt;
+  return KeyedUnarchiver::unarchivedDictionary(*data);
+}
+
+void PreferencesHelper::setDeviceSettingsInfo(const Dictionary& info) {
+  addArchivedDataToPreferencerForKey(PropertyValue(info), PreferenceKey::deviceInfo);
+}
+
+PreferencesHelper::Dictionary PreferencesHelper::getDeviceSettingsInfo() {
+  return getArchivedDataArrayFromPreferencerForKey(PreferenceKey::deviceInfo).value_or(Dictionary{});
+}
+
+std::optional<std::string> PreferencesHelper::getAppVersionPreference() {
+  const Dictionary info = getDeviceSettingsInfo();
+  auto it = info.find(kCurrentVersion);
+  if (it == info.end() || !it->second.string()) return std::nullopt;
+  return *it->second.string();
+}
+
+bool PreferencesHelper::isMigrationNeeded() {
+  const std::optional<std::string> stored = getAppVersionPreference();
+  return !stored || compareVersions(*stored, appBundleVersion()) < 0;
+}
+
+void PreferencesHelper::savedAppVersionPreference() {
+  const std::optional<std::string> stored = getAppVersionPreference();
+  if (stored && compareVersions(*stored, appBundleVersion()) >= 0) return;
+  Dictionary info = getDeviceSettingsInfo();
+  info[kCurrentVersion] = appBundleVersion();
+  setDeviceSettingsInfo(info);
+}
+
+}  // namespace lv

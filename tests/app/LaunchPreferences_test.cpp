@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "app/AppInfo.h"
+#include "app/InitialSetupHelper.h"
+#include "app/LaunchPreferences.h"
+#include "app/PreferencesHelper.h"
+#include "app/VersionCompare.h"
+#include "platform/runtime/KeyedArchiver.h"
+#include "support/TempDir.h"
+
+namespace lv {
+namespace {
+
+class LaunchPreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { PreferencesStore::setDirectory(dir_.path()); }
+  // A new store on the same folder: what the next launch of the app reads.
+  PreferencesStore reread() { return PreferencesStore(dir_.path()); }
+  PreferencesStore& prefs() { return PreferencesStore::standard(); }
+  test::TempDir dir_;
+};
+
+std::vector<std::string> fullDefault() {
+  auto active = InitialSetupHelper::defaultToolOrder().activeTools;
+  active.push_back("Blur");
+  active.push_back("Focus");
+  return active;
+}
+
+TEST_F(LaunchPreferencesTest, FirstLaunchWritesExactlyTheDefaults) {
+  runLaunchPreferenceSteps();
+  PreferencesStore stored = reread();
+  EXPECT_EQ(stored.keys(), (std::vector<std::string>{"ISANOTHERRUN", "SaveImageAutomatically",
+                                                      "SavedImageAutomaticallyVal", "TOOLORDERS", "deviceinfo"}));
+  ASSERT_EQ(stored.arrayForKey("TOOLORDERS")->size(), 2u);
+  EXPECT_EQ(InitialSetupHelper::getToolOrder(), (ToolOrder{fullDefault(), {}}));
+  EXPECT_EQ(fullDefault().size(), 14u);
+  EXPECT_TRUE(stored.boolForKey("ISANOTHERRUN"));
+  EXPECT_FALSE(stored.boolForKey("SaveImageAutomatically"));
+  EXPECT_TRUE(stored.boolForKey("SavedImageAutomaticallyVal"));
+  EXPECT_EQ(PreferencesHelper::getAppVersionPreference(), appBundleVersion());
+}
+
+TEST_F(LaunchPreferencesTest, SecondLaunchOfTheSameVersionChangesNothing) {
+  runLaunchPreferenceSteps();
+  const std::string before = prefs().dump();
+  runLaunchPreferenceSteps();
+  EXPECT_EQ(prefs().dump(), before);
+}
+
+TEST_F(LaunchPreferencesTest, UpdateKeepsADisabledToolDisabledAndAutoSaveOn) {
+  InitialSetupHelper::setToolOrder({{"Draw", "Crop"}, {"Blur"}});
+  prefs().setBoolForKey(true, "ISANOTHERRUN");
+  InitialSetupHelper::setSaveImageAutomaticallyValue(2);
+  InitialSetupHelper::setSaveImageAutomaticallyValue(1);
+  PreferencesHelper::setDeviceSettingsInfo({{"currentVersion", "2.3"}});
+  ASSERT_TRUE(PreferencesHelper::isMigrationNeeded());
+
+  runLaunchPreferenceSteps();
+  EXPECT_EQ(InitialSetupHelper::getToolOrder(), (ToolOrder{{"Draw", "Crop", "Focus"}, {"Blur"}}));
+  EXPECT_TRUE(InitialSetupHelper::getSaveImageAutomaticallyValue());
+  EXPECT_EQ(PreferencesHelper::getAppVersionPreference(), appBundleVersion());
+}
+
+TEST_F(LaunchPreferencesTest, HigherStoredVersionMeansNoMigration) {
+  PreferencesHelper::setDeviceSettingsInfo({{"currentVersion", "2.10"}});
+  InitialSetupHelper::setToolOrderOnFirstLaunch();
+  runLaunchPreferenceSteps();
+  EXPECT_EQ(InitialSetupHelper::getToolOrder(), InitialSetupHelper::defaultToolOrder());
+  EXPECT_EQ(PreferencesHelper::getAppVersionPreference(), "2.10");
+}
+
+TEST_F(LaunchPreferencesTest, UnreadableDeviceInfoReadsEmptyAndMigratesAgain) {
+  (void)prefs().setObjectForKey(Data{1, 2, 3}, "deviceinfo");
+  EXPECT_TRUE(PreferencesHelper::getDeviceSettingsInfo().empty());
+  EXPECT_TRUE(PreferencesHelper::isMigrationNeeded());
+}
+
+TEST_F(LaunchPreferencesTest, DrawingColourAndWidthDefaultsAndRoundTrip) {
+  EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), Color::fromBytes(181, 56, 71));
+  EXPECT_FLOAT_EQ(InitialSetupHelper::getColorPadDrawingWidth(), 3.0f);
+  InitialSetupHelper::setColorDrawingWidth(0.0f);
+  EXPECT_FLOAT_EQ(InitialSetupHelper::getColorPadDrawingWidth(), 3.0f);
+  InitialSetupHelper::setColorDrawingWidth(7.5f);
+  InitialSetupHelper::setColorDrawingColor(Color(0.1, 0.2, 0.3, 1));
+  EXPECT_FLOAT_EQ(reread().floatForKey("SELECTED_WIDTH"), 7.5f);
+  EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), Color(0.1, 0.2, 0.3, 1));
+  // A stored archive of something else falls back to the default colour.
+  (void)prefs().setObjectForKey(*KeyedArchiver::archivedData(PropertyValue("red")), "SELECTED_COLOR");
+  EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), Color::fromBytes(181, 56, 71));
+}
+
+TEST(VersionCompare, NumericRuns) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int sign;
+  };
+  for (const Case& c : {Case{"2.10", "2.9", 1}, Case{"2.4", "2.4", 0}, Case{"2.4", "2.4.1", -1},
+                        Case{"10", "9", 1}, Case{"2.04", "2.4", 0}, Case{"1.a", "1.b", -1}}) {
+    const int r = compareVersions(c.a, c.b);
+    EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+  }
+}
+
+}  // namespace
+}  // namespace lv
