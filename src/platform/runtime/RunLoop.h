@@ -19,6 +19,11 @@ class RunLoop {
 
   // The process's main loop (virtual clock until a host says otherwise).
   static RunLoop& main();
+  // Makes `loop` the process's main loop. Hosts call it once at start-up, before
+  // any work is queued; tests may call it between tests when no background work
+  // is running. A replaced loop is kept (with whatever it still holds) until the
+  // process ends, so references to it stay valid.
+  static void install(std::unique_ptr<RunLoop> loop);
 
   virtual ~RunLoop() = default;
 
@@ -41,6 +46,16 @@ class RunLoop {
   // Virtual clock only: moves time forward by `seconds`, running every block that
   // falls due on the way at its own time. The real clock ignores it.
   virtual void advance(double seconds) = 0;
+
+  // Delayed performing on behalf of an object: `action(target)` runs after
+  // `seconds` only if the target is still alive then, so a pad that was closed in
+  // the meantime is not called back. Cancel with the returned id.
+  template <class T, class Action>
+  TimerId after(double seconds, std::weak_ptr<T> target, Action action) {
+    return after(seconds, [target = std::move(target), action = std::move(action)]() mutable {
+      if (auto strong = target.lock()) action(*strong);
+    });
+  }
 };
 
 }  // namespace lv

@@ -1,0 +1,53 @@
+#pragma once
+// The device the app runs on: its idiom, its screen (bounds in points for the
+// current interface orientation, scale) and safe-area insets, and how it is held.
+// The host picks the profile at start-up and turns the device on request
+// (Ctrl+Left/Right on the desktop, `rotate` in scripts). Main thread only.
+
+#include "platform/runtime/DeviceProfile.h"
+
+namespace lv {
+
+class Device {
+ public:
+  // The current device ("phone" until a host sets another).
+  static Device& current();
+  // Makes `profile` the current device, held in portrait, and gives image
+  // contexts its screen scale. Posts nothing: hosts do this before building the UI.
+  static void setCurrent(const DeviceProfile& profile);
+
+  const DeviceProfile& profile() const { return profile_; }
+  DeviceIdiom userInterfaceIdiom() const { return profile_.idiom; }
+  bool isPad() const { return profile_.idiom == DeviceIdiom::pad; }
+
+  // The screen in points, origin (0, 0); width and height swap in a landscape
+  // interface.
+  Rect screenBounds() const;
+  double screenScale() const { return profile_.scale; }
+  // The app window's safe-area insets for the current interface orientation.
+  EdgeInsets safeAreaInsets() const;
+
+  DeviceOrientation orientation() const { return orientation_; }
+  InterfaceOrientation interfaceOrientation() const { return interface_; }
+  // The status bar follows the interface.
+  InterfaceOrientation statusBarOrientation() const { return interface_; }
+
+  // Holds the device as given: the interface follows when the profile supports
+  // that orientation (a phone held upside down keeps its last interface), the
+  // screen bounds follow the interface, then the orientation notification is
+  // posted. Holding it as it is already held does nothing.
+  void setOrientation(DeviceOrientation orientation);
+  // A quarter turn counter-clockwise (portrait → landscapeLeft) or clockwise
+  // (portrait → landscapeRight).
+  void rotateLeft();
+  void rotateRight();
+
+ private:
+  explicit Device(DeviceProfile profile) : profile_(std::move(profile)) {}
+
+  DeviceProfile profile_;
+  DeviceOrientation orientation_ = DeviceOrientation::portrait;
+  InterfaceOrientation interface_ = InterfaceOrientation::portrait;
+};
+
+}  // namespace lv

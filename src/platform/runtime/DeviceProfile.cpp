@@ -1,0 +1,40 @@
+#include "platform/runtime/DeviceProfile.h"
+
+namespace lv {
+
+const std::vector<DeviceProfile>& DeviceProfile::all() {
+  static const std::vector<DeviceProfile> profiles = {
+      // The 4.7-inch phone: no safe-area insets, the status bar lies over the
+      // content and the navigation bar ends at y 64.
+      {"phone", DeviceIdiom::phone, {375, 667}, 2, {}, {}, false},
+      // A phone with a sensor notch and a home indicator.
+      {"phone-notched",
+       DeviceIdiom::phone,
+       {375, 812},
+       3,
+       {.top = 44, .left = 0, .bottom = 34, .right = 0},
+       {.top = 0, .left = 44, .bottom = 21, .right = 44},
+       false},
+      // The tablet. Its 20-point status bar is not counted in the safe area, as on
+      // the plain phone: the home screen then puts its navigation bar at y 20 and
+      // everything below it where the layout numbers (navigation bar ending at
+      // y 64) expect it.
+      {"ipad", DeviceIdiom::pad, {768, 1024}, 2, {}, {}, true},
+  };
+  return profiles;
+}
+
+std::optional<DeviceProfile> DeviceProfile::named(std::string_view name) {
+  for (const auto& profile : all()) {
+    if (profile.name == name) return profile;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> DeviceProfile::names() {
+  std::vector<std::string> result;
+  for (const auto& profile : all()) result.push_back(profile.name);
+  return result;
+}
+
+}  // namespace lv

@@ -1,0 +1,171 @@
+#include "platform/runtime/PropertyList.h"
+
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+
+namespace lv {
+
+namespace {
+
+struct NodeFree {
+  void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
+};
+using Node = std::unique_ptr<void, NodeFree>;
+
+struct MallocFree {
+  void operator()(char* p) const { std::free(p); }
+};
+
+constexpr int kMaxDepth = 200;
+
+// Builds a libplist node; an empty Node with `reason` set on failure.
+Node toNode(const PropertyValue& value, std::string& reason) {
+  using Kind = PropertyValue::Kind;
+  switch (value.kind()) {
+    case Kind::none:
+      reason = "nothing cannot be stored in a property list";
+      return nullptr;
+    case Kind::color:
+      reason = "a colour must be archived before it is stored";
+      return nullptr;
+    case Kind::boolean:
+      return Node(plist_new_bool(*value.boolean() ? 1 : 0));
+    case Kind::integer:
+      // libplist keeps integers as 64 bits and writes negative ones signed.
+      return Node(plist_new_uint(static_cast<uint64_t>(*value.integer())));
+    case Kind::real:
+      return Node(plist_new_real(*value.real()));
+    case Kind::string:
+      return Node(plist_new_string(value.string()->c_str()));
+    case Kind::data: {
+      const Data& d = *value.data();
+      return Node(plist_new_data(reinterpret_cast<const char*>(d.data()), d.size()));
+    }
+    case Kind::array: {
+      Node array(plist_new_array());
+      for (const auto& item : *value.array()) {
+        Node child = toNode(item, reason);
+        if (!child) return nullptr;
+        plist_array_append_item(array.get(), child.release());
+      }
+      return array;
+    }
+    case Kind::dictionary: {
+      Node dict(plist_new_dict());
+      for (const auto& [key, item] : *value.dictionary()) {
+        Node child = toNode(item, reason);
+        if (!child) return nullptr;
+        plist_dict_set_item(dict.get(), key.c_str(), child.release());
+      }
+      return dict;
+    }
+  }
+  reason = "unknown value";
+  return nullptr;
+}
+
+Result<PropertyValue> fromNode(plist_t node, int depth) {
+  if (depth > kMaxDepth) return Error{"property list nested too deeply"};
+  switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+      uint8_t b = 0;
+      plist_get_bool_val(node, &b);
+      return PropertyValue(b != 0);
+    }
+    case PLIST_UINT: {
+      uint64_t u = 0;
+      plist_get_uint_val(node, &u);
+      return PropertyValue(static_cast<int64_t>(u));
+    }
+    case PLIST_UID: {
+      uint64_t u = 0;
+      plist_get_uid_val(node, &u);
+      return PropertyValue(static_cast<int64_t>(u));
+    }
+    case PLIST_REAL: {
+      double d = 0;
+      plist_get_real_val(node, &d);
+      return PropertyValue(d);
+    }
+    case PLIST_DATE: {
+      int32_t sec = 0, usec = 0;
+      plist_get_date_val(node, &sec, &usec);
+      return PropertyValue(sec + usec / 1e6);
+    }
+    case PLIST_STRING:
+    case PLIST_KEY: {
+      uint64_t length = 0;
+      const char* text = plist_get_string_ptr(node, &length);
+      return PropertyValue(std::string(text ? text : "", text ? length : 0));
+    }
+    case PLIST_DATA: {
+      uint64_t length = 0;
+      const char* bytes = plist_get_data_ptr(node, &length);
+      const auto* begin = reinterpret_cast<const uint8_t*>(bytes);
+      return PropertyValue(bytes ? Data(begin, begin + length) : Data());
+    }
+    case PLIST_ARRAY: {
+      PropertyValue::Array array;
+      uint32_t count = plist_array_get_size(node);
+      array.reserve(count);
+      for (uint32_t i = 0; i < count; ++i) {
+        auto item = fromNode(plist_array_get_item(node, i), depth + 1);
+        if (!item) return item.error();
+        array.push_back(std::move(item.value()));
+      }
+      return PropertyValue(std::move(array));
+    }
+    case PLIST_DICT: {
+      PropertyValue::Dictionary dict;
+      plist_dict_iter iter = nullptr;
+      plist_dict_new_iter(node, &iter);
+      std::unique_ptr<void, void (*)(void*)> iterGuard(iter, std::free);
+      for (;;) {
+        char* rawKey = nullptr;
+        plist_t item = nullptr;
+        plist_dict_next_item(node, iter, &rawKey, &item);
+        std::unique_ptr<char, MallocFree> key(rawKey);
+        if (!item) break;
+        auto converted = fromNode(item, depth + 1);
+        if (!converted) return converted.error();
+        dict[key ? key.get() : ""] = std::move(converted.value());
+      }
+      return PropertyValue(std::move(dict));
+    }
+    default:
+      return Error{"property list holds a value of unknown type"};
+  }
+}
+
+}  // namespace
+
+Result<Data> PropertyList::serialize(const PropertyValue& value, Format format) {
+  std::string reason;
+  Node root = toNode(value, reason);
+  if (!root) return Error{reason};
+  char* raw = nullptr;
+  uint32_t length = 0;
+  if (format == Format::xml) {
+    plist_to_xml(root.get(), &raw, &length);
+  } else {
+    plist_to_bin(root.get(), &raw, &length);
+  }
+  std::unique_ptr<char, MallocFree> bytes(raw);
+  if (!raw || length == 0) return Error{"the property list could not be written"};
+  return Data(reinterpret_cast<uint8_t*>(raw), reinterpret_cast<uint8_t*>(raw) + length);
+}
+
+Result<PropertyValue> PropertyList::parse(const uint8_t* bytes, size_t length) {
+  if (!bytes || length == 0) return Error{"empty property list"};
+  if (length > std::numeric_limits<uint32_t>::max()) return Error{"property list too large"};
+  plist_t raw = nullptr;
+  plist_from_memory(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(length), &raw);
+  Node root(raw);
+  if (!root) return Error{"not a property list"};
+  return fromNode(root.get(), 0);
+}
+
+}  // namespace lv

@@ -1,0 +1,23 @@
+#pragma once
+// The main loop of the headless host and of tests: time stands still until
+// `advance()` moves it, and blocks run at their own due time on the way, in order.
+// Starts at time 0.
+
+#include "platform/runtime/ScheduledRunLoop.h"
+
+namespace lv {
+
+class VirtualRunLoop : public ScheduledRunLoop {
+ public:
+  double now() const override;
+  void advance(double seconds) override;
+
+ protected:
+  double clockLocked() const override { return now_; }
+  void setClockLocked(double time) override { now_ = time; }
+
+ private:
+  double now_ = 0;
+};
+
+}  // namespace lv

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/graphics/ImageContext.h"
+#include "platform/runtime/Device.h"
+#include "platform/runtime/NotificationCenter.h"
+
+namespace lv {
+namespace {
+
+class DeviceTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    NotificationCenter::defaultCenter().removeObserver(this);
+    Device::setCurrent(*DeviceProfile::named("phone"));
+  }
+  void countTurns() {
+    NotificationCenter::defaultCenter().addObserver(this, Notification::deviceOrientationDidChange,
+                                                    [this](const Notification& n) {
+                                                      EXPECT_EQ(n.object, &Device::current());
+                                                      // Observers already see the new screen.
+                                                      boundsSeen.push_back(Device::current().screenBounds());
+                                                    });
+  }
+  std::vector<Rect> boundsSeen;
+};
+
+TEST_F(DeviceTest, ProfilesAreListedAndThePlainPhoneIsTheDefault) {
+  EXPECT_EQ((std::vector<std::string>{"phone", "phone-notched", "ipad"}), DeviceProfile::names());
+  EXPECT_FALSE(DeviceProfile::named("watch"));
+  const Device& device = Device::current();
+  EXPECT_EQ(device.profile().name, "phone");
+  EXPECT_EQ(device.screenBounds(), Rect(0, 0, 375, 667));
+  EXPECT_EQ(device.screenScale(), 2);
+  EXPECT_EQ(device.safeAreaInsets(), EdgeInsets());
+  EXPECT_EQ(device.userInterfaceIdiom(), DeviceIdiom::phone);
+}
+
+TEST_F(DeviceTest, SettingAProfileSetsTheScreenScaleForImageContexts) {
+  Device::setCurrent(*DeviceProfile::named("phone-notched"));
+  EXPECT_EQ(ImageContext::screenScale(), 3);
+  EXPECT_EQ(Device::current().safeAreaInsets(), (EdgeInsets{44, 0, 34, 0}));
+  Device::setCurrent(*DeviceProfile::named("ipad"));
+  EXPECT_EQ(ImageContext::screenScale(), 2);
+  EXPECT_EQ(static_cast<int>(Device::current().userInterfaceIdiom()), 1);
+  EXPECT_EQ(Device::current().screenBounds(), Rect(0, 0, 768, 1024));
+}
+
+TEST_F(DeviceTest, RotatingSwapsTheBoundsUpdatesOrientationsAndPosts) {
+  Device::setCurrent(*DeviceProfile::named("phone-notched"));
+  countTurns();
+  Device& device = Device::current();
+
+  device.rotateLeft();
+  EXPECT_EQ(device.orientation(), DeviceOrientation::landscapeLeft);
+  EXPECT_EQ(device.interfaceOrientation(), InterfaceOrientation::landscapeRight);
+  EXPECT_EQ(static_cast<int>(device.statusBarOrientation()), 3);
+  EXPECT_EQ(device.screenBounds(), Rect(0, 0, 812, 375));
+  EXPECT_EQ(device.safeAreaInsets(), (EdgeInsets{0, 44, 21, 44}));
+
+  device.rotateRight();  // back to portrait
+  device.rotateRight();  // landscape the other way
+  EXPECT_EQ(device.orientation(), DeviceOrientation::landscapeRight);
+  EXPECT_EQ(static_cast<int>(device.interfaceOrientation()), 4);
+  EXPECT_EQ(device.screenBounds(), Rect(0, 0, 812, 375));
+
+  device.setOrientation(DeviceOrientation::landscapeRight);  // no change, no post
+  EXPECT_EQ((std::vector<Rect>{{0, 0, 812, 375}, {0, 0, 375, 812}, {0, 0, 812, 375}}), boundsSeen);
+}
+
+TEST_F(DeviceTest, APhoneHeldUpsideDownKeepsItsInterfaceAPadTurns) {
+  countTurns();
+  Device& phone = Device::current();
+  phone.setOrientation(DeviceOrientation::portraitUpsideDown);
+  EXPECT_EQ(phone.orientation(), DeviceOrientation::portraitUpsideDown);
+  EXPECT_EQ(phone.interfaceOrientation(), InterfaceOrientation::portrait);
+  EXPECT_EQ(boundsSeen.size(), 1u);
+
+  Device::setCurrent(*DeviceProfile::named("ipad"));
+  Device& pad = Device::current();
+  pad.rotateLeft();
+  pad.rotateLeft();
+  EXPECT_EQ(pad.interfaceOrientation(), InterfaceOrientation::portraitUpsideDown);
+  EXPECT_EQ(pad.screenBounds(), Rect(0, 0, 768, 1024));
+}
+
+}  // namespace
+}  // namespace lv
