@@ -1,12 +1,56 @@
 #include "platform/graphics/Bitmap.h"
 
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace lv {
 
 namespace {
 cairo_format_t cairoFormat(PixelFormat f) { return f == PixelFormat::Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32; }
+
+// Large bitmaps (photos, their turned and composited copies) get a mapping of their
+// own with transparent huge pages. Touching fresh memory 4 KB page by page costs
+// more than a whole quarter turn of a 24 MP photo on a virtual machine, where each
+// first touch of a page is a trip to the host; 2 MB pages make that cost vanish.
+// The mapping starts zeroed, as a new bitmap must.
+constexpr size_t kOwnMappingBytes = size_t{4} << 20;
+
+struct Mapping {
+  void* address;
+  size_t length;
+};
+const cairo_user_data_key_t kMappingKey{};
+
+void unmapMapping(void* data) {
+  std::unique_ptr<Mapping> m(static_cast<Mapping*>(data));
+  munmap(m->address, m->length);
+}
+
+// A zeroed image surface over its own huge-page mapping; null when the bitmap is
+// small or the mapping cannot be had (the caller then lets Cairo allocate).
+cairo_surface_t* createMappedSurface(cairo_format_t format, int width, int height) {
+  const int stride = cairo_format_stride_for_width(format, width);
+  if (stride <= 0) return nullptr;
+  const size_t length = static_cast<size_t>(stride) * static_cast<size_t>(height);
+  if (length < kOwnMappingBytes) return nullptr;
+  void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (address == MAP_FAILED) return nullptr;
+  madvise(address, length, MADV_HUGEPAGE);
+  auto mapping = std::make_unique<Mapping>(Mapping{address, length});
+  cairo_surface_t* s =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(address), format, width, height, stride);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(s, &kMappingKey, mapping.get(), unmapMapping) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    munmap(address, length);
+    return nullptr;
+  }
+  mapping.release();  // the surface unmaps it when it goes
+  return s;
+}
 }  // namespace
 
 Bitmap::Bitmap(cairo_surface_t* surface) : surface_(surface) {
@@ -22,7 +66,8 @@ Bitmap::~Bitmap() { cairo_surface_destroy(surface_); }
 
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, PixelFormat format) {
   if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* s = cairo_image_surface_create(cairoFormat(format), width, height);
+  cairo_surface_t* s = createMappedSurface(cairoFormat(format), width, height);
+  if (!s) s = cairo_image_surface_create(cairoFormat(format), width, height);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     return nullptr;
