@@ -6,6 +6,10 @@
 #include <numbers>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/geometry/AffineTransform.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Path.h"
@@ -150,11 +154,69 @@ bool drawsPixelForPixel(const Image& image) {
   return image.scale() == 1.0 && size.width == image.pixelWidth() && size.height == image.pixelHeight();
 }
 
+// Writes `src` turned a quarter clockwise (dst(X, Y) = src(Y, h − 1 − X)) or
+// anticlockwise (dst(X, Y) = src(w − 1 − Y, X)) into `dst`, whose sides are the
+// source's swapped. The work goes tile by tile, each tile small enough that the
+// source rows it reads and the rows it writes stay in the cache; inside a tile,
+// 4 × 4 blocks are turned in registers. `alpha` is or-ed into every pixel.
+void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t alpha) {
+  const int w = src.width(), h = src.height();
+  const int dw = h, dh = w;
+  const uint8_t* sdata = src.data();
+  const size_t sstride = static_cast<size_t>(src.stride());
+  uint8_t* ddata = dst.mutableData();
+  const size_t dstride = static_cast<size_t>(dst.stride());
+  auto srcAt = [&](int x, int y) { return sdata + static_cast<size_t>(y) * sstride + static_cast<size_t>(x) * 4; };
+  auto dstAt = [&](int x, int y) { return ddata + static_cast<size_t>(y) * dstride + static_cast<size_t>(x) * 4; };
+  auto putOne = [&](int X, int Y) {
+    uint32_t v;
+    std::memcpy(&v, clockwise ? srcAt(Y, h - 1 - X) : srcAt(w - 1 - Y, X), 4);
+    v |= alpha;
+    std::memcpy(dstAt(X, Y), &v, 4);
+  };
+#if defined(__SSE2__)
+  const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(alpha));
+  // Block at dst (X, Y): four source rows of four pixels, transposed.
+  auto putBlock = [&](int X, int Y) {
+    __m128i r[4];
+    for (int j = 0; j < 4; ++j) {
+      const uint8_t* p = clockwise ? srcAt(Y, h - 1 - X - j) : srcAt(w - 4 - Y, X + j);
+      r[j] = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alphaBits);
+    }
+    const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], r[3]);
+    const __m128i t2 = _mm_unpackhi_epi32(r[0], r[1]), t3 = _mm_unpackhi_epi32(r[2], r[3]);
+    // Column k of the four rows, for k = 0 … 3.
+    const __m128i col[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
+                            _mm_unpackhi_epi64(t2, t3)};
+    for (int k = 0; k < 4; ++k)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dstAt(X, Y + k)), col[clockwise ? k : 3 - k]);
+  };
+  constexpr int kTile = 64;  // a multiple of 4
+  const int dw4 = dw & ~3, dh4 = dh & ~3;
+  for (int y0 = 0; y0 < dh4; y0 += kTile) {
+    const int y1 = std::min(y0 + kTile, dh4);
+    for (int x0 = 0; x0 < dw4; x0 += kTile) {
+      const int x1 = std::min(x0 + kTile, dw4);
+      for (int y = y0; y < y1; y += 4)
+        for (int x = x0; x < x1; x += 4) putBlock(x, y);
+    }
+  }
+  // What is left of the last rows and columns, pixel by pixel.
+  for (int y = 0; y < dh; ++y)
+    for (int x = y < dh4 ? dw4 : 0; x < dw; ++x) putOne(x, y);
+#else
+  constexpr int kTile = 32;
+  for (int y0 = 0; y0 < dh; y0 += kTile)
+    for (int x0 = 0; x0 < dw; x0 += kTile)
+      for (int y = y0; y < std::min(y0 + kTile, dh); ++y)
+        for (int x = x0; x < std::min(x0 + kTile, dw); ++x) putOne(x, y);
+#endif
+}
+
 // A 32-bit bitmap turned by whole quarter turns clockwise, written pixel by pixel
 // without resampling. What the drawing path gives for these angles is an exact copy
 // of each pixel into an ARGB32 bitmap, so this is the same picture, made in the time
-// of a memory copy. Quarter turns go through tiles small enough that the rows read
-// and the rows written both stay in the cache.
+// of a memory copy.
 std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
   const int w = src.width(), h = src.height();
   const bool swap = quarters % 2 == 1;
@@ -186,28 +248,7 @@ std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
       }
     }
   } else {
-    // Clockwise: dst(X, Y) = src(Y, h − 1 − X); anticlockwise: dst(X, Y) = src(w − 1 − Y, X).
-    constexpr int kTile = 32;
-    const int dw = h, dh = w;
-    const bool clockwise = quarters == 1;
-    const ptrdiff_t step = clockwise ? -static_cast<ptrdiff_t>(sstride) : static_cast<ptrdiff_t>(sstride);
-    for (int y0 = 0; y0 < dh; y0 += kTile) {
-      const int y1 = std::min(y0 + kTile, dh);
-      for (int x0 = 0; x0 < dw; x0 += kTile) {
-        const int x1 = std::min(x0 + kTile, dw);
-        for (int y = y0; y < y1; ++y) {
-          uint32_t* d = dstRow(y);
-          const int sx = clockwise ? y : w - 1 - y;
-          const int sy = clockwise ? h - 1 - x0 : x0;
-          const uint8_t* s = sdata + static_cast<size_t>(sy) * sstride + static_cast<size_t>(sx) * 4;
-          for (int x = x0; x < x1; ++x, s += step) {
-            uint32_t v;
-            std::memcpy(&v, s, 4);
-            d[x] = v | alpha;
-          }
-        }
-      }
-    }
+    writeQuarterTurn(src, *out, quarters == 1, alpha);
   }
   cairo_surface_mark_dirty(out->surface());
   return out;
