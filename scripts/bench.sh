@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in a Release build (build-bench) and runs each of them.
+# Each benchmark prints Google Benchmark's table and then its own summary of
+# ratios against the plain library work it is measured against.
+#
+#   scripts/bench.sh                 every bench/*_bench.cpp
+#   scripts/bench.sh picture_bench   only the named ones
+#
+# Extra Google Benchmark flags go through BENCH_ARGS, e.g.
+#   BENCH_ARGS=--benchmark_repetitions=9 scripts/bench.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=build-bench
+jobs=${JOBS:-2}
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLV_BUILD_BENCH=ON -DLV_SANITIZE=OFF \
+  -DLV_BUILD_DESKTOP=OFF >/dev/null
+
+if [ $# -gt 0 ]; then
+  names=("$@")
+else
+  names=()
+  for src in bench/*_bench.cpp; do
+    names+=("$(basename "$src" .cpp)")
+  done
+fi
+if [ ${#names[@]} -eq 0 ]; then
+  echo "bench: no benchmarks under bench/"
+  exit 0
+fi
+
+ninja -C "$build" -j"$jobs" "${names[@]}"
+
+for name in "${names[@]}"; do
+  echo "== $name"
+  # shellcheck disable=SC2086
+  "$build/bench/$name" ${BENCH_ARGS:-}
+done
