@@ -1,0 +1,40 @@
+#pragma once
+// What a host (the desktop window or the headless host) needs of the app it runs:
+// launching it, the window it shows, handing it a picture file, and the editor's
+// target picture for scripts.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Result.h"
+#include "platform/graphics/Image.h"
+
+namespace lv {
+
+class Window;
+
+class HostedApp {
+ public:
+  virtual ~HostedApp() = default;
+
+  // Runs the app's launch sequence; afterwards window() is the key window.
+  virtual void launch() = 0;
+  virtual std::shared_ptr<Window> window() const = 0;
+
+  // Hands a picture file to the app as the image picker would. Fails when the
+  // app has no screen that takes a picture now.
+  virtual Status openPictureFile(const std::filesystem::path& file) = 0;
+
+  // Taps the tool bar button of the tool stored under `toolName`, scrolling the
+  // tool bar to it first. Fails when no editor shows that tool.
+  virtual Status tapTool(const std::string& toolName) {
+    return Error{"no editor shows the tool \"" + toolName + "\""};
+  }
+
+  // The editor's target picture at its own size and scale; no picture when no
+  // editor is open.
+  virtual Image editorTargetImage() const { return {}; }
+};
+
+}  // namespace lv

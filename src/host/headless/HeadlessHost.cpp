@@ -1,0 +1,213 @@
+#include "host/headless/HeadlessHost.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "platform/graphics/ImageContext.h"
+#include "platform/runtime/Device.h"
+#include "platform/runtime/DeviceProfile.h"
+#include "platform/runtime/PreferencesStore.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/runtime/VirtualRunLoop.h"
+#include "platform/services/PhotoLibrary.h"
+#include "platform/services/ShareTargets.h"
+#include "platform/ui/KeyInput.h"
+#include "platform/ui/Window.h"
+
+namespace lv {
+
+namespace {
+
+bool isVisibleInWindow(const View* v) {
+  for (const View* p = v; p; p = p->superview())
+    if (p->isHidden() || p->alpha() < 0.01) return false;
+  return true;
+}
+
+View* findIn(View* v, const std::string& label) {
+  if (v->isHidden() || v->alpha() < 0.01) return nullptr;
+  // Later subviews lie on top: search them first so the topmost match wins.
+  const auto& subs = v->subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+    if (View* found = findIn(it->get(), label)) return found;
+  if (!v->accessibilityLabel().empty() && v->accessibilityLabel() == label) return v;
+  return nullptr;
+}
+
+void dumpView(const View* v, const View* root, int depth, std::ostringstream& os) {
+  const Rect f = v->convertRectToView(v->bounds(), root);
+  os << std::string(static_cast<size_t>(depth) * 2, ' ') << v->kindName() << " frame=" << f;
+  if (v->tag() != 0) os << " tag=" << v->tag();
+  if (!v->accessibilityLabel().empty()) os << " label=\"" << v->accessibilityLabel() << "\"";
+  if (v->isHidden()) os << " hidden";
+  os << "\n";
+  if (v->isHidden()) return;
+  for (const auto& sub : v->subviews()) dumpView(sub.get(), root, depth + 1, os);
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(AppFactory factory) : factory_(std::move(factory)) {
+  RunLoop::install(std::make_unique<VirtualRunLoop>());
+  if (auto phone = DeviceProfile::named("phone")) Device::setCurrent(*phone);
+}
+
+HeadlessHost::~HeadlessHost() {
+  app_.reset();
+  // Let anything the app queued on its way out run, so nothing outlives the host.
+  RunLoop::main().runDue();
+}
+
+Status HeadlessHost::setDevice(const std::string& name) {
+  auto profile = DeviceProfile::named(name);
+  if (!profile) {
+    std::string known;
+    for (const std::string& n : DeviceProfile::names()) known += (known.empty() ? "" : ", ") + n;
+    return Error{"unknown device \"" + name + "\" (known: " + known + ")"};
+  }
+  Device::setCurrent(*profile);
+  return ok();
+}
+
+void HeadlessHost::setPreferencesFolder(const std::filesystem::path& folder) { PreferencesStore::setDirectory(folder); }
+void HeadlessHost::setPhotoLibraryFolder(const std::filesystem::path& folder) { PhotoLibrary::setFolder(folder); }
+void HeadlessHost::setShareFolder(const std::filesystem::path& folder) { ShareTargets::setFilesFolder(folder); }
+
+Status HeadlessHost::launch() {
+  if (app_) return Error{"the app is already running"};
+  app_ = factory_();
+  if (!app_) return Error{"there is no app to launch"};
+  app_->launch();
+  settle();
+  return ok();
+}
+
+Window* HeadlessHost::window() const { return app_ ? app_->window().get() : nullptr; }
+
+void HeadlessHost::settle() { RunLoop::main().runDue(); }
+
+void HeadlessHost::touchDown(int id, Point p) {
+  if (Window* w = window()) w->touchDown(id, p);
+  settle();
+}
+
+void HeadlessHost::touchMove(int id, Point p) {
+  if (Window* w = window()) w->touchMove(id, p);
+  settle();
+}
+
+void HeadlessHost::touchUp(int id) {
+  if (Window* w = window()) w->touchUp(id);
+  settle();
+}
+
+void HeadlessHost::tap(Point p) {
+  touchDown(1, p);
+  wait(0.05);
+  touchUp(1);
+}
+
+void HeadlessHost::doubleTap(Point p) {
+  tap(p);
+  wait(0.1);
+  tap(p);
+}
+
+void HeadlessHost::drag(Point from, Point to, int steps) {
+  steps = std::max(1, steps);
+  touchDown(1, from);
+  for (int i = 1; i <= steps; ++i) {
+    wait(kStepSeconds);
+    const double t = static_cast<double>(i) / steps;
+    touchMove(1, from + (to - from) * t);
+  }
+  wait(kStepSeconds);
+  touchUp(1);
+}
+
+void HeadlessHost::pinch(Point center, double fromDistance, double toDistance, int steps) {
+  steps = std::max(1, steps);
+  Window* w = window();
+  if (!w) return;
+  auto fingers = [&](double d) { return std::pair{Point{center.x - d / 2, center.y}, Point{center.x + d / 2, center.y}}; };
+  auto [a0, b0] = fingers(fromDistance);
+  w->sendTouches({{1, TouchPhase::Began, a0}, {2, TouchPhase::Began, b0}});
+  settle();
+  for (int i = 1; i <= steps; ++i) {
+    wait(kStepSeconds);
+    const double d = fromDistance + (toDistance - fromDistance) * i / steps;
+    auto [a, b] = fingers(d);
+    w->sendTouches({{1, TouchPhase::Moved, a}, {2, TouchPhase::Moved, b}});
+    settle();
+  }
+  wait(kStepSeconds);
+  w->sendTouches({{1, TouchPhase::Ended, {}}, {2, TouchPhase::Ended, {}}});
+  settle();
+}
+
+View* HeadlessHost::findByLabel(const std::string& label) const {
+  Window* w = window();
+  return w ? findIn(w, label) : nullptr;
+}
+
+Status HeadlessHost::press(const std::string& label) {
+  View* v = findByLabel(label);
+  if (!v || !isVisibleInWindow(v)) return Error{"no visible button, item or row labelled \"" + label + "\""};
+  const Rect r = v->convertRectToView(v->bounds(), window());
+  tap(r.center());
+  return ok();
+}
+
+Status HeadlessHost::type(const std::string& text) {
+  Window* w = window();
+  auto* input = w ? dynamic_cast<KeyInput*>(w->firstResponder()) : nullptr;
+  if (!input) return Error{"no text field has the keyboard"};
+  input->insertText(text);
+  settle();
+  return ok();
+}
+
+Status HeadlessHost::key(const std::string& name) {
+  Window* w = window();
+  auto* input = w ? dynamic_cast<KeyInput*>(w->firstResponder()) : nullptr;
+  if (!input) return Error{"no text field has the keyboard"};
+  if (name == "return")
+    input->returnKey();
+  else if (name == "backspace")
+    input->deleteBackward();
+  else if (name == "escape")
+    input->escapeKey();
+  else
+    return Error{"unknown key \"" + name + "\" (expected return, backspace or escape)"};
+  settle();
+  return ok();
+}
+
+void HeadlessHost::wait(double seconds) {
+  if (seconds > 0) RunLoop::main().advance(seconds);
+  settle();
+}
+
+void HeadlessHost::rotate(bool left) {
+  if (left)
+    Device::current().rotateLeft();
+  else
+    Device::current().rotateRight();
+  settle();
+}
+
+Image HeadlessHost::screenshot() {
+  Window* w = window();
+  if (!w) return {};
+  return w->snapshot(Device::current().screenScale());
+}
+
+std::string HeadlessHost::dumpViews() const {
+  std::ostringstream os;
+  if (Window* w = window()) dumpView(w, w, 0, os);
+  return os.str();
+}
+
+std::string HeadlessHost::dumpPrefs() const { return PreferencesStore::standard().dump(); }
+
+}  // namespace lv

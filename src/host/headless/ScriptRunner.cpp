@@ -1,0 +1,273 @@
+#include "host/headless/ScriptRunner.h"
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <sstream>
+
+#include "platform/graphics/ImageCodec.h"
+
+namespace lv {
+
+namespace {
+
+Result<double> number(const std::string& word, const char* what) {
+  double v = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, v);
+  if (ec != std::errc() || ptr != end || !std::isfinite(v))
+    return Error{std::string("expected a number for ") + what + ", got \"" + word + "\""};
+  return v;
+}
+
+Result<int> integer(const std::string& word, const char* what) {
+  int v = 0;
+  const char* end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, v);
+  if (ec != std::errc() || ptr != end) return Error{std::string("expected a whole number for ") + what + ", got \"" + word + "\""};
+  return v;
+}
+
+// Reads the numbers of a command; each name says what the number is.
+Result<std::vector<double>> numbers(const std::vector<std::string>& words, std::vector<const char*> names,
+                                    size_t optional = 0) {
+  const size_t given = words.size() - 1;
+  if (given + optional < names.size() || given > names.size()) {
+    std::string usage = words[0];
+    for (size_t i = 0; i < names.size(); ++i)
+      usage += i >= names.size() - optional ? std::string(" [") + names[i] + "]" : std::string(" ") + names[i];
+    return Error{"expected: " + usage};
+  }
+  std::vector<double> out;
+  for (size_t i = 0; i < given; ++i) {
+    auto v = number(words[i + 1], names[i]);
+    if (!v) return v.error();
+    out.push_back(*v);
+  }
+  return out;
+}
+
+Status expectArgs(const std::vector<std::string>& words, size_t count, const char* usage) {
+  if (words.size() - 1 != count) return Error{std::string("expected: ") + usage};
+  return ok();
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(HeadlessHost& host, Options options, std::ostream& out)
+    : host_(host), options_(std::move(options)), out_(out) {}
+
+std::filesystem::path ScriptRunner::input(const std::string& path) const {
+  std::filesystem::path p(path);
+  return p.is_absolute() ? p : options_.inputFolder / p;
+}
+
+std::filesystem::path ScriptRunner::output(const std::string& path) const {
+  std::filesystem::path p(path);
+  return p.is_absolute() ? p : options_.outputFolder / p;
+}
+
+Result<std::vector<std::string>> ScriptRunner::splitWords(const std::string& line) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string word;
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        if (line[i] == '\\' && i + 1 < line.size()) {
+          word += line[i + 1];
+          i += 2;
+        } else if (line[i] == '"') {
+          closed = true;
+          ++i;
+          break;
+        } else {
+          word += line[i++];
+        }
+      }
+      if (!closed) return Error{"a quoted text is not closed"};
+      words.push_back(word);
+    } else {
+      std::string word;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
+      words.push_back(word);
+    }
+  }
+  return words;
+}
+
+Status ScriptRunner::run(const std::string& scriptText) {
+  std::istringstream in(scriptText);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    auto words = splitWords(line);
+    Status result = words ? (words->empty() ? ok() : runCommand(*words)) : Status(words.error());
+    if (!result) return Error{"line " + std::to_string(lineNumber) + ": " + result.reason()};
+  }
+  return ok();
+}
+
+Status ScriptRunner::runFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return Error{"cannot read the script " + file.string()};
+  std::stringstream text;
+  text << in.rdbuf();
+  return run(text.str());
+}
+
+Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
+  const std::string& cmd = words[0];
+  const bool launched = host_.isLaunched();
+  auto beforeLaunch = [&](const char* usage) -> Status {
+    if (launched) return Error{cmd + " must come before launch"};
+    return expectArgs(words, 1, usage);
+  };
+  auto needsLaunch = [&]() -> Status {
+    if (!launched) return Error{cmd + " needs the app: put launch first"};
+    return ok();
+  };
+  auto point = [&](size_t at) { return Point{std::stod(words[at]), std::stod(words[at + 1])}; };
+
+  if (cmd == "device") {
+    if (Status s = beforeLaunch("device NAME"); !s) return s;
+    return host_.setDevice(words[1]);
+  }
+  if (cmd == "prefs") {
+    if (Status s = beforeLaunch("prefs DIR"); !s) return s;
+    host_.setPreferencesFolder(input(words[1]));
+    return ok();
+  }
+  if (cmd == "library") {
+    if (Status s = beforeLaunch("library DIR"); !s) return s;
+    host_.setPhotoLibraryFolder(input(words[1]));
+    return ok();
+  }
+  if (cmd == "share") {
+    if (Status s = beforeLaunch("share DIR"); !s) return s;
+    host_.setShareFolder(output(words[1]));
+    return ok();
+  }
+  if (cmd == "launch") {
+    if (Status s = expectArgs(words, 0, "launch"); !s) return s;
+    return host_.launch();
+  }
+
+  if (Status s = needsLaunch(); !s) return s;
+
+  if (cmd == "open") {
+    if (Status s = expectArgs(words, 1, "open FILE"); !s) return s;
+    return host_.app()->openPictureFile(input(words[1]));
+  }
+  if (cmd == "tap" || cmd == "double-tap") {
+    auto n = numbers(words, {"X", "Y"});
+    if (!n) return n.error();
+    if (cmd == "tap")
+      host_.tap(point(1));
+    else
+      host_.doubleTap(point(1));
+    return ok();
+  }
+  if (cmd == "drag") {
+    auto n = numbers(words, {"X1", "Y1", "X2", "Y2", "STEPS"}, 1);
+    if (!n) return n.error();
+    const int steps = n->size() > 4 ? static_cast<int>((*n)[4]) : 10;
+    if (steps < 1) return Error{"STEPS must be at least 1"};
+    host_.drag({(*n)[0], (*n)[1]}, {(*n)[2], (*n)[3]}, steps);
+    return ok();
+  }
+  if (cmd == "pinch") {
+    auto n = numbers(words, {"CX", "CY", "D1", "D2", "STEPS"}, 1);
+    if (!n) return n.error();
+    const int steps = n->size() > 4 ? static_cast<int>((*n)[4]) : 10;
+    if (steps < 1) return Error{"STEPS must be at least 1"};
+    host_.pinch({(*n)[0], (*n)[1]}, (*n)[2], (*n)[3], steps);
+    return ok();
+  }
+  if (cmd == "touch-down" || cmd == "touch-move") {
+    if (words.size() != 4) return Error{"expected: " + cmd + " ID X Y"};
+    auto id = integer(words[1], "ID");
+    if (!id) return id.error();
+    auto x = number(words[2], "X");
+    if (!x) return x.error();
+    auto y = number(words[3], "Y");
+    if (!y) return y.error();
+    if (cmd == "touch-down")
+      host_.touchDown(*id, {*x, *y});
+    else
+      host_.touchMove(*id, {*x, *y});
+    return ok();
+  }
+  if (cmd == "touch-up") {
+    if (Status s = expectArgs(words, 1, "touch-up ID"); !s) return s;
+    auto id = integer(words[1], "ID");
+    if (!id) return id.error();
+    host_.touchUp(*id);
+    return ok();
+  }
+  if (cmd == "press") {
+    if (Status s = expectArgs(words, 1, "press \"LABEL\""); !s) return s;
+    return host_.press(words[1]);
+  }
+  if (cmd == "tool") {
+    if (Status s = expectArgs(words, 1, "tool NAME"); !s) return s;
+    return host_.app()->tapTool(words[1]);
+  }
+  if (cmd == "type") {
+    if (Status s = expectArgs(words, 1, "type \"TEXT\""); !s) return s;
+    return host_.type(words[1]);
+  }
+  if (cmd == "key") {
+    if (Status s = expectArgs(words, 1, "key return|backspace|escape"); !s) return s;
+    return host_.key(words[1]);
+  }
+  if (cmd == "wait") {
+    auto n = numbers(words, {"SECONDS"});
+    if (!n) return n.error();
+    if ((*n)[0] < 0) return Error{"SECONDS must not be negative"};
+    host_.wait((*n)[0]);
+    return ok();
+  }
+  if (cmd == "rotate") {
+    if (Status s = expectArgs(words, 1, "rotate left|right"); !s) return s;
+    if (words[1] != "left" && words[1] != "right") return Error{"expected: rotate left|right"};
+    host_.rotate(words[1] == "left");
+    return ok();
+  }
+  if (cmd == "screenshot" || cmd == "save-target") {
+    if (Status s = expectArgs(words, 1, (cmd + " FILE").c_str()); !s) return s;
+    Image image = cmd == "screenshot" ? host_.screenshot() : host_.app()->editorTargetImage();
+    if (!image) return Error{cmd == "screenshot" ? "there is no screen to take" : "no editor is open"};
+    const std::filesystem::path file = output(words[1]);
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    const std::string ext = file.extension().string();
+    Status saved = (ext == ".jpg" || ext == ".jpeg") ? ImageCodec::saveJpeg(image, file.string())
+                                                     : ImageCodec::savePng(image, file.string());
+    if (!saved) return Error{"cannot write " + file.string() + ": " + saved.reason()};
+    return ok();
+  }
+  if (cmd == "dump-views") {
+    if (Status s = expectArgs(words, 0, "dump-views"); !s) return s;
+    out_ << host_.dumpViews();
+    return ok();
+  }
+  if (cmd == "dump-prefs") {
+    if (Status s = expectArgs(words, 0, "dump-prefs"); !s) return s;
+    out_ << host_.dumpPrefs();
+    return ok();
+  }
+  return Error{"unknown command \"" + cmd + "\""};
+}
+
+}  // namespace lv
