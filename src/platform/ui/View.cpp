@@ -229,6 +229,16 @@ void View::insertSubviewBelowSubview(std::shared_ptr<View> view, const View* sib
   addSubview(std::move(view));
 }
 
+void View::bringSubviewToFront(const View* view) {
+  for (const auto& sub : subviews_)
+    if (sub.get() == view) return insertSubviewImpl(sub, subviews_.size());
+}
+
+void View::sendSubviewToBack(const View* view) {
+  for (const auto& sub : subviews_)
+    if (sub.get() == view) return insertSubviewImpl(sub, 0);
+}
+
 void View::insertSubviewImpl(std::shared_ptr<View> view, std::size_t index) {
   if (!view || view.get() == this || isDescendantOfView(view.get())) return;
   if (view->superview_ == this) {

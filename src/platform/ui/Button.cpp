@@ -1,0 +1,194 @@
+#include "platform/ui/Button.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/graphics/Artwork.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/ControlStyle.h"
+
+namespace lv {
+
+namespace {
+constexpr double kImageTitleGap = 4;
+unsigned key(ControlState s) { return static_cast<unsigned>(s); }
+}  // namespace
+
+Button::Button(ButtonType type, const Rect& frame) : Control(frame), type_(type), font_(Font::systemFont(15)) {}
+
+template <class T>
+const T* Button::lookup(const std::map<unsigned, T>& values, ControlState state) const {
+  if (auto it = values.find(key(state)); it != values.end()) return &it->second;
+  if (hasFlag(state, ControlState::Selected)) {
+    if (auto it = values.find(key(ControlState::Selected)); it != values.end()) return &it->second;
+  }
+  if (auto it = values.find(key(ControlState::Normal)); it != values.end()) return &it->second;
+  return nullptr;
+}
+
+void Button::setTitle(const std::string& title, ControlState state) {
+  titles_[key(state)] = title;
+  setNeedsDisplay();
+}
+
+std::string Button::titleForState(ControlState state) const {
+  const std::string* t = lookup(titles_, state);
+  return t ? *t : std::string();
+}
+
+void Button::setTitleColor(const Color& color, ControlState state) {
+  titleColors_[key(state)] = color;
+  setNeedsDisplay();
+}
+
+Color Button::defaultTitleColor(ControlState state) const {
+  if (type_ == ButtonType::System) {
+    if (hasFlag(state, ControlState::Disabled)) return ControlStyle::systemGrey();
+    return tintColor();
+  }
+  return ControlStyle::primaryText();
+}
+
+Color Button::titleColorForState(ControlState state) const {
+  const Color* c = lookup(titleColors_, state);
+  return c ? *c : defaultTitleColor(state);
+}
+
+void Button::setImage(const Image& image, ControlState state, ImageRenderingMode mode) {
+  images_[key(state)] = {image, mode};
+  setNeedsDisplay();
+}
+
+Image Button::imageForState(ControlState state) const {
+  const ImageEntry* e = lookup(images_, state);
+  return e ? e->image : Image();
+}
+
+void Button::setImageNamed(const std::string& name, ControlState state, ImageRenderingMode mode) {
+  setImage(Artwork::named(name), state, mode);
+  if (accessibilityLabel().empty()) setAccessibilityLabel(Artwork::baseName(name));
+}
+
+void Button::setBackgroundImage(const Image& image, ControlState state) {
+  backgrounds_[key(state)] = image;
+  setNeedsDisplay();
+}
+
+Image Button::backgroundImageForState(ControlState state) const {
+  const Image* i = lookup(backgrounds_, state);
+  return i ? *i : Image();
+}
+
+bool Button::isTemplate(const ImageEntry& entry) const {
+  switch (entry.mode) {
+    case ImageRenderingMode::AlwaysTemplate: return true;
+    case ImageRenderingMode::AlwaysOriginal: return false;
+    case ImageRenderingMode::Automatic: break;
+  }
+  return type_ == ButtonType::System;
+}
+
+bool Button::currentImageIsTemplate() const {
+  const ImageEntry* e = lookup(images_, state());
+  return e && isTemplate(*e);
+}
+
+void Button::setTitleFont(const Font& font) {
+  font_ = font;
+  setNeedsDisplay();
+}
+
+void Button::setShowsTouchWhenHighlighted(bool on) {
+  showsTouch_ = on;
+  setNeedsDisplay();
+}
+
+Size Button::sizeThatFits() const {
+  const Image image = currentImage();
+  const std::string title = currentTitle();
+  Size content;
+  if (image) content = image.size();
+  if (!title.empty()) {
+    const Size t = measureText(title, font_, std::numeric_limits<double>::infinity(), 1);
+    content.width += std::ceil(t.width) + (image ? kImageTitleGap : 0);
+    content.height = std::max(content.height, std::ceil(t.height));
+  }
+  if (!image && title.empty()) {
+    const Image background = backgroundImageForState(state());
+    if (background) return background.size();
+  }
+  return content;
+}
+
+void Button::sizeToFit() {
+  const Rect f = frame();
+  setFrame({f.origin, sizeThatFits()});
+}
+
+void Button::draw(GraphicsContext& gc, const Rect&) {
+  const Rect b = bounds();
+  const ControlState s = state();
+  const bool disabled = !isEnabled();
+  const bool pressed = isHighlighted();
+  const Color tint = tintColor();
+
+  if (const Image background = backgroundImageForState(s)) gc.drawImage(background, b);
+
+  if (showsTouch_ && pressed) {
+    // A soft white glow centred on the content, as the tool bar's buttons show.
+    const double r = std::min(b.width(), b.height()) * 0.5;
+    cairo_t* cr = gc.cairo();
+    cairo_pattern_t* glow = cairo_pattern_create_radial(b.midX(), b.midY(), 0, b.midX(), b.midY(), r);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.55);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+    cairo_save(cr);
+    cairo_set_source(cr, glow);
+    cairo_arc(cr, b.midX(), b.midY(), r, 0, 2 * std::numbers::pi);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    cairo_pattern_destroy(glow);
+  }
+
+  const ImageEntry* entry = lookup(images_, s);
+  const Image image = entry ? entry->image : Image();
+  const std::string title = titleForState(s);
+  Size titleSize;
+  if (!title.empty()) titleSize = measureText(title, font_, std::numeric_limits<double>::infinity(), 1);
+
+  // Lay the image and the title side by side, centred; the title gets what the
+  // image leaves.
+  const double gap = image && !title.empty() ? kImageTitleGap : 0;
+  Size imageSize = image ? image.size() : Size();
+  const double roomForImage = title.empty() ? b.width() : std::max(0.0, b.width() - titleSize.width - gap);
+  const Rect imageRect = image ? ControlStyle::fittedImageRect(imageSize, {b.x(), b.y(), roomForImage, b.height()})
+                               : Rect(b.center(), Size());
+  imageSize = imageRect.size;
+  const double titleWidth = std::min(titleSize.width, std::max(0.0, b.width() - imageSize.width - gap));
+  const double total = imageSize.width + gap + titleWidth;
+  double x = b.midX() - total * 0.5;
+
+  if (image) {
+    const Rect r(x, b.midY() - imageSize.height * 0.5, imageSize.width, imageSize.height);
+    const bool asTemplate = isTemplate(*entry);
+    // A state with an image of its own shows it as it is; otherwise the normal
+    // image is dimmed to show the state.
+    const bool ownImage = images_.count(key(s)) != 0;
+    if (pressed && adjustsHighlighted_ && !ownImage)
+      ControlStyle::drawImageHighlighted(gc, image, r, asTemplate, tint);
+    else if (disabled && adjustsDisabled_ && !ownImage)
+      ControlStyle::drawImage(gc, image, r, asTemplate, tint, ControlStyle::kDisabledAlpha);
+    else
+      ControlStyle::drawImage(gc, image, r, asTemplate, tint);
+    x += imageSize.width + gap;
+  }
+  if (!title.empty() && titleWidth > 0) {
+    Color color = titleColorForState(s);
+    const bool ownColor = titleColors_.count(key(s)) != 0;
+    if (pressed && !ownColor) color = color.withAlpha(color.alpha * 0.5);
+    if (disabled && !ownColor && type_ == ButtonType::Custom) color = color.withAlpha(color.alpha * 0.5);
+    const Rect r(x, b.y(), titleWidth, b.height());
+    drawText(gc, title, font_, color, r, TextAlignment::Center, 1);
+  }
+}
+
+}  // namespace lv
