@@ -131,6 +131,17 @@ void BM_LibvipsDecodeToMemory(benchmark::State& state) {
   }
 }
 
+// Not one of the goals: libvips decoding the file with nowhere to put the
+// pixels, the floor under any way of loading it.
+void BM_LibvipsDecodeOnly(benchmark::State& state) {
+  const std::string& path = inputs().path;
+  auto discard = [](VipsRegion*, VipsRect*, void*) { return 0; };
+  for (auto _ : state) {
+    VImage file = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    if (vips_sink_disc(file.get_image(), discard, nullptr) != 0) state.SkipWithError("decode failed");
+  }
+}
+
 // --- quarter turn -------------------------------------------------------------
 
 void BM_ImageRotatedBy90(benchmark::State& state) {
@@ -197,6 +208,7 @@ constexpr int kRepetitions = 5;
 
 LV_PICTURE_BENCH(BM_LoadIntoImage);
 LV_PICTURE_BENCH(BM_LibvipsDecodeToMemory);
+LV_PICTURE_BENCH(BM_LibvipsDecodeOnly);
 LV_PICTURE_BENCH(BM_ImageRotatedBy90);
 LV_PICTURE_BENCH(BM_LibvipsRot90ToMemory);
 LV_PICTURE_BENCH(BM_AddImageFullSizeOverlay);
@@ -233,6 +245,7 @@ int main(int argc, char** argv) {
   };
   const Pair pairs[] = {
       {"load into Image / libvips decode", "BM_LoadIntoImage", "BM_LibvipsDecodeToMemory", 1.3},
+      {"(info) load into Image / libvips decode only", "BM_LoadIntoImage", "BM_LibvipsDecodeOnly", 0},
       {"imageRotatedByDegrees 90 / libvips rot90", "BM_ImageRotatedBy90", "BM_LibvipsRot90ToMemory", 1.0},
       {"addImage full-size overlay / memcpy", "BM_AddImageFullSizeOverlay", "BM_MemcpyPicture", 3.0},
       {"(info) addImage / copy into a new bitmap", "BM_AddImageFullSizeOverlay", "BM_CopyIntoNewBitmap", 0},
