@@ -31,6 +31,9 @@ AffineTransform quarterTurns(int quarters) {
   }
 }
 
+// Opaque bitmaps leave their top byte undefined; read them as fully opaque.
+uint32_t opaqueBits(const Bitmap& b) { return b.format() == PixelFormat::Rgb24 ? 0xff000000u : 0; }
+
 }  // namespace
 
 Image cropImage(const Image& receiver, Rect rect) {
@@ -222,8 +225,7 @@ std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
   const bool swap = quarters % 2 == 1;
   auto out = Bitmap::create(swap ? h : w, swap ? w : h, PixelFormat::Argb32);
   if (!out) return nullptr;
-  // Opaque bitmaps leave their top byte undefined; the result says opaque outright.
-  const uint32_t alpha = src.format() == PixelFormat::Rgb24 ? 0xff000000u : 0;
+  const uint32_t alpha = opaqueBits(src);
   const uint8_t* sdata = src.data();
   const size_t sstride = static_cast<size_t>(src.stride());
   uint8_t* ddata = out->mutableData();
@@ -291,21 +293,93 @@ Image detail::addImageDrawn(const Image& receiver, const Image& overlay) {
   return ctx.takeImage();
 }
 
+namespace {
+
+// `over` laid over `under`, premultiplied, rounded the way the compositor rounds:
+// each channel is over + round(under × (255 − over's alpha) ÷ 255), saturated.
+uint32_t overPixel(uint32_t over, uint32_t under) {
+  const uint32_t keep = 255 - (over >> 24);
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    uint32_t t = ((under >> shift) & 0xff) * keep + 0x80;
+    t = (t + (t >> 8)) >> 8;
+    out |= std::min<uint32_t>(((over >> shift) & 0xff) + t, 255) << shift;
+  }
+  return out;
+}
+
+// `overlay` laid over `receiver` (same pixel size) into a new ARGB32 bitmap in one
+// pass: each pixel is read once from each picture and written once. Runs of four
+// clear overlay pixels copy the receiver and runs of four opaque ones copy the
+// overlay, which is most of a drawing laid over a photo.
+std::shared_ptr<Bitmap> composedOver(const Bitmap& receiver, const Bitmap& overlay) {
+  const int w = receiver.width(), h = receiver.height();
+  auto out = Bitmap::create(w, h, PixelFormat::Argb32);
+  if (!out) return nullptr;
+  const uint32_t underBits = opaqueBits(receiver), overBits = opaqueBits(overlay);
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* under = receiver.data() + static_cast<size_t>(y) * receiver.stride();
+    const uint8_t* over = overlay.data() + static_cast<size_t>(y) * overlay.stride();
+    uint8_t* dst = out->mutableData() + static_cast<size_t>(y) * out->stride();
+    auto putOver = [&](int x) {
+      uint32_t s, d;
+      std::memcpy(&s, over + x * 4, 4);
+      std::memcpy(&d, under + x * 4, 4);
+      const uint32_t v = overPixel(s | overBits, d | underBits);
+      std::memcpy(dst + x * 4, &v, 4);
+    };
+    int x = 0;
+#if defined(__SSE2__)
+    // Up to the first pixel on a 16-byte boundary of the new row, one by one.
+    for (; x < w && (reinterpret_cast<uintptr_t>(dst + x * 4) & 15) != 0; ++x) putOver(x);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi32(255);
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i by257 = _mm_set1_epi16(0x101);
+    const __m128i underOr = _mm_set1_epi32(static_cast<int>(underBits));
+    const __m128i overOr = _mm_set1_epi32(static_cast<int>(overBits));
+    for (; x + 4 <= w; x += 4) {
+      const __m128i s = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(over + x * 4)), overOr);
+      const __m128i d = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x * 4)), underOr);
+      const __m128i alpha = _mm_srli_epi32(s, 24);
+      __m128i result;
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xffff) {
+        result = d;
+      } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, full)) == 0xffff) {
+        result = s;
+      } else {
+        __m128i keep = _mm_sub_epi32(full, alpha);
+        keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 8));
+        keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+        auto scale = [&](__m128i d16, __m128i k16) {
+          return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(d16, k16), half), by257);
+        };
+        const __m128i lo = scale(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(keep, zero));
+        const __m128i hi = scale(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(keep, zero));
+        result = _mm_adds_epu8(s, _mm_packus_epi16(lo, hi));
+      }
+      // The new bitmap is not read again here: write past the cache.
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + x * 4), result);
+    }
+#endif
+    for (; x < w; ++x) putOver(x);
+  }
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+  cairo_surface_mark_dirty(out->surface());
+  return out;
+}
+
+}  // namespace
+
 Image addImage(const Image& receiver, const Image& overlay) {
-  // An upright overlay of the receiver's pixel size is laid on pixel for pixel: the
-  // receiver's pixels are copied (drawing them over transparency changes nothing)
-  // and the overlay is composited once, with no resampling, no padding and no clip.
+  // An upright overlay of the receiver's pixel size lands pixel for pixel on a
+  // receiver that does too: drawing the receiver over transparency copies it, and
+  // the overlay is composited over that with no resampling, padding or clip.
   if (receiver && overlay && drawsPixelForPixel(receiver) && overlay.orientation() == Orientation::Up &&
       overlay.pixelWidth() == receiver.pixelWidth() && overlay.pixelHeight() == receiver.pixelHeight()) {
-    if (auto out = turnedBitmap(*receiver.bitmap(), 0)) {
-      cairo_t* cr = cairo_create(out->surface());
-      cairo_set_source_surface(cr, overlay.bitmap()->surface(), 0, 0);
-      cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-      cairo_paint(cr);
-      cairo_destroy(cr);
-      cairo_surface_flush(out->surface());
-      return Image(std::move(out));
-    }
+    if (auto out = composedOver(*receiver.bitmap(), *overlay.bitmap())) return Image(std::move(out));
   }
   return detail::addImageDrawn(receiver, overlay);
 }

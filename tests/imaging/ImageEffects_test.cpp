@@ -329,17 +329,35 @@ TEST(AddImage, OverlayOfHalfTheSizeIsStretchedOverTheWholeReceiver) {
   }
 }
 
+// A drawing as the canvases hand it over: clear on the left, opaque strokes in the
+// middle, translucent fills on the right (each part wider than a run of four).
+Image drawingOverlay(int width, int height) {
+  ImageContext ctx = ImageContext::unit(Size(width, height));
+  ctx.context().drawImage(translucentImage(width, height), Rect(0, 0, width, height));
+  ctx.context().clearRect(Rect(0, 0, width / 3.0, height));
+  ctx.context().setFillColor(Color(0.2, 0.6, 0.9));
+  ctx.context().fillRect(Rect(width / 3.0, 0, width / 3.0, height));
+  return ctx.takeImage();
+}
+
+// The same-size composite must give exactly the drawing path's picture, whatever
+// mix of clear, opaque and translucent pixels and whichever pixel formats meet.
 TEST(AddImage, SameSizeOverlayIsTheDrawnCompositeExactly) {
-  const Image receiver = translucentImage(123, 77);
-  const Image overlay = imageRotatedByDegrees(translucentImage(77, 123), 90);
-  EXPECT_TRUE(imagesNear(addImage(receiver, overlay), detail::addImageDrawn(receiver, overlay), 0));
+  const Image translucent = translucentImage(123, 77);
   const Image opaque = asRgb24(gradientImage(123, 77));
-  const Image out = addImage(opaque, overlay);
-  EXPECT_EQ(out.bitmap()->format(), PixelFormat::Argb32);
-  EXPECT_TRUE(imagesNear(out, detail::addImageDrawn(opaque, overlay), 0));
-  // An overlay made at scale 2 with the same pixels is still laid on pixel for pixel.
-  const Image overlay2(overlay.bitmap(), 2.0);
-  EXPECT_TRUE(imagesNear(addImage(receiver, overlay2), detail::addImageDrawn(receiver, overlay2), 0));
+  const Image drawing = drawingOverlay(123, 77);
+  const Image turned = imageRotatedByDegrees(translucentImage(77, 123), 90);
+  const std::pair<Image, Image> pairs[] = {
+      {translucent, drawing}, {translucent, turned}, {opaque, drawing},
+      {opaque, asRgb24(turned)}, {translucent, opaque}, {drawingOverlay(5, 3), translucentImage(5, 3)},
+      {translucent, Image(drawing.bitmap(), 2.0)},  // made at scale 2: still laid on pixel for pixel
+  };
+  for (const auto& [receiver, overlay] : pairs) {
+    const Image out = addImage(receiver, overlay);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out.bitmap()->format(), PixelFormat::Argb32);
+    EXPECT_TRUE(imagesNear(out, detail::addImageDrawn(receiver, overlay), 0));
+  }
 }
 
 TEST(AddImage, NoOverlayGivesACopyAndNoReceiverGivesNoPicture) {
