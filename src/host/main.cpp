@@ -1,0 +1,56 @@
+// The `lorvane` program: the desktop window, or the headless script runner.
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/common/CommandLine.h"
+#include "host/common/LorvaneApp.h"
+#include "host/headless/ScriptRunner.h"
+
+#ifdef LV_HAVE_DESKTOP
+#include "host/desktop/DesktopHost.h"
+#endif
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto parsed = lv::CommandLine::parse(args);
+  if (!parsed) {
+    std::cerr << "lorvane: " << parsed.reason() << "\n" << lv::CommandLine::usageLine() << "\n";
+    return 2;
+  }
+  const lv::CommandLine& cl = *parsed;
+  if (cl.help) {
+    std::cout << lv::CommandLine::helpText();
+    return 0;
+  }
+  if (cl.version) {
+    std::cout << "lorvane " << LV_VERSION << "\n";
+    return 0;
+  }
+
+  if (cl.headless) {
+    lv::HeadlessHost host([] { return lv::createLorvaneApp(); });
+    if (cl.device) (void)host.setDevice(*cl.device);
+    if (cl.prefs) host.setPreferencesFolder(*cl.prefs);
+    if (cl.library) host.setPhotoLibraryFolder(*cl.library);
+    lv::ScriptRunner::Options options;
+    options.inputFolder = cl.script->has_parent_path() ? cl.script->parent_path() : ".";
+    options.outputFolder = cl.out ? *cl.out : std::filesystem::path(".");
+    lv::ScriptRunner runner(host, options, std::cout);
+    const lv::Status status = runner.runFile(*cl.script);
+    if (!status) {
+      std::cerr << "lorvane: " << cl.script->string() << ": " << status.reason() << "\n";
+      return 1;
+    }
+    return 0;
+  }
+
+#ifdef LV_HAVE_DESKTOP
+  return lv::runDesktopHost(cl);
+#else
+  std::cerr << "lorvane: this build has no desktop window; use --headless --script FILE\n";
+  return 1;
+#endif
+}
