@@ -43,3 +43,58 @@ Size CommonMethodsHelper::modifiedSizeScaledToSize(Size size, Size box) {
 }
 
 }  // namespace lv
+
+#include "editor/SharedModel.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/runtime/Device.h"
+#include "platform/ui/View.h"
+
+namespace lv {
+
+void CommonMethodsHelper::saveImageTempraryInArray(const Image& image) {
+  SharedModel::sharedInstance().tempImages().push_back(image);
+}
+
+Image CommonMethodsHelper::getLastSavedImage() {
+  std::vector<Image>& stack = SharedModel::sharedInstance().tempImages();
+  if (stack.empty()) return {};
+  if (stack.size() == 1) return stack.front();
+  stack.pop_back();
+  return stack.back();
+}
+
+unsigned CommonMethodsHelper::getTempImageCount() {
+  return static_cast<unsigned>(SharedModel::sharedInstance().tempImages().size());
+}
+
+void CommonMethodsHelper::clearSavedImages() { SharedModel::sharedInstance().tempImages().clear(); }
+
+Image CommonMethodsHelper::getScreenshotOfView(View& view) {
+  ImageContext ctx = ImageContext::screen(view.frame().size);
+  view.renderInContext(ctx.context());
+  return ctx.takeImage();
+}
+
+std::string CommonMethodsHelper::getImageNameAccordingToDevice(const std::string& baseName) {
+  const Device& device = Device::current();
+  if (!device.isPad()) return baseName + ".jpg";
+  const InterfaceOrientation o = device.statusBarOrientation();
+  const bool landscape = o == InterfaceOrientation::landscapeLeft || o == InterfaceOrientation::landscapeRight;
+  return baseName + (landscape ? "-landscape" : "-portrait") + ".jpg";
+}
+
+bool CommonMethodsHelper::isObjectEmpty(const PropertyValue* object) {
+  if (!object || object->isNone()) return true;
+  const std::string* s = object->string();
+  return s && s->empty();
+}
+
+PropertyValue CommonMethodsHelper::getValueFromDictionaryKey(const PropertyValue::Dictionary* dictionary,
+                                                              const std::string& key) {
+  if (!dictionary || dictionary->empty()) return PropertyValue(std::string());
+  auto it = dictionary->find(key);
+  if (it == dictionary->end() || isObjectEmpty(&it->second)) return PropertyValue(std::string());
+  return it->second;
+}
+
+}  // namespace lv
