@@ -36,7 +36,7 @@ std::map<CacheKey, Image> gCache;
 bool endsWith(const std::string& s, const std::string& tail) {
   if (s.size() < tail.size()) return false;
   return std::equal(tail.rbegin(), tail.rend(), s.rbegin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                    [](char t, char c) { return std::tolower(static_cast<unsigned char>(c)) == t; });
 }
 
 std::string readFile(const std::filesystem::path& path) {
@@ -64,8 +64,7 @@ Image render(const std::string& base, double scale) {
   // SVG text goes through Pango: let it see the app's fonts.
   FontSetup::ensureLoaded();
   GError* error = nullptr;
-  RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &error);
+  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &error);
   if (!handle) {
     g_clear_error(&error);
     return {};
@@ -143,9 +142,7 @@ Image Artwork::named(const std::string& name, double scale) { return lookup(name
 Image Artwork::tinted(const std::string& name, const Color& color) {
   return tinted(name, color, ImageContext::screenScale());
 }
-Image Artwork::tinted(const std::string& name, const Color& color, double scale) {
-  return lookup(name, scale, &color);
-}
+Image Artwork::tinted(const std::string& name, const Color& color, double scale) { return lookup(name, scale, &color); }
 
 void Artwork::clearCache() {
   std::lock_guard<std::mutex> lock(gCacheMutex);

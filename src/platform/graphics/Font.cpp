@@ -37,15 +37,15 @@ GObjectPtr<PangoFont> loadFace(const PangoFontDescription* description) {
 
 Font::Font() : Font(kSystemFamily, 17, false) {}
 
-Font::Font(std::string family, double size, bool bold) : name_(std::move(family)), size_(usableSize(size)), bold_(bold) {
+Font::Font(std::string family, double size, bool bold)
+    : name_(std::move(family)), size_(usableSize(size)), bold_(bold) {
   PangoFontDescription* d = pango_font_description_new();
   // Set as a family, never parsed: "-Medium" in a PostScript name is not a style.
   pango_font_description_set_family(d, name_.c_str());
   pango_font_description_set_absolute_size(d, size_ * PANGO_SCALE);
   if (bold_) pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
-  description_.reset(d, [](const PangoFontDescription* p) {
-    pango_font_description_free(const_cast<PangoFontDescription*>(p));
-  });
+  description_.reset(
+      d, [](const PangoFontDescription* p) { pango_font_description_free(const_cast<PangoFontDescription*>(p)); });
 }
 
 Font Font::named(const std::string& postScriptName, double size) { return Font(postScriptName, size, false); }

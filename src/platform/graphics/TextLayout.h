@@ -18,8 +18,8 @@ enum class TextAlignment { Left, Center, Right };
 // The size the text takes, wrapped to `maxWidth` (unbounded by default) and
 // limited to `numberOfLines` lines (0: as many as it needs). Every line break in
 // the text starts a new line. The empty text is one line high and 0 wide.
-Size measureText(const std::string& text, const Font& font,
-                 double maxWidth = std::numeric_limits<double>::infinity(), int numberOfLines = 0);
+Size measureText(const std::string& text, const Font& font, double maxWidth = std::numeric_limits<double>::infinity(),
+                 int numberOfLines = 0);
 
 // Draws the text as a label shows it: wrapped to the rectangle's width, aligned
 // in it, the block of lines centred vertically, at most `numberOfLines` lines (0:
