@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "support/TempDir.h"
 #include "platform/runtime/KeyedArchiver.h"
 #include "platform/runtime/PreferencesStore.h"
 
@@ -29,7 +29,7 @@ std::string contentsOf(const fs::path& file) {
 }
 
 TEST(PreferencesStore, AbsentKeysReadAsThePlatformDefaults) {
-  test::TempFolder folder;
+  test::TempDir folder;
   PreferencesStore store(folder.path());
   EXPECT_FALSE(store.boolForKey("ISANOTHERRUN"));
   EXPECT_EQ(store.integerForKey("EDITORSELECTEDCONTROL"), 0);
@@ -44,7 +44,7 @@ TEST(PreferencesStore, AbsentKeysReadAsThePlatformDefaults) {
 }
 
 TEST(PreferencesStore, EveryKindOfValueSurvivesANewStoreOnTheSameFolder) {
-  test::TempFolder folder;
+  test::TempDir folder;
   const fs::path dir = folder.path() / "not-yet-there" / "lorvane";
   const Array toolOrder = {Dictionary{{"Active Tools", Array{"Color", "Draw", "Blur"}}},
                            Dictionary{{"Disabled Tools", Array{}}}};
@@ -74,7 +74,7 @@ TEST(PreferencesStore, EveryKindOfValueSurvivesANewStoreOnTheSameFolder) {
 }
 
 TEST(PreferencesStore, NumbersConvertAmongThemselvesLikeThePlatformsGetters) {
-  test::TempFolder folder;
+  test::TempDir folder;
   PreferencesStore store(folder.path());
   store.setDoubleForKey(3.9, "real");
   store.setIntegerForKey(2, "int");
@@ -89,7 +89,7 @@ TEST(PreferencesStore, NumbersConvertAmongThemselvesLikeThePlatformsGetters) {
 }
 
 TEST(PreferencesStore, RemovingAndStoringNothingDeleteTheKey) {
-  test::TempFolder folder;
+  test::TempDir folder;
   PreferencesStore store(folder.path());
   store.setBoolForKey(true, "a");
   store.setBoolForKey(true, "b");
@@ -100,7 +100,7 @@ TEST(PreferencesStore, RemovingAndStoringNothingDeleteTheKey) {
 }
 
 TEST(PreferencesStore, ValuesTheFileCannotHoldAreRefusedAndLeaveTheStoreAlone) {
-  test::TempFolder folder;
+  test::TempDir folder;
   PreferencesStore store(folder.path());
   store.setIntegerForKey(1, "kept");
   EXPECT_FALSE(store.setObjectForKey(Color(1, 0, 0, 1), "kept").ok()) << "colours are stored archived";
@@ -111,7 +111,7 @@ TEST(PreferencesStore, ValuesTheFileCannotHoldAreRefusedAndLeaveTheStoreAlone) {
 }
 
 TEST(PreferencesStore, AtomicWriteLeavesOnlyThePreferencesFile) {
-  test::TempFolder folder;
+  test::TempDir folder;
   PreferencesStore store(folder.path());
   for (int i = 0; i < 3; ++i) {
     store.setIntegerForKey(i, "count");
@@ -136,7 +136,7 @@ TEST(PreferencesStore, CorruptFileReadsAsEmptyIsSetAsideAndNeverOverwritten) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    test::TempFolder folder;
+    test::TempDir folder;
     const fs::path file = folder.path() / PreferencesStore::fileName;
     std::ofstream(file, std::ios::binary) << c.bytes;
 
@@ -157,7 +157,7 @@ TEST(PreferencesStore, CorruptFileReadsAsEmptyIsSetAsideAndNeverOverwritten) {
 }
 
 TEST(PreferencesStore, TwoCorruptFilesInOneSecondGetTheirOwnNames) {
-  test::TempFolder folder;
+  test::TempDir folder;
   const fs::path file = folder.path() / PreferencesStore::fileName;
   std::ofstream(file) << "first";
   PreferencesStore first(folder.path());
@@ -170,7 +170,7 @@ TEST(PreferencesStore, TwoCorruptFilesInOneSecondGetTheirOwnNames) {
 }
 
 TEST(PreferencesStore, UnwritableFolderReportsFailureAndKeepsTheChanges) {
-  test::TempFolder folder;
+  test::TempDir folder;
   // A file where the folder should be: no amount of permission gets past that.
   const fs::path blocker = folder.path() / "blocker";
   std::ofstream(blocker) << "x";
@@ -184,7 +184,7 @@ TEST(PreferencesStore, UnwritableFolderReportsFailureAndKeepsTheChanges) {
 }
 
 TEST(PreferencesStore, StandardStoreFollowsTheHostsFolder) {
-  test::TempFolder first, second;
+  test::TempDir first, second;
   PreferencesStore::setDirectory(first.path());
   PreferencesStore& store = PreferencesStore::standard();
   EXPECT_EQ(PreferencesStore::directory(), first.path());
@@ -214,7 +214,7 @@ TEST(PreferencesStore, DefaultFolderFollowsXdgConfigHome) {
 }
 
 TEST(PreferencesStore, DumpShowsEveryKeySortedWithArchivesDecoded) {
-  test::TempFolder folder;
+  test::TempDir folder;
   PreferencesStore store(folder.path());
   store.setObjectForKey(*KeyedArchiver::archivedData(Color(1, 0.5, 0, 1)), "SELECTED_COLOR");
   store.setObjectForKey(*KeyedArchiver::archivedData(Dictionary{{"currentVersion", "2.4"}}), "deviceinfo");
