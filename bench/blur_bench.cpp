@@ -90,8 +90,13 @@ void BM_ApplyBlurEffectSquare(benchmark::State& state) {
 
 constexpr int kRepetitions = 5;
 
-#define LV_BLUR_BENCH(fn) \
-  BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(kRepetitions)->ReportAggregatesOnly(true)
+#define LV_BLUR_BENCH(fn)             \
+  BENCHMARK(fn)                       \
+      ->Unit(benchmark::kMillisecond) \
+      ->UseRealTime()                 \
+      ->MinTime(0.5)                  \
+      ->Repetitions(kRepetitions)     \
+      ->ReportAggregatesOnly(true)
 
 LV_BLUR_BENCH(BM_ThreeBoxPasses);
 LV_BLUR_BENCH(BM_LibvipsGaussblur);

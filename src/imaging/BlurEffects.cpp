@@ -68,7 +68,7 @@ std::array<int16_t, 16> saturationMatrix(double f) {
       // Halves round away from zero; factors so large that a coefficient leaves the
       // 16-bit range saturate instead of wrapping round.
       const double fixed = std::clamp(std::round(byChannel[i][j] * 256.0), -32768.0, 32767.0);
-      m[static_cast<size_t>(position[i] * 4 + position[j])] = static_cast<int16_t>(fixed);
+      m[static_cast<size_t>(position[i]) * 4 + static_cast<size_t>(position[j])] = static_cast<int16_t>(fixed);
     }
   return m;
 }
@@ -81,7 +81,9 @@ Image blurEffectPass(const Image& picture, bool vertical) {
   const Size size = picture.size();
   ImageContext ctx(size, picture.scale());
   GraphicsContext& gc = ctx.context();
-  auto shifted = [&](double k) { return vertical ? Rect(0, k, size.width, size.height) : Rect(k, 0, size.width, size.height); };
+  auto shifted = [&](double k) {
+    return vertical ? Rect(0, k, size.width, size.height) : Rect(k, 0, size.width, size.height);
+  };
   gc.drawImage(picture, shifted(0), BlendMode::Normal, kBlurWeights[0]);
   for (int k = 1; k <= 4; ++k) {
     gc.drawImage(picture, shifted(k), BlendMode::Normal, kBlurWeights[static_cast<size_t>(k)]);

@@ -29,8 +29,7 @@ Point midpoint(Point a, Point b) { return {(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}
 Path dqdBezierPathWithArrowFromPointToPointTailWidthHeadWidthHeadLength(Point start, Point end, double tailWidth,
                                                                         double headWidth, double headLength) {
   // The length is taken in single precision, as the outline always has been.
-  const double length =
-      std::hypot(static_cast<float>(end.x - start.x), static_cast<float>(end.y - start.y));
+  const double length = std::hypot(static_cast<float>(end.x - start.x), static_cast<float>(end.y - start.y));
   std::array<Point, 7> points;
   dqdGetAxisAlignedArrowPointsForLengthTailWidthHeadWidthHeadLength(points, length, tailWidth, headWidth, headLength);
   const AffineTransform t = dqdTransformForStartPointEndPointLength(start, end, length);

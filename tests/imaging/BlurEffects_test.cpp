@@ -87,7 +87,7 @@ TEST_F(BlurEffects, GeneralEffectRefusesPicturesBelowOnePoint) {
     EXPECT_FALSE(applyBlurWithRadiusTintColorSaturationDeltaFactorMaskImage(picture, 5, Color(1, 0, 0, 0.5), 1.5, {}));
   // One point square is enough.
   EXPECT_TRUE(applyBlurWithRadiusTintColorSaturationDeltaFactorMaskImage(solidImage(2, 2, Color::black(), 2), 5,
-                                                                          std::nullopt, 1.5, {}));
+                                                                         std::nullopt, 1.5, {}));
 }
 
 TEST_F(BlurEffects, NoBlurNoSaturationRedrawsUprightWithTintInsideRoundedCorners) {
@@ -102,8 +102,7 @@ TEST_F(BlurEffects, NoBlurNoSaturationRedrawsUprightWithTintInsideRoundedCorners
   EXPECT_TRUE(pixelNear(pixelAt(plain, 2 * 7 + 1, 2 * 33 + 1), Rgba{7, 33, 100, 255}, 1));
 
   const Image blue = solidImage(60, 40, Color(0, 0, 1));
-  const Image tinted =
-      applyBlurWithRadiusTintColorSaturationDeltaFactorMaskImage(blue, 0, Color(1, 0, 0, 0.5), 1, {});
+  const Image tinted = applyBlurWithRadiusTintColorSaturationDeltaFactorMaskImage(blue, 0, Color(1, 0, 0, 0.5), 1, {});
   ASSERT_TRUE(tinted);
   const Rgba wash{128, 0, 128, 255};
   const Rgba untouched{0, 0, 255, 255};
@@ -197,8 +196,7 @@ TEST_F(BlurEffects, MaskDecidesWhereTheEffectShows) {
 TEST_F(BlurEffects, RadiusTooLargeForTheBlurGivesNoPicture) {
   const Image picture = solidImage(20, 20, Color::black());
   EXPECT_FALSE(applyBlurWithRadiusTintColorSaturationDeltaFactorMaskImage(picture, 1e9, std::nullopt, 1, {}));
-  EXPECT_FALSE(
-      applyBlurWithRadiusTintColorSaturationDeltaFactorMaskImage(picture, INFINITY, std::nullopt, 1, {}));
+  EXPECT_FALSE(applyBlurWithRadiusTintColorSaturationDeltaFactorMaskImage(picture, INFINITY, std::nullopt, 1, {}));
 }
 
 // --- presets --------------------------------------------------------------------------

@@ -44,8 +44,8 @@ TEST(ImageProcessing, BoxConvolveMatchesDirectAverageWithEdgeExtension) {
     int w, h, kw, kh;
   };
   // Small and odd shapes, kernels wider than the picture, a single row and column.
-  const Case cases[] = {{7, 5, 1, 1}, {7, 5, 3, 3}, {13, 9, 5, 5}, {6, 11, 9, 3}, {5, 4, 21, 21},
-                        {1, 8, 5, 5}, {9, 1, 7, 3}, {1, 1, 3, 3}, {16, 16, 15, 1}};
+  const Case cases[] = {{7, 5, 1, 1}, {7, 5, 3, 3}, {13, 9, 5, 5}, {6, 11, 9, 3},  {5, 4, 21, 21},
+                        {1, 8, 5, 5}, {9, 1, 7, 3}, {1, 1, 3, 3},  {16, 16, 15, 1}};
   unsigned seed = 1;
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.w << "x" << k.h << " kernel " << k.kw << "x" << k.kh);
