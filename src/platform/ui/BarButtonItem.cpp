@@ -123,7 +123,7 @@ void BarButtonItem::updateButton() {
   button_->setTintColor(hasTint_ ? tint_ : barTint_);
   button_->setEnabled(enabled_);
   button_->setTag(tag_);
-  button_->setAccessibilityLabel(accessibilityLabel_);
+  if (!accessibilityLabel_.empty()) button_->setAccessibilityLabel(accessibilityLabel_);
   const Size natural = button_->sizeThatFits();
   const double w = width_ > 0 ? width_ : std::max(kMinimumButtonWidth, natural.width);
   const Rect f = button_->frame();

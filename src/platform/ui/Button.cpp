@@ -28,6 +28,10 @@ const T* Button::lookup(const std::map<unsigned, T>& values, ControlState state)
 
 void Button::setTitle(const std::string& title, ControlState state) {
   titles_[key(state)] = title;
+  if (state == ControlState::Normal && (accessibilityLabel().empty() || accessibilityLabel() == derivedLabel_)) {
+    derivedLabel_ = title;
+    setAccessibilityLabel(title);
+  }
   setNeedsDisplay();
 }
 
@@ -66,7 +70,12 @@ Image Button::imageForState(ControlState state) const {
 
 void Button::setImageNamed(const std::string& name, ControlState state, ImageRenderingMode mode) {
   setImage(Artwork::named(name), state, mode);
-  if (accessibilityLabel().empty()) setAccessibilityLabel(Artwork::baseName(name));
+  const bool labelFree = accessibilityLabel().empty() ||
+                         (accessibilityLabel() == derivedLabel_ && titleForState(ControlState::Normal).empty());
+  if (state == ControlState::Normal && labelFree) {
+    derivedLabel_ = Artwork::baseName(name);
+    setAccessibilityLabel(derivedLabel_);
+  }
 }
 
 void Button::setBackgroundImage(const Image& image, ControlState state) {

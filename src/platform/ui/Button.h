@@ -9,9 +9,10 @@
 // darkens its image; a disabled one fades it. `showsTouchWhenHighlighted` adds a
 // soft glow behind the content while pressed, as the tool bar's buttons do.
 //
-// An image-only button should carry an accessibility label (the script runner
-// finds buttons by label or by title); `setImageNamed` gives it one from the
-// artwork name when it has none yet.
+// The script runner finds buttons by accessibility label: a titled button takes
+// its normal title as its label unless it was given another; an image-only
+// button should be given one, and `setImageNamed` takes the artwork's name when
+// it has none yet.
 
 #include <map>
 #include <string>
@@ -105,6 +106,9 @@ class Button : public Control {
   bool showsTouch_ = false;
   bool adjustsHighlighted_ = true;
   bool adjustsDisabled_ = true;
+  // The label the button gave itself (from a title or an artwork name), which a
+  // later title or image may replace; a label set from outside stays.
+  std::string derivedLabel_;
 };
 
 }  // namespace lv

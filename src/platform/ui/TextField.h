@@ -15,6 +15,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/KeyInput.h"
 
 namespace lv {
 
@@ -79,7 +80,7 @@ enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, A
 
 enum class TextAutocorrectionType { Default = 0, No = 1, Yes = 2 };
 
-class TextField : public Control {
+class TextField : public Control, public KeyInput {
  public:
   TextField();
   explicit TextField(const Rect& frame);
@@ -137,9 +138,11 @@ class TextField : public Control {
   Rect textRect() const;
 
   // ---- Typing, from the host's keyboard (only while editing) ----
-  void insertText(const std::string& string);
-  void deleteBackward();
-  void returnKey();
+  void insertText(const std::string& string) override;
+  void deleteBackward() override;
+  void returnKey() override;
+  // Gives up the keyboard.
+  void escapeKey() override { resignFirstResponder(); }
   // The clear button's action.
   void clearText();
 
