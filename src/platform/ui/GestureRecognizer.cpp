@@ -218,8 +218,9 @@ void GestureRecognizer::transitionFromPossible(State next) {
   const auto dependents = dependents_;
   for (const auto& weak : dependents)
     if (auto d = weak.lock()) d->dependencyResolved(*this);
-  if (cancelsTouchesInView_ && view_) {
-    if (Window* w = view_->window()) w->cancelTouchesInViews(touches_);
+  // The touches' own window: the view may have left it during the gesture.
+  if (cancelsTouchesInView_ && !touches_.empty()) {
+    if (Window* w = touches_.front()->window()) w->cancelTouchesInViews(touches_);
   }
   sendActions();
 }
