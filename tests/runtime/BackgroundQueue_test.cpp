@@ -1,10 +1,11 @@
+#include "platform/runtime/BackgroundQueue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
 #include <thread>
 
-#include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/VirtualRunLoop.h"
 
 namespace lv {

@@ -1,9 +1,10 @@
+#include "platform/runtime/Device.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/graphics/ImageContext.h"
-#include "platform/runtime/Device.h"
 #include "platform/runtime/NotificationCenter.h"
 
 namespace lv {

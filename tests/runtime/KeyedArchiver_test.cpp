@@ -57,16 +57,20 @@ TEST(KeyedArchiver, NothingToArchiveYieldsNoData) {
 }
 
 TEST(KeyedUnarchiver, BytesThatAreNotOurArchiveDecodeToNothing) {
-  auto plainList =
-      PropertyList::serialize(Dictionary{{"currentVersion", "2.4"}}, PropertyList::Format::binary).value();
-  auto wrongArchiver = PropertyList::serialize(
-      Dictionary{{"$archiver", "someone else"}, {"$version", 1},
-                 {"$root", Dictionary{{"$class", "String"}, {"value", "x"}}}},
-      PropertyList::Format::binary).value();
-  auto badColor = PropertyList::serialize(
-      Dictionary{{"$archiver", KeyedArchiver::archiverName}, {"$version", 1},
-                 {"$root", Dictionary{{"$class", "Color"}, {"red", "1"}, {"green", 0.0}, {"blue", 0.0}, {"alpha", 1.0}}}},
-      PropertyList::Format::binary).value();
+  auto plainList = PropertyList::serialize(Dictionary{{"currentVersion", "2.4"}}, PropertyList::Format::binary).value();
+  auto wrongArchiver = PropertyList::serialize(Dictionary{{"$archiver", "someone else"},
+                                                          {"$version", 1},
+                                                          {"$root", Dictionary{{"$class", "String"}, {"value", "x"}}}},
+                                               PropertyList::Format::binary)
+                           .value();
+  auto badColor =
+      PropertyList::serialize(
+          Dictionary{
+              {"$archiver", KeyedArchiver::archiverName},
+              {"$version", 1},
+              {"$root", Dictionary{{"$class", "Color"}, {"red", "1"}, {"green", 0.0}, {"blue", 0.0}, {"alpha", 1.0}}}},
+          PropertyList::Format::binary)
+          .value();
   auto cut = *KeyedArchiver::archivedData(Color(1, 0, 0, 1));
   cut.resize(cut.size() / 2);
   for (const Data& bytes : {Data{}, Data{'x', 'y'}, plainList, wrongArchiver, badColor, cut}) {

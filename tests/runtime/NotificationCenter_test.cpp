@@ -1,9 +1,9 @@
+#include "platform/runtime/NotificationCenter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/runtime/NotificationCenter.h"
 
 namespace lv {
 namespace {

@@ -1,11 +1,12 @@
+#include "platform/runtime/PreferencesStore.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "support/TempDir.h"
 #include "platform/runtime/KeyedArchiver.h"
-#include "platform/runtime/PreferencesStore.h"
+#include "support/TempDir.h"
 
 namespace lv {
 namespace {

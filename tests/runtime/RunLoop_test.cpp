@@ -138,7 +138,8 @@ TEST(Timer, FiresOnceWithItsValueAndLetsGoOfItsAction) {
 TEST(Timer, InvalidatedTimerNeverFiresAndIsReleasedByTheLoop) {
   VirtualRunLoop loop;
   int fired = 0;
-  auto timer = Timer::scheduleOnce(0, std::any(), [&](Timer&) { ++fired; }, loop);
+  auto timer = Timer::scheduleOnce(
+      0, std::any(), [&](Timer&) { ++fired; }, loop);
   std::weak_ptr<Timer> watch = timer;
   timer->invalidate();
   timer->invalidate();

@@ -76,8 +76,7 @@ std::optional<PropertyValue> encode(const PropertyValue& value) {
 std::optional<Data> KeyedArchiver::archivedData(const PropertyValue& rootObject) {
   auto root = encode(rootObject);
   if (!root) return std::nullopt;
-  PropertyValue archive =
-      Dict{{"$archiver", archiverName}, {"$version", version}, {"$root", std::move(*root)}};
+  PropertyValue archive = Dict{{"$archiver", archiverName}, {"$version", version}, {"$root", std::move(*root)}};
   auto bytes = PropertyList::serialize(archive, PropertyList::Format::binary);
   if (!bytes) return std::nullopt;
   return std::move(bytes.value());

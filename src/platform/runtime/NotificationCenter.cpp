@@ -27,9 +27,8 @@ void NotificationCenter::removeObserver(const void* owner) {
 void NotificationCenter::removeObserver(const void* owner, const std::string& name) {
   std::vector<Observer> removed;
   std::lock_guard lock(mutex_);
-  auto split = std::stable_partition(observers_.begin(), observers_.end(), [&](const Observer& o) {
-    return o.owner != owner || o.name != name;
-  });
+  auto split = std::stable_partition(observers_.begin(), observers_.end(),
+                                     [&](const Observer& o) { return o.owner != owner || o.name != name; });
   removed.assign(std::make_move_iterator(split), std::make_move_iterator(observers_.end()));
   observers_.erase(split, observers_.end());
 }

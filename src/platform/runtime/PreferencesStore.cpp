@@ -103,7 +103,8 @@ void PreferencesStore::setDirectory(fs::path directory) {
 PreferencesStore& PreferencesStore::standard() {
   StandardStore& state = standardStore();
   std::lock_guard lock(state.mutex);
-  if (!state.store) state.store = std::make_unique<PreferencesStore>(state.directory ? *state.directory : defaultDirectory());
+  if (!state.store)
+    state.store = std::make_unique<PreferencesStore>(state.directory ? *state.directory : defaultDirectory());
   return *state.store;
 }
 

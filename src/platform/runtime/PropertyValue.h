@@ -29,15 +29,15 @@ class PropertyValue {
   PropertyValue() = default;
   PropertyValue(bool b) : v_(b) {}  // NOLINT(google-explicit-constructor)
   template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>, int> = 0>
-  PropertyValue(I i) : v_(static_cast<int64_t>(i)) {}  // NOLINT(google-explicit-constructor)
-  PropertyValue(double d) : v_(d) {}                    // NOLINT(google-explicit-constructor)
+  PropertyValue(I i) : v_(static_cast<int64_t>(i)) {}     // NOLINT(google-explicit-constructor)
+  PropertyValue(double d) : v_(d) {}                      // NOLINT(google-explicit-constructor)
   PropertyValue(float f) : v_(static_cast<double>(f)) {}  // NOLINT(google-explicit-constructor)
-  PropertyValue(std::string s) : v_(std::move(s)) {}    // NOLINT(google-explicit-constructor)
-  PropertyValue(const char* s) : v_(std::string(s)) {}  // NOLINT(google-explicit-constructor)
-  PropertyValue(Data d) : v_(std::move(d)) {}           // NOLINT(google-explicit-constructor)
-  PropertyValue(Color c) : v_(c) {}                     // NOLINT(google-explicit-constructor)
-  PropertyValue(Array a) : v_(std::move(a)) {}          // NOLINT(google-explicit-constructor)
-  PropertyValue(Dictionary d) : v_(std::move(d)) {}     // NOLINT(google-explicit-constructor)
+  PropertyValue(std::string s) : v_(std::move(s)) {}      // NOLINT(google-explicit-constructor)
+  PropertyValue(const char* s) : v_(std::string(s)) {}    // NOLINT(google-explicit-constructor)
+  PropertyValue(Data d) : v_(std::move(d)) {}             // NOLINT(google-explicit-constructor)
+  PropertyValue(Color c) : v_(c) {}                       // NOLINT(google-explicit-constructor)
+  PropertyValue(Array a) : v_(std::move(a)) {}            // NOLINT(google-explicit-constructor)
+  PropertyValue(Dictionary d) : v_(std::move(d)) {}       // NOLINT(google-explicit-constructor)
 
   Kind kind() const { return static_cast<Kind>(v_.index()); }
   bool isNone() const { return kind() == Kind::none; }
