@@ -5,6 +5,8 @@
 #include <cstring>
 #include <numbers>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -157,12 +159,35 @@ bool drawsPixelForPixel(const Image& image) {
   return image.scale() == 1.0 && size.width == image.pixelWidth() && size.height == image.pixelHeight();
 }
 
+// Runs `work(begin, end)` over the rows [0, rows), on two threads when the picture
+// is big enough to gain from it: one memory-bound pass over a photo leaves the
+// second core idle otherwise. The bands meet on a multiple of `align` rows.
+template <class Work>
+void inTwoBands(int rows, size_t pixels, int align, const Work& work) {
+  constexpr size_t kParallelPixels = size_t{1} << 22;  // 4 MP
+  const int middle = rows / 2 / align * align;
+  if (pixels < kParallelPixels || middle == 0 || std::thread::hardware_concurrency() < 2) {
+    work(0, rows);
+    return;
+  }
+  std::thread helper;
+  try {
+    helper = std::thread([&] { work(middle, rows); });
+  } catch (const std::system_error&) {
+    work(0, rows);  // no thread to be had: do it all here
+    return;
+  }
+  work(0, middle);
+  helper.join();
+}
+
 // Writes `src` turned a quarter clockwise (dst(X, Y) = src(Y, h − 1 − X)) or
 // anticlockwise (dst(X, Y) = src(w − 1 − Y, X)) into `dst`, whose sides are the
-// source's swapped. The work goes tile by tile, each tile small enough that the
-// source rows it reads and the rows it writes stay in the cache; inside a tile,
-// 4 × 4 blocks are turned in registers. `alpha` is or-ed into every pixel.
-void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t alpha) {
+// source's swapped, for the destination rows [yBegin, yEnd) (yBegin a multiple of 4).
+// The work goes tile by tile, each tile small enough that the source rows it reads
+// and the rows it writes stay in the cache; inside a tile, 4 × 4 blocks are turned
+// in registers. `alpha` is or-ed into every pixel.
+void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t alpha, int yBegin, int yEnd) {
   const int w = src.width(), h = src.height();
   const int dw = h, dh = w;
   const uint8_t* sdata = src.data();
@@ -196,8 +221,9 @@ void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t a
   };
   constexpr int kTile = 64;  // a multiple of 4
   const int dw4 = dw & ~3, dh4 = dh & ~3;
-  for (int y0 = 0; y0 < dh4; y0 += kTile) {
-    const int y1 = std::min(y0 + kTile, dh4);
+  const int blockEnd = std::min(yEnd, dh4);
+  for (int y0 = yBegin; y0 < blockEnd; y0 += kTile) {
+    const int y1 = std::min(y0 + kTile, blockEnd);
     for (int x0 = 0; x0 < dw4; x0 += kTile) {
       const int x1 = std::min(x0 + kTile, dw4);
       for (int y = y0; y < y1; y += 4)
@@ -205,13 +231,14 @@ void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t a
     }
   }
   // What is left of the last rows and columns, pixel by pixel.
-  for (int y = 0; y < dh; ++y)
+  for (int y = yBegin; y < yEnd; ++y)
     for (int x = y < dh4 ? dw4 : 0; x < dw; ++x) putOne(x, y);
 #else
+  (void)dh;
   constexpr int kTile = 32;
-  for (int y0 = 0; y0 < dh; y0 += kTile)
+  for (int y0 = yBegin; y0 < yEnd; y0 += kTile)
     for (int x0 = 0; x0 < dw; x0 += kTile)
-      for (int y = y0; y < std::min(y0 + kTile, dh); ++y)
+      for (int y = y0; y < std::min(y0 + kTile, yEnd); ++y)
         for (int x = x0; x < std::min(x0 + kTile, dw); ++x) putOne(x, y);
 #endif
 }
@@ -223,7 +250,7 @@ void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t a
 std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
   const int w = src.width(), h = src.height();
   const bool swap = quarters % 2 == 1;
-  auto out = Bitmap::create(swap ? h : w, swap ? w : h, PixelFormat::Argb32);
+  auto out = Bitmap::createForOverwrite(swap ? h : w, swap ? w : h, PixelFormat::Argb32);
   if (!out) return nullptr;
   const uint32_t alpha = opaqueBits(src);
   const uint8_t* sdata = src.data();
@@ -237,20 +264,25 @@ std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
   };
   auto dstRow = [&](int y) { return reinterpret_cast<uint32_t*>(ddata + static_cast<size_t>(y) * dstride); };
 
+  const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (!swap) {
-    for (int y = 0; y < h; ++y) {
-      uint32_t* d = dstRow(y);
-      if (quarters == 0 && alpha == 0) {
-        std::memcpy(d, sdata + static_cast<size_t>(y) * sstride, static_cast<size_t>(w) * 4);
-      } else if (quarters == 0) {
-        for (int x = 0; x < w; ++x) d[x] = srcPixel(x, y);
-      } else {  // half turn: (x, y) → (w − 1 − x, h − 1 − y)
-        const int sy = h - 1 - y;
-        for (int x = 0; x < w; ++x) d[x] = srcPixel(w - 1 - x, sy);
+    inTwoBands(h, pixels, 1, [&](int begin, int end) {
+      for (int y = begin; y < end; ++y) {
+        uint32_t* d = dstRow(y);
+        if (quarters == 0 && alpha == 0) {
+          std::memcpy(d, sdata + static_cast<size_t>(y) * sstride, static_cast<size_t>(w) * 4);
+        } else if (quarters == 0) {
+          for (int x = 0; x < w; ++x) d[x] = srcPixel(x, y);
+        } else {  // half turn: (x, y) → (w − 1 − x, h − 1 − y)
+          const int sy = h - 1 - y;
+          for (int x = 0; x < w; ++x) d[x] = srcPixel(w - 1 - x, sy);
+        }
       }
-    }
+    });
   } else {
-    writeQuarterTurn(src, *out, quarters == 1, alpha);
+    inTwoBands(w, pixels, 64, [&](int begin, int end) {
+      writeQuarterTurn(src, *out, quarters == 1, alpha, begin, end);
+    });
   }
   cairo_surface_mark_dirty(out->surface());
   return out;
@@ -308,19 +340,14 @@ uint32_t overPixel(uint32_t over, uint32_t under) {
   return out;
 }
 
-// `overlay` laid over `receiver` (same pixel size) into a new ARGB32 bitmap in one
-// pass: each pixel is read once from each picture and written once. Runs of four
-// clear overlay pixels copy the receiver and runs of four opaque ones copy the
-// overlay, which is most of a drawing laid over a photo.
-std::shared_ptr<Bitmap> composedOver(const Bitmap& receiver, const Bitmap& overlay) {
-  const int w = receiver.width(), h = receiver.height();
-  auto out = Bitmap::create(w, h, PixelFormat::Argb32);
-  if (!out) return nullptr;
-  const uint32_t underBits = opaqueBits(receiver), overBits = opaqueBits(overlay);
-  for (int y = 0; y < h; ++y) {
+// Rows [begin, end) of `overlay` laid over `receiver` into `out`.
+void composeRowsOver(const Bitmap& receiver, const Bitmap& overlay, Bitmap& out, uint32_t underBits,
+                     uint32_t overBits, int begin, int end) {
+  const int w = receiver.width();
+  for (int y = begin; y < end; ++y) {
     const uint8_t* under = receiver.data() + static_cast<size_t>(y) * receiver.stride();
     const uint8_t* over = overlay.data() + static_cast<size_t>(y) * overlay.stride();
-    uint8_t* dst = out->mutableData() + static_cast<size_t>(y) * out->stride();
+    uint8_t* dst = out.mutableData() + static_cast<size_t>(y) * out.stride();
     auto putOver = [&](int x) {
       uint32_t s, d;
       std::memcpy(&s, over + x * 4, 4);
@@ -365,8 +392,22 @@ std::shared_ptr<Bitmap> composedOver(const Bitmap& receiver, const Bitmap& overl
     for (; x < w; ++x) putOver(x);
   }
 #if defined(__SSE2__)
-  _mm_sfence();
+  _mm_sfence();  // this thread's writes past the cache are done before it reports back
 #endif
+}
+
+// `overlay` laid over `receiver` (same pixel size) into a new ARGB32 bitmap in one
+// pass: each pixel is read once from each picture and written once. Runs of four
+// clear overlay pixels copy the receiver and runs of four opaque ones copy the
+// overlay, which is most of a drawing laid over a photo.
+std::shared_ptr<Bitmap> composedOver(const Bitmap& receiver, const Bitmap& overlay) {
+  const int w = receiver.width(), h = receiver.height();
+  auto out = Bitmap::createForOverwrite(w, h, PixelFormat::Argb32);
+  if (!out) return nullptr;
+  const uint32_t underBits = opaqueBits(receiver), overBits = opaqueBits(overlay);
+  inTwoBands(h, static_cast<size_t>(w) * static_cast<size_t>(h), 1, [&](int begin, int end) {
+    composeRowsOver(receiver, overlay, *out, underBits, overBits, begin, end);
+  });
   cairo_surface_mark_dirty(out->surface());
   return out;
 }

@@ -34,12 +34,25 @@ Image translucentImage(int width, int height) {
   auto bmp = Bitmap::create(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
-      const Color c((x * 7 % 256) / 255.0, (y * 5 % 256) / 255.0, ((x + y) % 256) / 255.0, ((x * y) % 256) / 255.0);
-      const uint32_t v = c.premultipliedArgb();
+      const uint32_t a = (x * y) % 256;
+      auto premultiplied = [a](uint32_t c) { return (c * a + 127) / 255; };
+      const uint32_t v = (a << 24) | (premultiplied(x * 7 % 256) << 16) | (premultiplied(y * 5 % 256) << 8) |
+                         premultiplied((x + y) % 256);
       std::memcpy(bmp->mutableData() + static_cast<size_t>(y) * bmp->stride() + static_cast<size_t>(x) * 4, &v, 4);
     }
   cairo_surface_mark_dirty(bmp->surface());
   return Image(bmp);
+}
+
+// A drawing as the canvases hand it over: clear on the left, opaque strokes in the
+// middle, translucent fills on the right (each part wider than a run of four).
+Image drawingOverlay(int width, int height) {
+  ImageContext ctx = ImageContext::unit(Size(width, height));
+  ctx.context().drawImage(translucentImage(width, height), Rect(0, 0, width, height));
+  ctx.context().clearRect(Rect(0, 0, width / 3.0, height));
+  ctx.context().setFillColor(Color(0.2, 0.6, 0.9));
+  ctx.context().fillRect(Rect(width / 3.0, 0, width / 3.0, height));
+  return ctx.takeImage();
 }
 
 // Copies a picture's bitmap into an opaque RGB24 bitmap (top bytes left at zero, as
@@ -259,6 +272,32 @@ TEST(ImageRotatedByDegrees, FastTurnsArePixelIdenticalToTheDrawingPath) {
   }
 }
 
+// Exactly the same premultiplied pixels, row by row (for pictures too big to compare
+// pixel by pixel in good time).
+::testing::AssertionResult samePixels(const Image& a, const Image& b) {
+  if (!a || !b) return ::testing::AssertionFailure() << "missing picture";
+  if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+    return ::testing::AssertionFailure() << "pixel sizes differ";
+  for (int y = 0; y < a.pixelHeight(); ++y)
+    if (std::memcmp(a.bitmap()->data() + static_cast<size_t>(y) * a.bitmap()->stride(),
+                    b.bitmap()->data() + static_cast<size_t>(y) * b.bitmap()->stride(),
+                    static_cast<size_t>(a.pixelWidth()) * 4) != 0)
+      return ::testing::AssertionFailure() << "row " << y << " differs";
+  return ::testing::AssertionSuccess();
+}
+
+// Photo-sized pictures are turned and composited in two bands at once; the seam
+// between the bands must not show. 2050 is not a multiple of the tile or block size.
+TEST(PhotoSizedPictures, TurnsAndOverlaysInBandsMatchTheDrawingPath) {
+  const Image photo = translucentImage(2050, 2050);
+  for (double degrees : {90.0, -90.0, 180.0}) {
+    SCOPED_TRACE(degrees);
+    EXPECT_TRUE(samePixels(imageRotatedByDegrees(photo, degrees), detail::imageRotatedByDegreesDrawn(photo, degrees)));
+  }
+  const Image overlay = drawingOverlay(2050, 2050);
+  EXPECT_TRUE(samePixels(addImage(photo, overlay), detail::addImageDrawn(photo, overlay)));
+}
+
 TEST(ImageRotatedByDegrees, ResultHasScaleOneAndThePointSizeAsPixels) {
   const Image src = gradientImage(200, 100, 2.0);  // 100 x 50 points
   const Image out = imageRotatedByDegrees(src, 90);
@@ -327,17 +366,6 @@ TEST(AddImage, OverlayOfHalfTheSizeIsStretchedOverTheWholeReceiver) {
     EXPECT_EQ(pixelAt(out, 52, y), kRed);
     EXPECT_EQ(pixelAt(out, 99, y), kRed);
   }
-}
-
-// A drawing as the canvases hand it over: clear on the left, opaque strokes in the
-// middle, translucent fills on the right (each part wider than a run of four).
-Image drawingOverlay(int width, int height) {
-  ImageContext ctx = ImageContext::unit(Size(width, height));
-  ctx.context().drawImage(translucentImage(width, height), Rect(0, 0, width, height));
-  ctx.context().clearRect(Rect(0, 0, width / 3.0, height));
-  ctx.context().setFillColor(Color(0.2, 0.6, 0.9));
-  ctx.context().fillRect(Rect(width / 3.0, 0, width / 3.0, height));
-  return ctx.takeImage();
 }
 
 // The same-size composite must give exactly the drawing path's picture, whatever

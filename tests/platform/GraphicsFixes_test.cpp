@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageContext.h"
 #include "support/PixelAssert.h"
@@ -30,6 +32,33 @@ TEST(LargeBitmap, StartsTransparentAndDrawsCopiesAndCropsLikeASmallOne) {
   ASSERT_TRUE(opaque);
   EXPECT_EQ(opaque->format(), PixelFormat::Rgb24);
   EXPECT_EQ(opaque->pixel(1999, 999), 0xff000000u);
+}
+
+// Freed photo-sized bitmaps are kept for makers that overwrite every pixel; a bitmap
+// made with create must still start transparent after one was freed dirty.
+TEST(LargeBitmap, CreateStaysZeroedWhileFreedBitmapsAreReused) {
+  const int w = 1500, h = 1000;
+  auto fillAndDrop = [&] {
+    auto dirty = Bitmap::createForOverwrite(w, h);
+    ASSERT_TRUE(dirty);
+    std::memset(dirty->mutableData(), 0xff, static_cast<size_t>(dirty->stride()) * h);
+  };
+  fillAndDrop();
+  fillAndDrop();
+  const auto fresh = Bitmap::create(w, h);
+  ASSERT_TRUE(fresh);
+  for (int y = 0; y < h; y += 7)
+    for (int x = 0; x < w; x += 5) ASSERT_EQ(fresh->pixel(x, y), 0u) << x << "," << y;
+  fillAndDrop();
+  const auto reused = Bitmap::createForOverwrite(w, h, PixelFormat::Argb32);
+  ASSERT_TRUE(reused);
+  EXPECT_EQ(reused->width(), w);
+  EXPECT_EQ(reused->height(), h);
+  EXPECT_EQ(reused->stride(), w * 4);
+  // A smaller request than any kept mapping by far gets a mapping of its own.
+  const auto other = Bitmap::createForOverwrite(1100, 1000);
+  ASSERT_TRUE(other);
+  EXPECT_NE(other->data(), reused->data());
 }
 
 }  // namespace

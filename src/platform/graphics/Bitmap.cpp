@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 namespace lv {
 
@@ -15,7 +19,7 @@ cairo_format_t cairoFormat(PixelFormat f) { return f == PixelFormat::Rgb24 ? CAI
 // own with transparent huge pages. Touching fresh memory 4 KB page by page costs
 // more than a whole quarter turn of a 24 MP photo on a virtual machine, where each
 // first touch of a page is a trip to the host; 2 MB pages make that cost vanish.
-// The mapping starts zeroed, as a new bitmap must.
+// A fresh mapping starts zeroed, as a new bitmap must.
 constexpr size_t kOwnMappingBytes = size_t{4} << 20;
 
 struct Mapping {
@@ -24,32 +28,90 @@ struct Mapping {
 };
 const cairo_user_data_key_t kMappingKey{};
 
-void unmapMapping(void* data) {
+// The last few freed mappings are kept for bitmaps whose maker writes every pixel
+// (turns, composites): reusing one skips the page faults and the zeroing that a
+// fresh mapping costs, which is as much as the work itself. Bitmaps may be freed
+// on any thread, and until the very end of the process, so the store is locked and
+// never destroyed.
+class SpareMappings {
+ public:
+  static SpareMappings& shared() {
+    static SpareMappings& store = *new SpareMappings;  // NOLINT: outlives every bitmap
+    return store;
+  }
+  // A kept mapping of at least `length` bytes that wastes no more than an eighth.
+  std::optional<Mapping> take(size_t length) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = spares_.rbegin(); it != spares_.rend(); ++it) {
+      if (it->length >= length && it->length - length <= length / 8) {
+        const Mapping m = *it;
+        spares_.erase(std::next(it).base());
+        return m;
+      }
+    }
+    return std::nullopt;
+  }
+  void give(Mapping m) {
+    Mapping oldest{};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      spares_.push_back(m);
+      if (spares_.size() <= kKept) return;
+      oldest = spares_.front();
+      spares_.erase(spares_.begin());
+    }
+    munmap(oldest.address, oldest.length);
+  }
+
+ private:
+  static constexpr size_t kKept = 2;
+  std::mutex mutex_;
+  std::vector<Mapping> spares_;  // most recently freed last
+};
+
+void releaseMapping(void* data) {
   std::unique_ptr<Mapping> m(static_cast<Mapping*>(data));
-  munmap(m->address, m->length);
+  SpareMappings::shared().give(*m);
 }
 
-// A zeroed image surface over its own huge-page mapping; null when the bitmap is
-// small or the mapping cannot be had (the caller then lets Cairo allocate).
-cairo_surface_t* createMappedSurface(cairo_format_t format, int width, int height) {
+// An image surface over a huge-page mapping of its own: a fresh, zeroed one, or,
+// when `zeroed` is false, a kept one whose pixels are left as they are. Null when
+// the bitmap is small or no mapping can be had (the caller then lets Cairo allocate).
+cairo_surface_t* createMappedSurface(cairo_format_t format, int width, int height, bool zeroed) {
   const int stride = cairo_format_stride_for_width(format, width);
   if (stride <= 0) return nullptr;
   const size_t length = static_cast<size_t>(stride) * static_cast<size_t>(height);
   if (length < kOwnMappingBytes) return nullptr;
-  void* address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (address == MAP_FAILED) return nullptr;
-  madvise(address, length, MADV_HUGEPAGE);
-  auto mapping = std::make_unique<Mapping>(Mapping{address, length});
+  std::optional<Mapping> kept = zeroed ? std::nullopt : SpareMappings::shared().take(length);
+  Mapping fresh{nullptr, length};
+  if (!kept) {
+    fresh.address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (fresh.address == MAP_FAILED) return nullptr;
+    madvise(fresh.address, length, MADV_HUGEPAGE);
+  }
+  auto mapping = std::make_unique<Mapping>(kept ? *kept : fresh);
+  void* address = mapping->address;
   cairo_surface_t* s =
       cairo_image_surface_create_for_data(static_cast<unsigned char*>(address), format, width, height, stride);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(s, &kMappingKey, mapping.get(), unmapMapping) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_set_user_data(s, &kMappingKey, mapping.get(), releaseMapping) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
-    munmap(address, length);
+    munmap(mapping->address, mapping->length);
     return nullptr;
   }
-  mapping.release();  // the surface unmaps it when it goes
+  mapping.release();  // the surface hands it back when it goes
   return s;
+}
+
+std::shared_ptr<Bitmap> createSurface(int width, int height, PixelFormat format, bool zeroed) {
+  if (width <= 0 || height <= 0) return nullptr;
+  cairo_surface_t* s = createMappedSurface(cairoFormat(format), width, height, zeroed);
+  if (!s) s = cairo_image_surface_create(cairoFormat(format), width, height);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  return Bitmap::adopt(s);
 }
 }  // namespace
 
@@ -65,14 +127,11 @@ Bitmap::Bitmap(cairo_surface_t* surface) : surface_(surface) {
 Bitmap::~Bitmap() { cairo_surface_destroy(surface_); }
 
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, PixelFormat format) {
-  if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* s = createMappedSurface(cairoFormat(format), width, height);
-  if (!s) s = cairo_image_surface_create(cairoFormat(format), width, height);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return nullptr;
-  }
-  return adopt(s);
+  return createSurface(width, height, format, true);
+}
+
+std::shared_ptr<Bitmap> Bitmap::createForOverwrite(int width, int height, PixelFormat format) {
+  return createSurface(width, height, format, false);
 }
 
 std::shared_ptr<Bitmap> Bitmap::adopt(cairo_surface_t* surface) {

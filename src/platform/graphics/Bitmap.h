@@ -20,6 +20,9 @@ class Bitmap {
   // A new bitmap of the given size, every pixel transparent (or black for RGB24).
   // Returns nothing when the size is not positive or the memory cannot be had.
   static std::shared_ptr<Bitmap> create(int width, int height, PixelFormat format = PixelFormat::Argb32);
+  // Like create, but the pixels are left undefined: for makers that write every
+  // pixel before the bitmap is shared. Saves zeroing a photo-sized bitmap.
+  static std::shared_ptr<Bitmap> createForOverwrite(int width, int height, PixelFormat format = PixelFormat::Argb32);
   // Takes over a Cairo image surface (one reference).
   static std::shared_ptr<Bitmap> adopt(cairo_surface_t* surface);
 
