@@ -216,6 +216,36 @@ TEST_F(GestureTest, TheDeeperViewsRecogniserWinsUnlessBothMayRunTogether) {
   EXPECT_EQ(log, (Log{"view began", "view cancelled", "outer ended"}));
 }
 
+// The text sticker's arrangement: a tap on the whole sticker, a drag handle in its
+// corner that passes its touches on to the sticker, and the sticker handling
+// touches itself to move.
+TEST_F(GestureTest, AHandleDragInsideATappableViewGoesToTheHandlesPan) {
+  auto sticker = std::make_shared<RecordingView>(Rect(0, 300, 150, 100), "sticker", &log);
+  auto handle = std::make_shared<RecordingView>(Rect(118, 68, 32, 32), "handle", &log, /*handles=*/false);
+  sticker->addSubview(handle);
+  window->addSubview(sticker);
+  attach<TapGestureRecognizer>(*sticker, "tap");
+  auto pan = attach<PanGestureRecognizer>(*handle, "pan");
+
+  window->touchDown(1, {134, 384});
+  window->touchMove(1, {150, 400});
+  window->touchMove(1, {160, 410});
+  window->touchUp(1);
+  EXPECT_EQ(log, (Log{"handle began", "sticker began", "handle cancelled", "sticker cancelled", "pan began",
+                      "pan changed", "pan ended"}));
+  EXPECT_EQ(pan->translationInView(sticker.get()), Point(26, 26));
+
+  log.clear();
+  tap({50, 350});
+  EXPECT_EQ(log, (Log{"sticker began", "sticker cancelled", "tap ended"}));
+
+  log.clear();  // a drag on the body moves the sticker: the tap fails, the touches stay
+  window->touchDown(1, {50, 350});
+  window->touchMove(1, {80, 350});
+  window->touchUp(1);
+  EXPECT_EQ(log, (Log{"sticker began", "sticker moved", "sticker ended"}));
+}
+
 TEST_F(GestureTest, ARecogniserThatMayNotBeginFailsAndLeavesTheTouchesToTheView) {
   struct Refusing : RecordingView {
     using RecordingView::RecordingView;
