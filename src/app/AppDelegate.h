@@ -1,0 +1,61 @@
+#pragma once
+// Starts the app: brings the stored preferences up to date, styles the navigation
+// bars, and shows the root screen in the key window inside a navigation
+// controller. It owns the window and the root screen for the app's whole life.
+//
+// Until the home screen exists, the root screen is an empty screen of the app's
+// background colour; pictures handed to the app (openEditorWithImage) open the
+// editor over it, with it as the editor's owner.
+
+#include <memory>
+
+#include "app/BaseViewController.h"
+#include "platform/Result.h"
+#include "platform/graphics/Image.h"
+
+namespace lv {
+
+class NavigationController;
+class Window;
+
+class AppDelegate {
+ public:
+  AppDelegate();
+  ~AppDelegate();
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
+
+  // The launch sequence; answers true.
+  bool applicationDidFinishLaunchingWithOptions();
+  void applicationWillResignActive() {}
+  void applicationDidEnterBackground() {}
+  void applicationWillEnterForeground() {}
+  void applicationDidBecomeActive() {}
+  void applicationWillTerminate() {}
+
+  const std::shared_ptr<Window>& window() const { return window_; }
+  // The root screen.
+  const std::shared_ptr<BaseViewController>& viewController() const { return viewController_; }
+  NavigationController* navigationController() const { return navigationController_.get(); }
+
+  // Opens the editor with `image` (already upright) full screen over the root
+  // screen, in a navigation controller of its own, with the root screen as its
+  // owner. Fails when the app is not launched or a screen is already open over
+  // the root screen.
+  Status openEditorWithImage(const Image& image);
+
+  // The dark bars of the whole app: an opaque 28/255 grey bar, white titles and
+  // white bar buttons.
+  static void styleNavigationBars();
+
+  // Takes every screen down and lets go of the window, so nothing the app made
+  // outlives it (hosts call it before they drop the app).
+  void shutdown();
+
+ private:
+  std::shared_ptr<Window> window_;
+  std::shared_ptr<BaseViewController> viewController_;
+  std::shared_ptr<NavigationController> navigationController_;
+};
+
+}  // namespace lv

@@ -1,0 +1,649 @@
+#include "editor/EditorViewController.h"
+
+#include "app/InitialSetupHelper.h"
+#include "app/PreferencesHelper.h"
+#include "editor/ColorPadPanel.h"
+#include "editor/CommonMethodsHelper.h"
+#include "editor/DrawingCanvas.h"
+#include "editor/EditorNavigationItems.h"
+#include "editor/EditorToolBar.h"
+#include "editor/SharedModel.h"
+#include "editor/ToolCatalog.h"
+#include "imaging/ImageEffects.h"
+#include "platform/runtime/BackgroundQueue.h"
+#include "platform/runtime/Device.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/services/PhotoLibrary.h"
+#include "platform/services/ShareSheetController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "tools/image/RotateToolView.h"
+
+namespace lv {
+
+namespace {
+
+// The navigation bar ends here; the picture area and the full-screen pads start
+// below it.
+constexpr double kNavigationBarBottom = 64;
+constexpr double kMaximumZoom = 5;
+// The view tags by which the shape canvas and the crop view are found again.
+constexpr int kShapeCanvasTag = 100;
+constexpr int kImageCropperTag = 101;
+constexpr double kHideBarDuration = 0.2;
+
+bool isPad() { return Device::current().isPad(); }
+double bottomInset() { return SharedModel::sharedInstance().edgeInset().bottom; }
+
+void closePad(std::shared_ptr<View>& pad) {
+  if (!pad) return;
+  pad->removeFromSuperview();
+  pad.reset();
+}
+
+template <class Pad>
+void closePad(std::shared_ptr<Pad>& pad) {
+  if (!pad) return;
+  pad->removeFromSuperview();
+  pad.reset();
+}
+
+}  // namespace
+
+// ---- Creation ----
+
+std::shared_ptr<EditorViewController> EditorViewController::create(
+    const Image& image, std::shared_ptr<EditorViewControllerDelegate> delegate) {
+  return std::make_shared<EditorViewController>(image, std::move(delegate));
+}
+
+EditorViewController::EditorViewController(const Image& image, std::shared_ptr<EditorViewControllerDelegate> delegate)
+    : delegate_(std::move(delegate)), originalImage_(image) {
+  setTitle(kTitle);
+  CommonMethodsHelper::saveImageTempraryInArray(originalImage_);
+}
+
+EditorViewController::~EditorViewController() {
+  if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
+  if (mainContainerScrollView_) mainContainerScrollView_->setDelegate(nullptr);
+  for (std::shared_ptr<View>* pad : {&viewColorPad_, &viewFreeDrawShape_, &viewCurveDrawShape_, &viewImageCropper_,
+                                     &viewMagnify_})
+    closePad(*pad);
+  closePad(viewNumberPad_);
+  closePad(viewRotationToolPad_);
+  closePad(viewTextPad_);
+  closePad(viewBlurImage_);
+  if (imageView_) imageView_->removeFromSuperview();
+  if (mainContainerScrollView_) mainContainerScrollView_->removeFromSuperview();
+  if (tabbarScrollView_) tabbarScrollView_->removeFromSuperview();
+}
+
+Image EditorViewController::getTargetImage() const {
+  if (modifiedImage_) return modifiedImage_;
+  if (resultImage_) return resultImage_;
+  return originalImage_;
+}
+
+// ---- Building the screen ----
+
+void EditorViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  updateNavigationItemsWithEditingModeWithUndo(false, false);
+  addMainContainerScrollView();
+  addImageViewOnContainerScrollView();
+  addBottomOptionScrollView();
+  loadImageInContainer();
+  openDefaultSelectionControl();
+}
+
+void EditorViewController::addMainContainerScrollView() {
+  mainContainerScrollView_ = ScrollView::create();
+  ScrollView& area = *mainContainerScrollView_;
+  area.setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleTopMargin);
+  area.setBackgroundColor(Color::clear());
+  area.setDelegate(this);
+  area.setMinimumZoomScale(1);
+  area.setMaximumZoomScale(kMaximumZoom);
+  area.setZoomScale(1);
+  area.setClipsToBounds(true);
+  area.setContentMode(ContentMode::ScaleAspectFit);
+  view()->addSubview(mainContainerScrollView_);
+}
+
+void EditorViewController::addImageViewOnContainerScrollView() {
+  imageView_ = std::make_shared<ImageView>();
+  imageView_->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
+  imageView_->setBackgroundColor(Color::clear());
+  imageView_->setUserInteractionEnabled(true);
+  imageView_->setContentMode(ContentMode::ScaleAspectFill);
+  imageView_->setClipsToBounds(true);
+  mainContainerScrollView_->addSubview(imageView_);
+}
+
+void EditorViewController::addBottomOptionScrollView() {
+  tabbarScrollView_ = ScrollView::create();
+  tabbarScrollView_->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleTopMargin);
+  tabbarScrollView_->setBackgroundColor(Color(28 / 255.0, 28 / 255.0, 28 / 255.0, 1));
+  tabbarScrollView_->setShowsHorizontalScrollIndicator(false);
+  view()->addSubview(tabbarScrollView_);
+  buildBottomTabbarOnBottomScrollView();
+}
+
+Rect EditorViewController::toolBarFrame() const {
+  const Rect screen = Device::current().screenBounds();
+  const double barHeight = SharedModel::sharedInstance().bottomViewHeight();
+  return {0, screen.height() - barHeight - bottomInset(), screen.width(), bottomInset() + barHeight};
+}
+
+double EditorViewController::pictureAreaTop() const {
+  return (SharedModel::sharedInstance().gapForMainImage() + kNavigationBarBottom) + bottomInset() * 0.5;
+}
+
+// ---- Fitting and zooming ----
+
+void EditorViewController::loadImageInContainer() {
+  if (!mainContainerScrollView_ || !imageView_ || !tabbarScrollView_) return;
+  SharedModel& model = SharedModel::sharedInstance();
+  const double screenWidth = Device::current().screenBounds().width();
+  const Rect area(0, pictureAreaTop(), screenWidth,
+                  tabbarScrollView_->frame().y() - (model.doubleTheGapForMainImage() + kNavigationBarBottom));
+  mainContainerScrollView_->setFrame(area);
+  mainContainerScrollView_->setContentSize(area.size);
+
+  const Image target = getTargetImage();
+  const Size fitted = CommonMethodsHelper::modifiedSizeScaledToSize(target.size(), area.size);
+  imageView_->setImage(scaledToSize(target, fitted));
+  const Rect shown(0, 0, fitted.width, fitted.height);
+  imageView_->setFrame(shown);
+  for (const auto& sub : imageView_->subviews()) sub->setFrame(shown);
+
+  const double x = area.width() > fitted.width ? (area.width() - fitted.width) / 2 : 0;
+  const double y = area.height() > fitted.height ? (area.height() - fitted.height) / 2 : 0;
+  imageView_->setFrame(Rect(x, y, fitted.width, fitted.height));
+
+  if (!isPad()) return;
+  // The iPad turned: bring an open tool back over the re-fitted picture.
+  if (View* cropper = imageView_->viewWithTag(kImageCropperTag); cropper && cropper != imageView_.get()) {
+    cropper->removeFromSuperview();
+    viewImageCropper_.reset();
+    cropImageToolIntiate();
+  } else if (viewFreeDrawShape_) {
+    viewFreeDrawShape_->setFrame(canvasFrame());
+  } else if (viewCurveDrawShape_) {
+    viewCurveDrawShape_->setFrame(canvasFrame());
+  }
+}
+
+View* EditorViewController::viewForZoomingInScrollView(ScrollView&) { return imageView_.get(); }
+
+void EditorViewController::scrollViewDidZoom(ScrollView& scrollView) {
+  const Size b = scrollView.bounds().size;
+  const Size c = scrollView.contentSize();
+  imageView_->setCenter({c.width * 0.5 + std::max(0.0, (b.width - c.width) * 0.5),
+                         c.height * 0.5 + std::max(0.0, (b.height - c.height) * 0.5)});
+}
+
+// ---- Navigation bar ----
+
+void EditorViewController::updateNavigationItemsWithEditingModeWithUndo(bool editing, bool undo) {
+  NavigationItem& item = navigationItem();
+  item.setLeftBarButtonItem(nullptr);
+  item.setRightBarButtonItems({});
+  editingMode_ = editing;
+  const bool pad = isPad();
+  if (editing) {
+    item.setLeftBarButtonItem(EditorNavigationItems::titled("Editor", pad, [this](Control& b) { onClickEditor(b); }));
+    auto apply = EditorNavigationItems::titled("Apply", pad, [this](Control& b) { onClickApply(b); });
+    if (undo) {
+      auto undoItem = EditorNavigationItems::titled("Undo", pad, [this](Control& b) { onClickUndo(b); });
+      item.setRightBarButtonItems({apply, BarButtonItem::fixedSpace(EditorNavigationItems::kUndoSpace), undoItem});
+    } else {
+      item.setRightBarButtonItems({apply});
+    }
+    return;
+  }
+  item.setLeftBarButtonItem(EditorNavigationItems::titled("Cancel", pad, [this](Control& b) { onClickCancel(b); }));
+  auto share = EditorNavigationItems::pictured("action.png", "Share", pad, [this](Control& b) { onClickAction(b); });
+  auto reset = EditorNavigationItems::pictured("reset", "Reset", pad, [this](Control& b) { onClickReset(b); });
+  if (pad)
+    item.setRightBarButtonItems({share, EditorNavigationItems::spacer(), reset});
+  else
+    item.setRightBarButtonItems({share, reset});
+}
+
+void EditorViewController::hideNavigationBar(bool hide) {
+  NavigationItem& item = navigationItem();
+  if (hide) {
+    item.setLeftBarButtonItem(nullptr);
+    item.setRightBarButtonItems({});
+    setTitle("");
+  } else {
+    updateNavigationItemsWithEditingModeWithUndo(true, false);
+    setTitle(kTitle);
+  }
+  NavigationController* nav = navigationController();
+  if (!nav) return;
+  NavigationBar* bar = nav->navigationBar();
+  const Rect f = bar->frame();
+  const double y = hide ? -(bottomInset() + 24) : bottomInset() + 20;
+  View::animate(kHideBarDuration, [bar, f, y] { bar->setFrame({f.x(), y, f.width(), f.height()}); });
+}
+
+// ---- Session actions ----
+
+void EditorViewController::restartUndoStack() {
+  CommonMethodsHelper::clearSavedImages();
+  CommonMethodsHelper::saveImageTempraryInArray(getTargetImage());
+}
+
+void EditorViewController::onClickEditor(Control&) {
+  resetEditorComponents();
+  restartUndoStack();
+  loadImageInContainer();
+}
+
+void EditorViewController::onClickApply(Control&) {
+  // The open pad's result, in this order: crop view, then the rotate, number,
+  // text and blur pads and the magnifier. The crop view and the magnifier are
+  // not image pads and give their results through their own calls.
+  ImagePadView* resultPad = viewRotationToolPad_ ? static_cast<ImagePadView*>(viewRotationToolPad_.get())
+                            : viewNumberPad_     ? viewNumberPad_.get()
+                            : viewTextPad_       ? viewTextPad_.get()
+                            : viewBlurImage_     ? viewBlurImage_.get()
+                                                 : nullptr;
+  if (resultPad)
+    resultImage_ = resultPad->getResultImage();
+  else if (modifiedImage_)
+    resultImage_ = modifiedImage_;
+  resetEditorComponents();
+  restartUndoStack();
+  loadImageInContainer();
+}
+
+void EditorViewController::onClickUndo(Control&) {
+  if (DrawingCanvas* curve = curveCanvas()) curve->resetDrawer();
+  modifiedImage_ = CommonMethodsHelper::getLastSavedImage();
+  loadImageInContainer();
+}
+
+void EditorViewController::onClickReset(Control&) {
+  resultImage_ = {};
+  resetEditorComponents();
+  restartUndoStack();
+  loadImageInContainer();
+}
+
+void EditorViewController::onClickCancel(Control&) {
+  auto self = std::static_pointer_cast<EditorViewController>(shared_from_this());
+  dismissViewController(true, [self] {
+    if (auto owner = self->delegate_) owner->editImageCancelAction(nullptr);
+    self->endSession();
+  });
+}
+
+void EditorViewController::endSession() {
+  resultImage_ = {};
+  resetEditorComponents();
+  CommonMethodsHelper::clearSavedImages();
+  activityViewController_.reset();
+  if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
+  popoverController_.reset();
+  // The owner presented this editor and is held by it: let go, so neither keeps
+  // the other alive once the session is over.
+  delegate_.reset();
+}
+
+void EditorViewController::resetEditorComponents() {
+  modifiedImage_ = {};
+  if (imageView_) imageView_->setHidden(false);
+  if (mainContainerScrollView_) {
+    mainContainerScrollView_->setMaximumZoomScale(kMaximumZoom);
+    mainContainerScrollView_->setZoomScale(1);
+  }
+  hideColorPanel();
+  updateNavigationItemsWithEditingModeWithUndo(false, false);
+  removeAllToolsFromContainer();
+}
+
+void EditorViewController::removeAllToolsFromContainer() {
+  closePad(viewColorPad_);
+  closePad(viewFreeDrawShape_);
+  closePad(viewNumberPad_);
+  closePad(viewRotationToolPad_);
+  if (viewCurveDrawShape_) {
+    // A curve survives leaving the curve tool by any route: what was drawn
+    // becomes the work in progress.
+    std::shared_ptr<View> curve = viewCurveDrawShape_;
+    curve->removeFromSuperview();
+    if (auto* canvas = dynamic_cast<DrawingCanvas*>(curve.get()); canvas && canvas->isFirstLayerGenerated()) {
+      modifiedImage_ = canvas->getResultImage();
+      loadImageInContainer();
+    }
+    viewCurveDrawShape_.reset();
+  }
+  closePad(viewTextPad_);
+  closePad(viewImageCropper_);
+  closePad(viewBlurImage_);
+  closePad(viewMagnify_);
+  if (imageView_) {
+    const auto rest = imageView_->subviews();
+    for (const auto& sub : rest) sub->removeFromSuperview();
+  }
+}
+
+// ---- Share ----
+
+void EditorViewController::onClickAction(Control& sender) {
+  const Image target = getTargetImage();
+  if (InitialSetupHelper::getSaveImageAutomaticallyValue()) {
+    // Fire and forget: a failed write is not reported, and the library writes
+    // atomically, so it never leaves a partial file.
+    BackgroundQueue::global().async([target] { (void)PhotoLibrary::saveImage(target); });
+  }
+
+  activityViewController_.reset();
+  if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
+  popoverController_.reset();
+  auto sheet = ShareSheetController::create({target});
+  activityViewController_ = sheet;
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  sheet->setCompletionWithItemsHandler([weak](const std::string&, bool completed) {
+    if (auto self = std::static_pointer_cast<EditorViewController>(weak.lock())) self->shareSheetFinished(completed);
+  });
+
+  if (!isPad()) {
+    RunLoop::main().async([weak, sheet] {
+      if (auto self = weak.lock()) self->presentViewController(sheet, true);
+    });
+    return;
+  }
+  sheet->setModalPresentationStyle(ModalPresentationStyle::Popover);
+  NavigationController* nav = navigationController();
+  View* anchorView = nav ? nav->view().get() : view().get();
+  PopoverPresentationController* popover = sheet->popoverPresentationController();
+  popover->setSourceView(anchorView);
+  popover->setSourceRect(sender.convertRectToView(sender.bounds(), anchorView));
+  presentViewController(sheet, true);
+  popoverController_ = std::static_pointer_cast<PopoverPresentationController>(popover->shared_from_this());
+  popover->setDelegate(this);
+  popover->setPermittedArrowDirections(PopoverArrowDirection::Any);
+}
+
+void EditorViewController::shareSheetFinished(bool completed) {
+  if (!completed) return;
+  auto self = std::static_pointer_cast<EditorViewController>(shared_from_this());
+  dismissViewController(true, [self] {
+    if (auto owner = self->delegate_) owner->editImageDoneActionResultImage(nullptr, Image());
+    self->endSession();
+  });
+}
+
+void EditorViewController::popoverPresentationControllerWillRepositionPopoverToRectInView(
+    PopoverPresentationController&, Rect& rect, View*& inView) {
+  NavigationController* nav = navigationController();
+  const auto& items = navigationItem().rightBarButtonItems();
+  if (!nav || items.empty() || !items.front()->view()) return;
+  View* button = items.front()->view();
+  View* navView = nav->view().get();
+  const Rect b = button->bounds();
+  rect = button->convertRectToView(Rect(b.midX(), b.maxY(), 1, 1), navView);
+  inView = navView;
+}
+
+void EditorViewController::popoverPresentationControllerDidDismissPopover(PopoverPresentationController&) {}
+
+// ---- Rotation ----
+
+void EditorViewController::viewWillTransitionToSizeWithTransitionCoordinator(Size size,
+                                                                             TransitionCoordinator& coordinator) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  coordinator.animateAlongsideTransitionCompletion([weak] {
+    if (auto self = std::static_pointer_cast<EditorViewController>(weak.lock())) self->loadImageInContainer();
+  });
+  BaseViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+}
+
+// ---- Tool bar and dispatch ----
+
+void EditorViewController::buildBottomTabbarOnBottomScrollView() {
+  const ToolOrder order = InitialSetupHelper::getToolOrder();
+  const double width = EditorToolBar::addToolButtons(*tabbarScrollView_, order.activeTools, isPad(),
+                                                     InitialSetupHelper::getColorPadDrawingColor(),
+                                                     [this](Control& sender) { tabbarOptionClick(sender); });
+  tabbarScrollView_->setFrame(toolBarFrame());
+  tabbarScrollView_->setContentSize({width, 0});
+}
+
+void EditorViewController::openDefaultSelectionControl() {
+  const int64_t stored =
+      PreferencesHelper::getSharedUserPreferences().integerForKey(PreferenceKey::editorSelectedControl);
+  if (View* button = tabbarScrollView_->viewWithTag(static_cast<int>(stored))) tabbarOptionClick(*button);
+}
+
+void EditorViewController::tabbarOptionClick(View& sender) {
+  PreferencesStore& prefs = PreferencesHelper::getSharedUserPreferences();
+  const ToolCatalogEntry* tool = ToolCatalog::entryForTag(sender.tag());
+  if (!tool) {
+    PreferencesHelper::savedPreferences();
+    return;
+  }
+  switch (tool->dispatch) {
+    case ToolDispatch::overlay:
+      updateNavigationItemsWithEditingModeWithUndo(true, true);
+      tool->open(*this);
+      break;
+    case ToolDispatch::drawing:
+      removeAllToolsFromContainer();
+      updateNavigationItemsWithEditingModeWithUndo(true, true);
+      prefs.setIntegerForKey(tool->tag, PreferenceKey::editorSelectedControl);
+      tool->open(*this);
+      break;
+    case ToolDispatch::guarded:
+      // Refused: nothing changes, not even a flush.
+      if (isEditingMarkerOn()) return;
+      [[fallthrough]];
+    case ToolDispatch::unguarded:
+      removeAllToolsFromContainer();
+      updateNavigationItemsWithEditingModeWithUndo(true, false);
+      prefs.setIntegerForKey(0, PreferenceKey::editorSelectedControl);
+      tool->open(*this);
+      break;
+  }
+  PreferencesHelper::savedPreferences();
+}
+
+bool EditorViewController::isEditingMarkerOn() {
+  View* screen = view().get();
+  const auto inScreen = [screen](const View* pad) { return pad && pad->isDescendantOfView(screen); };
+  const auto inPicture = [this](const View* pad) { return pad && imageView_ && pad->isDescendantOfView(imageView_.get()); };
+  const bool toolOpen = inScreen(viewFreeDrawShape_.get()) || inScreen(viewNumberPad_.get()) ||
+                        inScreen(viewRotationToolPad_.get()) || inScreen(viewCurveDrawShape_.get()) ||
+                        inScreen(viewTextPad_.get()) || inScreen(viewBlurImage_.get()) ||
+                        inPicture(viewImageCropper_.get()) || inPicture(viewMagnify_.get());
+  if (!toolOpen) return false;
+  const DrawingCanvas* shape = shapeCanvas();
+  const DrawingCanvas* curve = curveCanvas();
+  if ((shape && shape->isFirstLayerGenerated()) || (curve && curve->isFirstLayerGenerated())) {
+    auto alert = AlertController::create("Alert", "Please apply these changes before use this control.");
+    alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+    presentViewController(alert, true);
+    return true;
+  }
+  return false;
+}
+
+// ---- Opening the pads ----
+
+Rect EditorViewController::imagePadFrame() const {
+  const double width = mainContainerScrollView_->frame().width();
+  const double height = Device::current().screenBounds().height();
+  return {0, kNavigationBarBottom, width, height - kNavigationBarBottom};
+}
+
+Rect EditorViewController::canvasFrame() const {
+  const Rect iv = imageView_->frame();
+  return {iv.x(), iv.y() + pictureAreaTop(), iv.width(), iv.height()};
+}
+
+void EditorViewController::prepareAreaForTool(double maximumZoom) {
+  mainContainerScrollView_->setMaximumZoomScale(maximumZoom);
+  mainContainerScrollView_->setZoomScale(1);
+}
+
+void EditorViewController::showColorPallete() {
+  if (!viewColorPad_) {
+    auto pad = makeColorPad(Device::current().screenBounds(), InitialSetupHelper::getColorPadDrawingColor(),
+                            InitialSetupHelper::getColorPadDrawingWidth());
+    if (!pad) return;
+    // Above the picture area and the tool bar, below any pad opened before.
+    view()->insertSubviewAtIndex(pad, 2);
+    viewColorPad_ = pad;
+  }
+  if (ColorPadPanel* panel = colorPanel()) panel->colorSelectionPadShow(true);
+}
+
+void EditorViewController::drawShapeViewWithTexture(int shapeType) {
+  prepareAreaForTool(kMaximumZoom);
+  auto canvas = makeShapeCanvas(canvasFrame(), shapeType, InitialSetupHelper::getColorPadDrawingColor(),
+                                InitialSetupHelper::getColorPadDrawingWidth());
+  if (!canvas) return;
+  imageView_->setBackgroundColor(canvasBackdropColor());
+  canvas->setTag(kShapeCanvasTag);
+  view()->addSubview(canvas);
+  viewFreeDrawShape_ = canvas;
+}
+
+void EditorViewController::openNumberPadForDrawing() {
+  prepareAreaForTool(kMaximumZoom);
+  auto pad = makeNumberPad(imagePadFrame(), getTargetImage());
+  if (!pad) return;
+  view()->addSubview(pad);
+  imageView_->setHidden(true);
+  viewNumberPad_ = pad;
+}
+
+void EditorViewController::openRotatationOptions() {
+  prepareAreaForTool(kMaximumZoom);
+  auto pad = ImagePadView::create<RotateToolView>(imagePadFrame(), getTargetImage());
+  view()->addSubview(pad);
+  imageView_->setHidden(true);
+  viewRotationToolPad_ = pad;
+}
+
+void EditorViewController::drawShapeWithCurveOption() {
+  prepareAreaForTool(kMaximumZoom);
+  auto canvas = makeCurveCanvas(canvasFrame(), getTargetImage(), InitialSetupHelper::getColorPadDrawingColor(),
+                                InitialSetupHelper::getColorPadDrawingWidth());
+  if (!canvas) return;
+  view()->addSubview(canvas);
+  viewCurveDrawShape_ = canvas;
+}
+
+void EditorViewController::openDragableTextView() {
+  prepareAreaForTool(1);
+  auto pad = makeTextPad(imagePadFrame(), getTargetImage());
+  if (!pad) return;
+  view()->addSubview(pad);
+  imageView_->setHidden(true);
+  viewTextPad_ = pad;
+}
+
+void EditorViewController::cropImageToolIntiate() {
+  prepareAreaForTool(1);
+  const Rect iv = imageView_->frame();
+  auto cropper = makeImageCropper(getTargetImage(), iv.size, 0, Rect(0, 0, iv.width(), iv.height()));
+  if (!cropper) return;
+  cropper->setTag(kImageCropperTag);
+  imageView_->addSubview(cropper);
+  viewImageCropper_ = cropper;
+}
+
+void EditorViewController::blurImageToolInitiate() {
+  prepareAreaForTool(kMaximumZoom);
+  auto pad = makeBlurPad(imagePadFrame(), getTargetImage());
+  if (!pad) return;
+  view()->addSubview(pad);
+  imageView_->setHidden(true);
+  viewBlurImage_ = pad;
+}
+
+void EditorViewController::magnifyImageToolInitiate() {
+  prepareAreaForTool(1);
+  const Rect iv = imageView_->frame();
+  auto magnifier = makeMagnifier(Rect(0, 0, iv.width(), iv.height()), getTargetImage());
+  if (!magnifier) return;
+  imageView_->addSubview(magnifier);
+  viewMagnify_ = magnifier;
+}
+
+// The pads that are not built yet.
+std::shared_ptr<View> EditorViewController::makeColorPad(const Rect&, const Color&, float) { return nullptr; }
+std::shared_ptr<View> EditorViewController::makeShapeCanvas(const Rect&, int, const Color&, float) { return nullptr; }
+std::shared_ptr<ImagePadView> EditorViewController::makeNumberPad(const Rect&, const Image&) { return nullptr; }
+std::shared_ptr<View> EditorViewController::makeCurveCanvas(const Rect&, const Image&, const Color&, float) {
+  return nullptr;
+}
+std::shared_ptr<ImagePadView> EditorViewController::makeTextPad(const Rect&, const Image&) { return nullptr; }
+std::shared_ptr<View> EditorViewController::makeImageCropper(const Image&, Size, int, const Rect&) { return nullptr; }
+std::shared_ptr<ImagePadView> EditorViewController::makeBlurPad(const Rect&, const Image&) { return nullptr; }
+std::shared_ptr<View> EditorViewController::makeMagnifier(const Rect&, const Image&) { return nullptr; }
+
+// ---- What the pads report ----
+
+ColorPadPanel* EditorViewController::colorPanel() const { return dynamic_cast<ColorPadPanel*>(viewColorPad_.get()); }
+DrawingCanvas* EditorViewController::shapeCanvas() const {
+  return dynamic_cast<DrawingCanvas*>(viewFreeDrawShape_.get());
+}
+DrawingCanvas* EditorViewController::curveCanvas() const {
+  return dynamic_cast<DrawingCanvas*>(viewCurveDrawShape_.get());
+}
+
+void EditorViewController::hideColorPanel() {
+  ColorPadPanel* panel = colorPanel();
+  if (panel && panel->isColorPadVisible()) panel->colorSelectionPadShow(false);
+}
+
+void EditorViewController::updateCanvasesWithStoredColorAndWidth() {
+  const Color color = InitialSetupHelper::getColorPadDrawingColor();
+  const float width = InitialSetupHelper::getColorPadDrawingWidth();
+  if (DrawingCanvas* shape = shapeCanvas()) shape->updateTextureDrawingColorBorderWidth(color, width);
+  if (DrawingCanvas* curve = curveCanvas()) curve->updateTextureDrawingColorBorderWidth(color, width);
+}
+
+void EditorViewController::colorSelectedDelegateAction(const Color& color) {
+  InitialSetupHelper::setColorDrawingColor(color);
+  if (auto* colorButton = dynamic_cast<Button*>(tabbarScrollView_->viewWithTag(1)))
+    colorButton->setTintColor(InitialSetupHelper::getColorPadDrawingColor());
+  updateCanvasesWithStoredColorAndWidth();
+}
+
+void EditorViewController::widthSelectedDelegateAction(float width) {
+  InitialSetupHelper::setColorDrawingWidth(width);
+  updateCanvasesWithStoredColorAndWidth();
+}
+
+void EditorViewController::successfullyDrawnTextureDrawnLayer(const Texture_Image*, const Image& layer) {
+  modifiedImage_ = addImage(getTargetImage(), layer);
+  CommonMethodsHelper::saveImageTempraryInArray(modifiedImage_);
+  // The picture view shows its display copy of the new picture: the same
+  // picture at the size it is shown, so a large photo is not scaled down again
+  // at every frame.
+  imageView_->setImage(scaledToSize(modifiedImage_, imageView_->bounds().size));
+}
+
+void EditorViewController::touchDelegateAction() { hideColorPanel(); }
+
+void EditorViewController::successfullyDrawnCureve(const Image& image) {
+  modifiedImage_ = image;
+  CommonMethodsHelper::saveImageTempraryInArray(modifiedImage_);
+}
+
+void EditorViewController::updateImageAfterRotation(const Image& image) {
+  imageView_->setImage(scaledToSize(image, imageView_->bounds().size));
+  modifiedImage_ = {};
+}
+
+}  // namespace lv

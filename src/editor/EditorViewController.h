@@ -1,0 +1,225 @@
+#pragma once
+// The editor screen: one editing session over one picture. It shows the target
+// picture fitted into a zoomable picture area above the tool bar, switches its
+// navigation bar between idle mode ("Cancel", share, reset) and editing mode
+// ("Editor", "Apply", "Undo"), keeps the session's three pictures, applies,
+// undoes and resets, shares the finished picture (auto-saving it first when the
+// user asked for that) and tells its owner when the session ends.
+//
+// The three pictures: `originalImage` (a copy of the picture given at creation),
+// `resultImage` (as of the last "Apply"), `modifiedImage` (work in progress). The
+// target picture is the first of modified, result, original that is set; every
+// tool opens on it, the picture area shows it, share and auto-save send it.
+//
+// Ownership: the editor owns its pictures, its views and one reference per kind
+// of pad, and holds its owner strongly while the session lasts. The owner usually
+// presents the editor, so the two hold each other; the editor lets go of its owner
+// when the session ends (after "Cancel" or a completed share), which breaks the
+// cycle.
+//
+//   auto editor = EditorViewController::create(picture, owner);
+//   home->presentViewController(NavigationController::create(editor), true);
+
+#include <memory>
+
+#include "app/BaseViewController.h"
+#include "editor/EditorViewControllerDelegate.h"
+#include "platform/ui/PopoverPresentationController.h"
+#include "platform/ui/ScrollView.h"
+
+namespace lv {
+
+class Button;
+class ColorPadPanel;
+class Control;
+class DrawingCanvas;
+class ImagePadView;
+class ImageView;
+class RotateToolView;
+class ShareSheetController;
+class Texture_Image;
+
+class EditorViewController : public BaseViewController,
+                             public ScrollViewDelegate,
+                             public PopoverPresentationControllerDelegate {
+ public:
+  // The screen's title in both navigation modes.
+  static constexpr const char* kTitle = "Edit Mode";
+
+  // initWithImage:withDelegate: — keeps a copy of `image` as the original picture
+  // and pushes it on the undo stack (the previous session emptied the stack).
+  static std::shared_ptr<EditorViewController> create(const Image& image,
+                                                      std::shared_ptr<EditorViewControllerDelegate> delegate);
+  EditorViewController(const Image& image, std::shared_ptr<EditorViewControllerDelegate> delegate);
+  ~EditorViewController() override;
+
+  // ---- The session's pictures ----
+  const Image& originalImage() const { return originalImage_; }
+  const Image& resultImage() const { return resultImage_; }
+  void setResultImage(const Image& image) { resultImage_ = image; }
+  const Image& modifiedImage() const { return modifiedImage_; }
+  void setModifiedImage(const Image& image) { modifiedImage_ = image; }
+  Image getTargetImage() const;
+  EditorViewControllerDelegate* delegate() const { return delegate_.get(); }
+
+  // ---- Views ----
+  ImageView* imageView() const { return imageView_.get(); }
+  ScrollView* mainContainerScrollView() const { return mainContainerScrollView_.get(); }
+  ScrollView* tabbarScrollView() const { return tabbarScrollView_.get(); }
+  ShareSheetController* activityViewController() const { return activityViewController_.get(); }
+  PopoverPresentationController* popoverController() const { return popoverController_.get(); }
+
+  // ---- Screen ----
+  void viewDidLoad() override;
+  void viewWillTransitionToSizeWithTransitionCoordinator(Size size, TransitionCoordinator& coordinator) override;
+
+  // Lays out the picture area and shows the target picture fitted into it.
+  void loadImageInContainer();
+  // Idle mode (editing false) or editing mode, with or without "Undo".
+  void updateNavigationItemsWithEditingModeWithUndo(bool editing, bool undo);
+  // Whether the bar shows editing mode now (for hosts and tests).
+  bool isInEditingMode() const { return editingMode_; }
+
+  // ---- Button actions ----
+  void onClickEditor(Control& sender);
+  void onClickApply(Control& sender);
+  void onClickUndo(Control& sender);
+  void onClickReset(Control& sender);
+  void onClickCancel(Control& sender);
+  void onClickAction(Control& sender);
+
+  // Ends the current tool and returns to idle mode.
+  void resetEditorComponents();
+  // Closes every pad.
+  void removeAllToolsFromContainer();
+  // Clears the navigation bar and slides it away while the text pad needs the
+  // room, or brings it back in editing mode.
+  void hideNavigationBar(bool hide);
+
+  // ---- Tool bar and dispatch ----
+  // Builds the tool bar's buttons from the stored tool order.
+  void buildBottomTabbarOnBottomScrollView();
+  // Reopens the drawing tool used last, if it is still in the tool bar.
+  void openDefaultSelectionControl();
+  // What a tap on a tool bar button does (by the sender's tag).
+  void tabbarOptionClick(View& sender);
+  // True, after an alert, when switching to another tool must wait because a
+  // shape or curve drawing has not been applied.
+  bool isEditingMarkerOn();
+
+  // The tools' opening operations (the catalogue's opener column).
+  void showColorPallete();
+  void drawShapeViewWithTexture(int shapeType);
+  void openNumberPadForDrawing();
+  void openRotatationOptions();
+  void drawShapeWithCurveOption();
+  void openDragableTextView();
+  void cropImageToolIntiate();
+  void blurImageToolInitiate();
+  void magnifyImageToolInitiate();
+
+  // ---- What the pads report ----
+  // The colour pad picked a colour or a width.
+  void colorSelectedDelegateAction(const Color& color);
+  void widthSelectedDelegateAction(float width);
+  // The shape canvas committed a stroke: `layer` is the canvas with the new
+  // shape, transparent elsewhere; the record describes the shape.
+  void successfullyDrawnTextureDrawnLayer(const Texture_Image* texture, const Image& layer);
+  // A touch began on the shape or curve canvas.
+  void touchDelegateAction();
+  // The curve canvas ended a stroke: the picture with the curve burnt in.
+  void successfullyDrawnCureve(const Image& image);
+  // The curve canvas turned with the iPad.
+  void updateImageAfterRotation(const Image& image);
+
+  // ---- Pads (none while closed) ----
+  View* viewColorPad() const { return viewColorPad_.get(); }
+  View* viewFreeDrawShape() const { return viewFreeDrawShape_.get(); }
+  ImagePadView* viewNumberPad() const { return viewNumberPad_.get(); }
+  RotateToolView* viewRotationToolPad() const { return viewRotationToolPad_.get(); }
+  View* viewCurveDrawShape() const { return viewCurveDrawShape_.get(); }
+  ImagePadView* viewTextPad() const { return viewTextPad_.get(); }
+  View* viewImageCropper() const { return viewImageCropper_.get(); }
+  ImagePadView* viewBlurImage() const { return viewBlurImage_.get(); }
+  View* viewMagnify() const { return viewMagnify_.get(); }
+
+  // ---- Delegates ----
+  View* viewForZoomingInScrollView(ScrollView& scrollView) override;
+  void scrollViewDidZoom(ScrollView& scrollView) override;
+  void popoverPresentationControllerWillRepositionPopoverToRectInView(PopoverPresentationController& popover,
+                                                                      Rect& rect, View*& view) override;
+  void popoverPresentationControllerDidDismissPopover(PopoverPresentationController& popover) override;
+
+  // The platform's blue, which the picture view takes behind a shape canvas.
+  static Color canvasBackdropColor() { return Color(0, 0, 1, 1); }
+
+ protected:
+  // The pads' factories, called by the openers with the frame and picture the
+  // opening rule gives. The shape and curve canvases implement DrawingCanvas,
+  // the colour pad ColorPadPanel; every pad the editor delegates to gets the
+  // editor as its delegate here. A pad whose class is not built yet makes
+  // nothing, and its tool then opens nothing.
+  virtual std::shared_ptr<View> makeColorPad(const Rect& frame, const Color& color, float width);
+  virtual std::shared_ptr<View> makeShapeCanvas(const Rect& frame, int shapeType, const Color& color, float width);
+  virtual std::shared_ptr<ImagePadView> makeNumberPad(const Rect& frame, const Image& image);
+  virtual std::shared_ptr<View> makeCurveCanvas(const Rect& frame, const Image& image, const Color& color,
+                                                float width);
+  virtual std::shared_ptr<ImagePadView> makeTextPad(const Rect& frame, const Image& image);
+  virtual std::shared_ptr<View> makeImageCropper(const Image& image, Size maxSize, int buttonTag, const Rect& rect);
+  virtual std::shared_ptr<ImagePadView> makeBlurPad(const Rect& frame, const Image& image);
+  virtual std::shared_ptr<View> makeMagnifier(const Rect& frame, const Image& image);
+
+ private:
+  void addMainContainerScrollView();
+  void addImageViewOnContainerScrollView();
+  void addBottomOptionScrollView();
+  // The tool bar's frame: the bottom of the screen, its height and the bottom
+  // inset high, the screen wide.
+  Rect toolBarFrame() const;
+  // The y of the picture area: below the navigation bar and the gap.
+  double pictureAreaTop() const;
+  // The frame the full-screen image pads are opened with.
+  Rect imagePadFrame() const;
+  // The frame the shape and curve canvases are opened with: over the shown picture.
+  Rect canvasFrame() const;
+  // Every opener but the colour pad's starts with this.
+  void prepareAreaForTool(double maximumZoom);
+  // Clears the undo stack and puts the target picture on it.
+  void restartUndoStack();
+  // The end of a session: the owner has been told; empty everything.
+  void endSession();
+  void shareSheetFinished(bool completed);
+  // The colour pad's panel and the open canvases, by their roles.
+  ColorPadPanel* colorPanel() const;
+  DrawingCanvas* shapeCanvas() const;
+  DrawingCanvas* curveCanvas() const;
+  // Hides the colour pad's panel when it shows.
+  void hideColorPanel();
+  // Gives the open canvases the stored colour and width.
+  void updateCanvasesWithStoredColorAndWidth();
+
+  std::shared_ptr<EditorViewControllerDelegate> delegate_;
+  Image originalImage_;
+  Image resultImage_;
+  Image modifiedImage_;
+
+  std::shared_ptr<ImageView> imageView_;
+  std::shared_ptr<ScrollView> mainContainerScrollView_;
+  std::shared_ptr<ScrollView> tabbarScrollView_;
+  std::shared_ptr<ShareSheetController> activityViewController_;
+  std::shared_ptr<PopoverPresentationController> popoverController_;
+  bool editingMode_ = false;
+
+  // One reference per kind of pad, none while closed.
+  std::shared_ptr<View> viewColorPad_;
+  std::shared_ptr<View> viewFreeDrawShape_;
+  std::shared_ptr<ImagePadView> viewNumberPad_;
+  std::shared_ptr<RotateToolView> viewRotationToolPad_;
+  std::shared_ptr<View> viewCurveDrawShape_;
+  std::shared_ptr<ImagePadView> viewTextPad_;
+  std::shared_ptr<View> viewImageCropper_;
+  std::shared_ptr<ImagePadView> viewBlurImage_;
+  std::shared_ptr<View> viewMagnify_;
+};
+
+}  // namespace lv
