@@ -85,7 +85,7 @@ TEST_F(ArtworkTest, RendersAtTheScreenScaleWithTheSvgSizeInPoints) {
   // Each scale has its own bitmap; asking again gives the cached one.
   EXPECT_NE(Artwork::named("arrow", 2).bitmap(), Artwork::named("arrow", 3).bitmap());
   EXPECT_EQ(Artwork::named("arrow", 2).bitmap(), Artwork::named("arrow.png", 2).bitmap());
-  EXPECT_EQ(Artwork::named("arrow", 2).size(), Size(30, 30));
+  EXPECT_EQ(Artwork::named("arrow", 2).size(), Size(54, 54));  // the iPad tool bar icon
 }
 
 TEST_F(ArtworkTest, DeleteHandleIsAWhiteDiscWithADarkCross) {

@@ -1,30 +1,95 @@
 #include "host/common/LorvaneApp.h"
 
-#include "app/LaunchPreferences.h"
-#include "platform/runtime/Device.h"
+#include "app/AppDelegate.h"
+#include "editor/CommonMethodsHelper.h"
+#include "editor/EditorToolBar.h"
+#include "editor/EditorViewController.h"
+#include "imaging/ImageEffects.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 namespace lv {
 
 namespace {
 
-// Until the home screen exists, launching runs the preference steps and shows an
-// empty root screen.
+// The editor shown now, if any: the top screen of a navigation controller in the
+// chain of presented screens.
+EditorViewController* visibleEditor() {
+  for (ViewController* c = Application::shared().rootViewController(); c; c = c->presentedViewController()) {
+    auto* nav = dynamic_cast<NavigationController*>(c);
+    if (auto* editor = dynamic_cast<EditorViewController*>(nav ? nav->topViewController() : c)) return editor;
+  }
+  return nullptr;
+}
+
 class LorvaneApp : public HostedApp {
  public:
-  void launch() override {
-    runLaunchPreferenceSteps();
-    const Rect screen = Device::current().screenBounds();
-    window_ = Window::create(screen);
-    auto root = View::create(screen);
-    root->setBackgroundColor(Color(46 / 255.0, 46 / 255.0, 46 / 255.0, 1));
-    window_->setRootView(root);
+  ~LorvaneApp() override {
+    delegate_.shutdown();
+    // The process may go on (tests): the next app starts with an empty undo stack.
+    CommonMethodsHelper::clearSavedImages();
   }
-  std::shared_ptr<Window> window() const override { return window_; }
-  Status openPictureFile(const std::filesystem::path&) override { return Error{"the editor is not available yet"}; }
+
+  void launch() override { delegate_.applicationDidFinishLaunchingWithOptions(); }
+  std::shared_ptr<Window> window() const override { return delegate_.window(); }
+
+  // As the image picker hands a picture over: made upright, then the editor.
+  Status openPictureFile(const std::filesystem::path& file) override {
+    auto loaded = ImageCodec::loadFile(file.string());
+    if (!loaded) {
+      showAlert("We're Sorry", "We were unable to fetch image. Please try again.");
+      return Error{"cannot open " + file.string() + ": " + loaded.reason()};
+    }
+    return delegate_.openEditorWithImage(fixOrientation(*loaded));
+  }
+
+  Status tapTool(const std::string& toolName) override {
+    EditorViewController* editor = visibleEditor();
+    ScrollView* bar = editor ? editor->tabbarScrollView() : nullptr;
+    if (!bar) return Error{"no editor is open"};
+    Button* button = EditorToolBar::buttonForToolName(*bar, toolName);
+    if (!button) return Error{"the tool bar has no tool \"" + toolName + "\""};
+
+    // Scroll the row so the whole button shows.
+    const Rect f = button->frame();
+    Point offset = bar->contentOffset();
+    if (f.x() < offset.x)
+      offset.x = f.x();
+    else if (f.maxX() > offset.x + bar->bounds().width())
+      offset.x = f.maxX() - bar->bounds().width();
+    bar->setContentOffset(offset);
+
+    Window& window = Application::shared().keyWindow();
+    const Point p = button->convertPointToView(button->bounds().center(), nullptr);
+    if (window.hitTest(p, nullptr) != button)
+      return Error{"the tool bar button \"" + toolName + "\" cannot be tapped now (covered or moving)"};
+    constexpr int kFinger = 41;
+    window.touchDown(kFinger, p);
+    window.touchUp(kFinger);
+    RunLoop::main().runDue();
+    return ok();
+  }
+
+  Image editorTargetImage() const override {
+    EditorViewController* editor = visibleEditor();
+    return editor ? editor->getTargetImage() : Image();
+  }
 
  private:
-  std::shared_ptr<Window> window_;
+  void showAlert(const std::string& title, const std::string& message) {
+    auto root = delegate_.viewController();
+    if (!root) return;
+    auto alert = AlertController::create(title, message);
+    alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+    root->presentViewController(alert, true);
+  }
+
+  AppDelegate delegate_;
 };
 
 }  // namespace
