@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/graphics/ImageContext.h"
+#include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/PreferencesStore.h"
@@ -184,7 +185,11 @@ Status HeadlessHost::key(const std::string& name) {
 }
 
 void HeadlessHost::wait(double seconds) {
+  // Background work (saving a picture) takes no virtual time: what was started
+  // before or during the wait has finished and reported when the wait ends.
+  BackgroundQueue::global().waitUntilIdle();
   if (seconds > 0) RunLoop::main().advance(seconds);
+  BackgroundQueue::global().waitUntilIdle();
   settle();
 }
 
