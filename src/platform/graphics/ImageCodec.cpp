@@ -131,19 +131,17 @@ inline uint32_t premultiply(uint32_t c, uint32_t a) {
   return (t + (t >> 8)) >> 8;
 }
 
-// Called by libvips with each finished strip, top to bottom, on one thread while
-// the next strips are being decoded: packs RGB(A) bytes into Cairo's native-endian
-// premultiplied ARGB words in place, so the picture is never copied whole.
-int writeStrip(VipsRegion* region, VipsRect* area, void* a) {
-  const auto* t = static_cast<const CairoTarget*>(a);
-  for (int y = area->top; y < area->top + area->height; ++y) {
-    const auto* src = reinterpret_cast<const uint8_t*>(VIPS_REGION_ADDR(region, area->left, y));
-    auto* dst = reinterpret_cast<uint32_t*>(t->data + static_cast<size_t>(y) * t->stride) + area->left;
-    if (t->bands == 3) {
-      for (int x = 0; x < area->width; ++x, src += 3)
+// Packs one strip of RGB(A) bytes into Cairo's native-endian premultiplied ARGB
+// words, in place in the bitmap, so the picture is never copied whole.
+void packStrip(VipsRegion* region, const VipsRect& area, const CairoTarget& t) {
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    const auto* src = reinterpret_cast<const uint8_t*>(VIPS_REGION_ADDR(region, area.left, y));
+    auto* dst = reinterpret_cast<uint32_t*>(t.data + static_cast<size_t>(y) * t.stride) + area.left;
+    if (t.bands == 3) {
+      for (int x = 0; x < area.width; ++x, src += 3)
         dst[x] = 0xff000000u | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
     } else {
-      for (int x = 0; x < area->width; ++x, src += 4) {
+      for (int x = 0; x < area.width; ++x, src += 4) {
         const uint32_t alpha = src[3];
         if (alpha == 255) {
           dst[x] = 0xff000000u | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
@@ -154,7 +152,29 @@ int writeStrip(VipsRegion* region, VipsRect* area, void* a) {
       }
     }
   }
-  return 0;
+}
+
+struct RegionUnref {
+  void operator()(VipsRegion* region) const { g_object_unref(region); }
+};
+
+// Pulls the picture through the pipeline strip by strip, top to bottom, on the
+// calling thread. libvips' own threaded sinks (vips_sink_disc, write to memory)
+// can lose a decoder's error when it races with the end of the image and then
+// hand over strips of zeros as if they were pixels; pulling the strips here
+// sees every error where it happens.
+bool pullStrips(const VImage& pixels, const CairoTarget& target) {
+  std::unique_ptr<VipsRegion, RegionUnref> region(vips_region_new(pixels.get_image()));
+  if (!region) return false;
+  constexpr int kStripHeight = 64;
+  const int width = pixels.width();
+  const int height = pixels.height();
+  for (int top = 0; top < height; top += kStripHeight) {
+    const VipsRect area{0, top, width, std::min(kStripHeight, height - top)};
+    if (vips_region_prepare(region.get(), &area) != 0) return false;
+    packStrip(region.get(), area, target);
+  }
+  return true;
 }
 
 // Runs the decode pipeline into a new Cairo bitmap. Any decoding failure
@@ -171,7 +191,7 @@ Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
   auto bitmap = Bitmap::create(pixels.width(), pixels.height());
   if (!bitmap) return Error{kNoMemory};
   CairoTarget target{bitmap->mutableData(), bitmap->stride(), pixels.bands()};
-  if (vips_sink_disc(pixels.get_image(), writeStrip, &target) != 0) {
+  if (!pullStrips(pixels, target)) {
     vips_error_clear();
     return Error{kDamaged};
   }
