@@ -16,7 +16,11 @@ TEST_F(UiTest, TheModelValueChangesAtOnceAndWhatIsShownFollowsTheClock) {
   window->addSubview(v);
   std::vector<bool> done;
   View::animate(
-      1.0, 0, kLinear, [&] { v->setCenter({105, 5}); }, [&](bool finished) { done.push_back(finished); });
+      1.0, 0, kLinear,
+      [&] {
+        v->setCenter({105, 5});
+      },
+      [&](bool finished) { done.push_back(finished); });
   EXPECT_EQ(v->center(), Point(105, 5)) << "code reads the end value during the animation";
   EXPECT_EQ(v->presentation().center, Point(5, 5));
   EXPECT_TRUE(Animation::hasRunningAnimations());
@@ -148,7 +152,8 @@ TEST_F(UiTest, AnimatingViewsTakeNoTouchesUnlessAllowed) {
 TEST_F(UiTest, AnAnimationOfNoTimeStillCompletesThroughTheLoop) {
   bool done = false;
   auto v = View::create();
-  View::animate(0, [&] { v->setAlpha(0.2); }, [&](bool) { done = true; });
+  View::animate(
+      0, [&] { v->setAlpha(0.2); }, [&](bool) { done = true; });
   EXPECT_FALSE(done) << "never inside the caller";
   EXPECT_EQ(v->presentation().alpha, 0.2);
   RunLoop::main().runDue();

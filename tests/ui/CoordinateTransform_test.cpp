@@ -20,7 +20,7 @@ TEST(ImageViewCoordinateTransform, ViewPointToPicturePoint) {
   const PointCase cases[] = {
       // The blur tool: mode 0 with the view the size of its picture rounds down.
       {0, {300, 200}, {300, 200}, {10.7, 20.2}, {10, 20}},
-      {0, {300, 200}, {300, 200}, {0, 0}, {0, 0}},  // the top-left corner looks like "outside"
+      {0, {300, 200}, {300, 200}, {0, 0}, {0, 0}},          // the top-left corner looks like "outside"
       {0, {300, 200}, {900, 600}, {300, 200}, {900, 600}},  // the far edges are accepted
       {0, {300, 200}, {900, 600}, {300.001, 100}, {0, 0}},  // a hair beyond is not
       {0, {300, 200}, {900, 600}, {-0.001, 100}, {0, 0}},

@@ -14,12 +14,18 @@ using State = GestureRecognizer::State;
 
 const char* name(State s) {
   switch (s) {
-    case State::Possible: return "possible";
-    case State::Began: return "began";
-    case State::Changed: return "changed";
-    case State::Ended: return "ended";
-    case State::Cancelled: return "cancelled";
-    case State::Failed: return "failed";
+    case State::Possible:
+      return "possible";
+    case State::Began:
+      return "began";
+    case State::Changed:
+      return "changed";
+    case State::Ended:
+      return "ended";
+    case State::Cancelled:
+      return "cancelled";
+    case State::Failed:
+      return "failed";
   }
   return "?";
 }
@@ -148,8 +154,8 @@ TEST_F(GestureTest, APanBeginsAfterTenPointsAndReportsTheTotalMovement) {
   window->touchMove(1, {135, 120});
   EXPECT_EQ(pan->translationInView(view.get()), Point(5, 0));
   window->touchUp(1);
-  EXPECT_EQ(log, (Log{"view began", "view moved", "view cancelled", "pan began", "pan changed", "pan changed",
-                      "pan ended"}));
+  EXPECT_EQ(
+      log, (Log{"view began", "view moved", "view cancelled", "pan began", "pan changed", "pan changed", "pan ended"}));
   EXPECT_EQ(pan->locationInView(nullptr), Point(135, 120)) << "the last place stays readable";
 }
 

@@ -164,10 +164,8 @@ TEST_F(UiTest, ImageViewLaysOutItsPictureByContentMode) {
     Point inside, outside;
   };
   const Case cases[] = {
-      {ContentMode::ScaleToFill, {2, 2}, {41, 41}},
-      {ContentMode::ScaleAspectFit, {2, 20}, {20, 5}},
-      {ContentMode::Center, {20, 20}, {5, 20}},
-      {ContentMode::BottomRight, {38, 38}, {15, 38}},
+      {ContentMode::ScaleToFill, {2, 2}, {41, 41}}, {ContentMode::ScaleAspectFit, {2, 20}, {20, 5}},
+      {ContentMode::Center, {20, 20}, {5, 20}},     {ContentMode::BottomRight, {38, 38}, {15, 38}},
       {ContentMode::Top, {20, 2}, {20, 20}},
   };
   for (const auto& c : cases) {
@@ -177,8 +175,7 @@ TEST_F(UiTest, ImageViewLaysOutItsPictureByContentMode) {
     EXPECT_TRUE(pixelNear(pixelAt(img, int(c.inside.x), int(c.inside.y)), red, kTolerance));
     EXPECT_TRUE(pixelNear(pixelAt(img, int(c.outside.x), int(c.outside.y)), clear, kTolerance));
   }
-  EXPECT_EQ(ImageView::imageRectForContentMode(ContentMode::ScaleAspectFill, {20, 10}, {40, 40}),
-            Rect(-20, 0, 80, 40));
+  EXPECT_EQ(ImageView::imageRectForContentMode(ContentMode::ScaleAspectFill, {20, 10}, {40, 40}), Rect(-20, 0, 80, 40));
 }
 
 }  // namespace

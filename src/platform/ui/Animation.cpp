@@ -93,11 +93,16 @@ AffineTransform interpolate(const AffineTransform& a, const AffineTransform& b, 
 
 bool sameValue(AnimatedProperty p, const AnimatedValues& a, const AnimatedValues& b) {
   switch (p) {
-    case AnimatedProperty::Center: return a.center == b.center;
-    case AnimatedProperty::Bounds: return a.bounds == b.bounds;
-    case AnimatedProperty::Transform: return a.transform == b.transform;
-    case AnimatedProperty::Alpha: return a.alpha == b.alpha;
-    case AnimatedProperty::BackgroundColor: return a.backgroundColor == b.backgroundColor;
+    case AnimatedProperty::Center:
+      return a.center == b.center;
+    case AnimatedProperty::Bounds:
+      return a.bounds == b.bounds;
+    case AnimatedProperty::Transform:
+      return a.transform == b.transform;
+    case AnimatedProperty::Alpha:
+      return a.alpha == b.alpha;
+    case AnimatedProperty::BackgroundColor:
+      return a.backgroundColor == b.backgroundColor;
   }
   return true;
 }
@@ -113,10 +118,14 @@ void pruneFinished(View& view, double now, std::vector<PropertyAnimation>& list)
 double Animation::curveValue(AnimationCurve curve, double t) {
   t = std::clamp(t, 0.0, 1.0);
   switch (curve) {
-    case AnimationCurve::Linear: return t;
-    case AnimationCurve::EaseIn: return bezierTiming(0.42, 0, 1, 1, t);
-    case AnimationCurve::EaseOut: return bezierTiming(0, 0, 0.58, 1, t);
-    case AnimationCurve::EaseInOut: return bezierTiming(0.42, 0, 0.58, 1, t);
+    case AnimationCurve::Linear:
+      return t;
+    case AnimationCurve::EaseIn:
+      return bezierTiming(0.42, 0, 1, 1, t);
+    case AnimationCurve::EaseOut:
+      return bezierTiming(0, 0, 0.58, 1, t);
+    case AnimationCurve::EaseInOut:
+      return bezierTiming(0.42, 0, 0.58, 1, t);
   }
   return t;
 }
@@ -124,7 +133,7 @@ double Animation::curveValue(AnimationCurve curve, double t) {
 AnimatedValues Animation::valueAt(const PropertyAnimation& a, double time, const AnimatedValues& model) {
   AnimatedValues v = model;
   const double linear = a.duration > 0 ? (time - a.start) / a.duration : 1.0;
-  if (linear >= 1.0) return v;  // finished: the model value shows
+  if (linear >= 1.0) return v;                   // finished: the model value shows
   const double k = curveValue(a.curve, linear);  // before the start (a delay) the from value shows
   switch (a.property) {
     case AnimatedProperty::Center:
@@ -135,8 +144,12 @@ AnimatedValues Animation::valueAt(const PropertyAnimation& a, double time, const
                       lerp(a.from.bounds.width(), a.to.bounds.width(), k),
                       lerp(a.from.bounds.height(), a.to.bounds.height(), k));
       break;
-    case AnimatedProperty::Transform: v.transform = interpolate(a.from.transform, a.to.transform, k); break;
-    case AnimatedProperty::Alpha: v.alpha = lerp(a.from.alpha, a.to.alpha, k); break;
+    case AnimatedProperty::Transform:
+      v.transform = interpolate(a.from.transform, a.to.transform, k);
+      break;
+    case AnimatedProperty::Alpha:
+      v.alpha = lerp(a.from.alpha, a.to.alpha, k);
+      break;
     case AnimatedProperty::BackgroundColor: {
       const Color& f = a.from.backgroundColor;
       const Color& t = a.to.backgroundColor;
@@ -194,8 +207,8 @@ void Animation::propertyWillChange(View& view, AnimatedProperty property, const 
   if (!blocks().empty()) {
     const BlockContext& ctx = blocks().back();
     if (!ctx.disabled && ctx.duration > 0 && !sameValue(property, shown, to)) {
-      list.push_back({property, shown, to, ctx.start, ctx.duration, ctx.options.curve,
-                      ctx.options.allowUserInteraction, ctx.group});
+      list.push_back({property, shown, to, ctx.start, ctx.duration, ctx.options.curve, ctx.options.allowUserInteraction,
+                      ctx.group});
     }
   }
   if (list.empty())

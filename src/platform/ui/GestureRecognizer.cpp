@@ -56,11 +56,13 @@ Point GestureRecognizer::locationOfTouchInView(int index, const View* view) cons
 
 bool GestureRecognizer::canRecognizeSimultaneously(GestureRecognizer& a, GestureRecognizer& b) {
   if (a.delegate_) {
-    if (auto allow = a.delegate_->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(a, b); allow && *allow)
+    if (auto allow = a.delegate_->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(a, b);
+        allow && *allow)
       return true;
   }
   if (b.delegate_) {
-    if (auto allow = b.delegate_->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(b, a); allow && *allow)
+    if (auto allow = b.delegate_->gestureRecognizerShouldRecognizeSimultaneouslyWithGestureRecognizer(b, a);
+        allow && *allow)
       return true;
   }
   return false;
@@ -228,7 +230,8 @@ void GestureRecognizer::transitionFromPossible(State next) {
 void GestureRecognizer::setState(State next) {
   if (next == state_ && next != State::Changed) return;
   switch (next) {
-    case State::Possible: return;
+    case State::Possible:
+      return;
     case State::Began:
     case State::Ended:
       if (state_ == State::Possible) {
@@ -254,7 +257,9 @@ void GestureRecognizer::setState(State next) {
         fail();
       }
       break;
-    case State::Failed: fail(); break;
+    case State::Failed:
+      fail();
+      break;
   }
   resetIfFinished();
 }

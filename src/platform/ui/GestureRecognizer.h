@@ -147,7 +147,7 @@ class GestureRecognizer : public std::enable_shared_from_this<GestureRecognizer>
   std::optional<State> deferredState_;  // recognised, waiting for another to fail
   std::vector<std::shared_ptr<Touch>> touches_;
   bool engaged_ = false;  // has taken a touch since it was last reset
-  Point lastLocation_;  // window coordinates, kept after the touches end
+  Point lastLocation_;    // window coordinates, kept after the touches end
 };
 
 }  // namespace lv

@@ -22,7 +22,8 @@ Rect ImageView::imageRectForContentMode(ContentMode mode, Size image, Size box) 
   const double w = image.width, h = image.height, W = box.width, H = box.height;
   switch (mode) {
     case ContentMode::ScaleToFill:
-    case ContentMode::Redraw: return {0, 0, W, H};
+    case ContentMode::Redraw:
+      return {0, 0, W, H};
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
       if (w <= 0 || h <= 0) return {0, 0, W, H};
@@ -30,15 +31,24 @@ Rect ImageView::imageRectForContentMode(ContentMode mode, Size image, Size box) 
       const double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
       return {(W - w * s) * 0.5, (H - h * s) * 0.5, w * s, h * s};
     }
-    case ContentMode::Center: return {(W - w) * 0.5, (H - h) * 0.5, w, h};
-    case ContentMode::Top: return {(W - w) * 0.5, 0, w, h};
-    case ContentMode::Bottom: return {(W - w) * 0.5, H - h, w, h};
-    case ContentMode::Left: return {0, (H - h) * 0.5, w, h};
-    case ContentMode::Right: return {W - w, (H - h) * 0.5, w, h};
-    case ContentMode::TopLeft: return {0, 0, w, h};
-    case ContentMode::TopRight: return {W - w, 0, w, h};
-    case ContentMode::BottomLeft: return {0, H - h, w, h};
-    case ContentMode::BottomRight: return {W - w, H - h, w, h};
+    case ContentMode::Center:
+      return {(W - w) * 0.5, (H - h) * 0.5, w, h};
+    case ContentMode::Top:
+      return {(W - w) * 0.5, 0, w, h};
+    case ContentMode::Bottom:
+      return {(W - w) * 0.5, H - h, w, h};
+    case ContentMode::Left:
+      return {0, (H - h) * 0.5, w, h};
+    case ContentMode::Right:
+      return {W - w, (H - h) * 0.5, w, h};
+    case ContentMode::TopLeft:
+      return {0, 0, w, h};
+    case ContentMode::TopRight:
+      return {W - w, 0, w, h};
+    case ContentMode::BottomLeft:
+      return {0, H - h, w, h};
+    case ContentMode::BottomRight:
+      return {W - w, H - h, w, h};
   }
   return {0, 0, W, H};
 }

@@ -36,7 +36,8 @@ Point ImageViewCoordinateTransform::pixelPointFromViewPoint(Point p) const {
   const bool downCentred = my <= Py && Py <= Vh * 0.5 + Ih * 0.5;
   switch (mode_) {
     case 0:
-    case 3: return floored(Px / (Vw / Iw), Py / (Vh / Ih));
+    case 3:
+      return floored(Px / (Vw / Iw), Py / (Vh / Ih));
     case 1:
     case 2: {
       if (rv == ri) return floored(Px / (Vw / Iw), Py / (Vh / Ih));
@@ -51,16 +52,26 @@ Point ImageViewCoordinateTransform::pixelPointFromViewPoint(Point p) const {
       if (y0 <= Py && Py <= Vh * 0.5 + s * Ih * 0.5) return floored(Px / s, (Py - y0) / s);
       return {};
     }
-    case 4: return acrossCentred && downCentred ? floored(Px - mx, Py - my) : Point{};
-    case 5: return acrossCentred && Py <= Ih ? floored(Px - mx, Py) : Point{};
-    case 6: return acrossCentred && Py >= dy ? floored(Px - mx, Py - dy) : Point{};
-    case 7: return Px <= Iw && downCentred ? floored(Px, Py - my) : Point{};
-    case 8: return Px >= dx && downCentred ? floored(Px - dx, Py - my) : Point{};
-    case 9: return Px <= Iw && Py <= Ih ? floored(Px, Py) : Point{};
-    case 10: return Px >= dx && Py <= Ih ? floored(Px - dx, Py) : Point{};
-    case 11: return Px <= Iw && Py >= dy ? floored(Px, Py - dy) : Point{};
-    case 12: return Px >= dx && Py >= dy ? floored(Px - dx, Py - dy) : Point{};
-    default: return {};
+    case 4:
+      return acrossCentred && downCentred ? floored(Px - mx, Py - my) : Point{};
+    case 5:
+      return acrossCentred && Py <= Ih ? floored(Px - mx, Py) : Point{};
+    case 6:
+      return acrossCentred && Py >= dy ? floored(Px - mx, Py - dy) : Point{};
+    case 7:
+      return Px <= Iw && downCentred ? floored(Px, Py - my) : Point{};
+    case 8:
+      return Px >= dx && downCentred ? floored(Px - dx, Py - my) : Point{};
+    case 9:
+      return Px <= Iw && Py <= Ih ? floored(Px, Py) : Point{};
+    case 10:
+      return Px >= dx && Py <= Ih ? floored(Px - dx, Py) : Point{};
+    case 11:
+      return Px <= Iw && Py >= dy ? floored(Px, Py - dy) : Point{};
+    case 12:
+      return Px >= dx && Py >= dy ? floored(Px - dx, Py - dy) : Point{};
+    default:
+      return {};
   }
 }
 
@@ -73,7 +84,8 @@ Point ImageViewCoordinateTransform::viewPointFromPixelPoint(Point q) const {
   const double dx = Vw - Iw, dy = Vh - Ih;
   switch (mode_) {
     case 0:
-    case 3: return floored(Qx * (Vw / Iw), Qy * (Vh / Ih));
+    case 3:
+      return floored(Qx * (Vw / Iw), Qy * (Vh / Ih));
     case 1:
     case 2: {
       if (rv == ri) return floored(Qx * (Vw / Iw), Qy * (Vh / Ih));
@@ -82,16 +94,26 @@ Point ImageViewCoordinateTransform::viewPointFromPixelPoint(Point q) const {
       if (rv > ri) return floored(Vw * 0.5 - Iw * 0.5 * s + Qx * s, Qy * s);
       return floored(Qx * s, Vh * 0.5 - Ih * 0.5 * s + Qy * s);
     }
-    case 4: return floored(Qx + mx, Qy + my);
-    case 5: return floored(Qx + mx, Qy);
-    case 6: return floored(Qx + mx, Qy + dy);
-    case 7: return floored(Qx, Qy + my);
-    case 8: return floored(Qx + dx, Qy + my);
-    case 9: return floored(Qx, Qy);
-    case 10: return floored(Qx + dx, Qy);
-    case 11: return floored(Qx, Qy + dy);
-    case 12: return floored(Qx + dx, Qy + dy);
-    default: return {};
+    case 4:
+      return floored(Qx + mx, Qy + my);
+    case 5:
+      return floored(Qx + mx, Qy);
+    case 6:
+      return floored(Qx + mx, Qy + dy);
+    case 7:
+      return floored(Qx, Qy + my);
+    case 8:
+      return floored(Qx + dx, Qy + my);
+    case 9:
+      return floored(Qx, Qy);
+    case 10:
+      return floored(Qx + dx, Qy);
+    case 11:
+      return floored(Qx, Qy + dy);
+    case 12:
+      return floored(Qx + dx, Qy + dy);
+    default:
+      return {};
   }
 }
 

@@ -59,8 +59,7 @@ void PanGestureRecognizer::touchesMoved(const TouchSet&, const TouchEvent& event
   lastTime_ = event.timestamp();
   if (state() == State::Possible) {
     const Point moved = now - base_;
-    if (static_cast<int>(trackedTouches().size()) >= minTouches_ &&
-        std::hypot(moved.x, moved.y) >= kMinimumMovement)
+    if (static_cast<int>(trackedTouches().size()) >= minTouches_ && std::hypot(moved.x, moved.y) >= kMinimumMovement)
       setState(State::Began);
     return;
   }

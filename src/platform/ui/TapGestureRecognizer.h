@@ -5,10 +5,10 @@
 // tap's fingers lift, provided it went down soon after the first lifted and near
 // it. A tap that moves too far, has too many fingers or waits too long fails.
 
+#include <map>
+
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
-
-#include <map>
 
 namespace lv {
 

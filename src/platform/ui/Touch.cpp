@@ -7,7 +7,12 @@
 namespace lv {
 
 Touch::Touch(int id, Point windowPoint, TouchKind kind, double timestamp, int tapCount)
-    : id_(id), kind_(kind), timestamp_(timestamp), tapCount_(tapCount), location_(windowPoint), previous_(windowPoint) {}
+    : id_(id),
+      kind_(kind),
+      timestamp_(timestamp),
+      tapCount_(tapCount),
+      location_(windowPoint),
+      previous_(windowPoint) {}
 
 Point Touch::locationInView(const View* view) const {
   return view ? view->convertPointFromView(location_, nullptr) : location_;

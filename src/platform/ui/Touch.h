@@ -59,7 +59,7 @@ class Touch {
   std::shared_ptr<View> view_;  // kept alive for the rest of the touch, as the platform does
   Window* window_ = nullptr;
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
-  bool deliveredToView_ = false;  // the view got touchesBegan for it
+  bool deliveredToView_ = false;   // the view got touchesBegan for it
   bool cancelledForView_ = false;  // a recogniser took the touch over
   bool ignoredByView_ = false;     // a second touch on a view without multiple touch
 };

@@ -218,7 +218,9 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   static void animate(double duration, double delay, AnimationOptions options, const Animation::Changes& changes,
                       Animation::Completion completion = {});
   static void animate(double duration, const Animation::Changes& changes, Animation::Completion completion = {});
-  static void performWithoutAnimation(const Animation::Changes& changes) { Animation::performWithoutAnimation(changes); }
+  static void performWithoutAnimation(const Animation::Changes& changes) {
+    Animation::performWithoutAnimation(changes);
+  }
   // The values shown now (the model values when nothing animates).
   AnimatedValues presentation() const;
   AnimatedValues modelValues() const;

@@ -16,21 +16,39 @@ bool isDone(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Ca
 
 void callView(View& view, TouchPhase phase, const TouchSet& set, const TouchEvent& event) {
   switch (phase) {
-    case TouchPhase::Began: view.touchesBegan(set, event); break;
-    case TouchPhase::Moved: view.touchesMoved(set, event); break;
-    case TouchPhase::Ended: view.touchesEnded(set, event); break;
-    case TouchPhase::Cancelled: view.touchesCancelled(set, event); break;
-    case TouchPhase::Stationary: break;
+    case TouchPhase::Began:
+      view.touchesBegan(set, event);
+      break;
+    case TouchPhase::Moved:
+      view.touchesMoved(set, event);
+      break;
+    case TouchPhase::Ended:
+      view.touchesEnded(set, event);
+      break;
+    case TouchPhase::Cancelled:
+      view.touchesCancelled(set, event);
+      break;
+    case TouchPhase::Stationary:
+      break;
   }
 }
 
 void callRecognizer(GestureRecognizer& r, TouchPhase phase, const TouchSet& set, const TouchEvent& event) {
   switch (phase) {
-    case TouchPhase::Began: r.handleTouchesBegan(set, event); break;
-    case TouchPhase::Moved: r.handleTouchesMoved(set, event); break;
-    case TouchPhase::Ended: r.handleTouchesEnded(set, event); break;
-    case TouchPhase::Cancelled: r.handleTouchesCancelled(set, event); break;
-    case TouchPhase::Stationary: break;
+    case TouchPhase::Began:
+      r.handleTouchesBegan(set, event);
+      break;
+    case TouchPhase::Moved:
+      r.handleTouchesMoved(set, event);
+      break;
+    case TouchPhase::Ended:
+      r.handleTouchesEnded(set, event);
+      break;
+    case TouchPhase::Cancelled:
+      r.handleTouchesCancelled(set, event);
+      break;
+    case TouchPhase::Stationary:
+      break;
   }
 }
 
