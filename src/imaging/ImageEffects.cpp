@@ -26,10 +26,14 @@ constexpr double kPi = std::numbers::pi;
 // mapping must land on whole pixels, and sin(π) is not exactly 0 in floating point.
 AffineTransform quarterTurns(int quarters) {
   switch (((quarters % 4) + 4) % 4) {
-    case 1: return {0, 1, -1, 0, 0, 0};   // (u, v) → (−v, u)
-    case 2: return {-1, 0, 0, -1, 0, 0};  // (u, v) → (−u, −v)
-    case 3: return {0, -1, 1, 0, 0, 0};   // (u, v) → (v, −u)
-    default: return {};
+    case 1:
+      return {0, 1, -1, 0, 0, 0};  // (u, v) → (−v, u)
+    case 2:
+      return {-1, 0, 0, -1, 0, 0};  // (u, v) → (−u, −v)
+    case 3:
+      return {0, -1, 1, 0, 0, 0};  // (u, v) → (v, −u)
+    default:
+      return {};
   }
 }
 
@@ -280,9 +284,8 @@ std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
       }
     });
   } else {
-    inTwoBands(w, pixels, 64, [&](int begin, int end) {
-      writeQuarterTurn(src, *out, quarters == 1, alpha, begin, end);
-    });
+    inTwoBands(w, pixels, 64,
+               [&](int begin, int end) { writeQuarterTurn(src, *out, quarters == 1, alpha, begin, end); });
   }
   cairo_surface_mark_dirty(out->surface());
   return out;
@@ -341,8 +344,8 @@ uint32_t overPixel(uint32_t over, uint32_t under) {
 }
 
 // Rows [begin, end) of `overlay` laid over `receiver` into `out`.
-void composeRowsOver(const Bitmap& receiver, const Bitmap& overlay, Bitmap& out, uint32_t underBits,
-                     uint32_t overBits, int begin, int end) {
+void composeRowsOver(const Bitmap& receiver, const Bitmap& overlay, Bitmap& out, uint32_t underBits, uint32_t overBits,
+                     int begin, int end) {
   const int w = receiver.width();
   for (int y = begin; y < end; ++y) {
     const uint8_t* under = receiver.data() + static_cast<size_t>(y) * receiver.stride();
@@ -405,9 +408,8 @@ std::shared_ptr<Bitmap> composedOver(const Bitmap& receiver, const Bitmap& overl
   auto out = Bitmap::createForOverwrite(w, h, PixelFormat::Argb32);
   if (!out) return nullptr;
   const uint32_t underBits = opaqueBits(receiver), overBits = opaqueBits(overlay);
-  inTwoBands(h, static_cast<size_t>(w) * static_cast<size_t>(h), 1, [&](int begin, int end) {
-    composeRowsOver(receiver, overlay, *out, underBits, overBits, begin, end);
-  });
+  inTwoBands(h, static_cast<size_t>(w) * static_cast<size_t>(h), 1,
+             [&](int begin, int end) { composeRowsOver(receiver, overlay, *out, underBits, overBits, begin, end); });
   cairo_surface_mark_dirty(out->surface());
   return out;
 }
@@ -470,7 +472,9 @@ Image fixOrientation(const Image& receiver) {
   bool quarterTurn = false;
   switch (receiver.orientation()) {
     case Orientation::Down:
-    case Orientation::DownMirrored: t = t.translated(w, h).rotated(kPi); break;
+    case Orientation::DownMirrored:
+      t = t.translated(w, h).rotated(kPi);
+      break;
     case Orientation::Left:
     case Orientation::LeftMirrored:
       t = t.translated(w, 0).rotated(kPi / 2);
@@ -481,14 +485,20 @@ Image fixOrientation(const Image& receiver) {
       t = t.translated(0, h).rotated(-kPi / 2);
       quarterTurn = true;
       break;
-    default: break;
+    default:
+      break;
   }
   switch (receiver.orientation()) {
     case Orientation::UpMirrored:
-    case Orientation::DownMirrored: t = t.translated(w, 0).scaled(-1, 1); break;
+    case Orientation::DownMirrored:
+      t = t.translated(w, 0).scaled(-1, 1);
+      break;
     case Orientation::LeftMirrored:
-    case Orientation::RightMirrored: t = t.translated(h, 0).scaled(-1, 1); break;
-    default: break;
+    case Orientation::RightMirrored:
+      t = t.translated(h, 0).scaled(-1, 1);
+      break;
+    default:
+      break;
   }
   ImageContext ctx = ImageContext::bitmap(static_cast<int>(w), static_cast<int>(h), receiver.bitmap()->format());
   if (!ctx.isValid()) return {};

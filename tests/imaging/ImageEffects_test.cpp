@@ -95,7 +95,8 @@ TEST(CropImage, TurnedPicturesAreCutAsShown) {
     EXPECT_EQ(piece.orientation(), o);
     EXPECT_EQ(piece.size(), rect.size);
     for (int y = 0; y < 11; ++y)
-      for (int x = 0; x < 20; ++x) ASSERT_EQ(shownPixelAt(piece, x, y), shownPixelAt(src, 5 + x, 7 + y)) << x << "," << y;
+      for (int x = 0; x < 20; ++x)
+        ASSERT_EQ(shownPixelAt(piece, x, y), shownPixelAt(src, 5 + x, 7 + y)) << x << "," << y;
   }
 }
 
@@ -209,12 +210,30 @@ struct TurnCase {
 };
 
 const TurnCase kTurns[] = {
-    {90, true, [](int X, int Y, int, int h) { return std::pair{Y, h - 1 - X}; }},
-    {-90, true, [](int X, int Y, int w, int) { return std::pair{w - 1 - Y, X}; }},
-    {270, true, [](int X, int Y, int w, int) { return std::pair{w - 1 - Y, X}; }},
-    {180, false, [](int X, int Y, int w, int h) { return std::pair{w - 1 - X, h - 1 - Y}; }},
-    {-180, false, [](int X, int Y, int w, int h) { return std::pair{w - 1 - X, h - 1 - Y}; }},
-    {0, false, [](int X, int Y, int, int) { return std::pair{X, Y}; }},
+    {90, true,
+     [](int X, int Y, int, int h) {
+       return std::pair{Y, h - 1 - X};
+     }},
+    {-90, true,
+     [](int X, int Y, int w, int) {
+       return std::pair{w - 1 - Y, X};
+     }},
+    {270, true,
+     [](int X, int Y, int w, int) {
+       return std::pair{w - 1 - Y, X};
+     }},
+    {180, false,
+     [](int X, int Y, int w, int h) {
+       return std::pair{w - 1 - X, h - 1 - Y};
+     }},
+    {-180, false,
+     [](int X, int Y, int w, int h) {
+       return std::pair{w - 1 - X, h - 1 - Y};
+     }},
+    {0, false,
+     [](int X, int Y, int, int) {
+       return std::pair{X, Y};
+     }},
 };
 
 TEST(ImageRotatedByDegrees, QuarterAndHalfTurnsMovePixelsWhereTheTurnTakesThem) {
@@ -376,8 +395,12 @@ TEST(AddImage, SameSizeOverlayIsTheDrawnCompositeExactly) {
   const Image drawing = drawingOverlay(123, 77);
   const Image turned = imageRotatedByDegrees(translucentImage(77, 123), 90);
   const std::pair<Image, Image> pairs[] = {
-      {translucent, drawing}, {translucent, turned}, {opaque, drawing},
-      {opaque, asRgb24(turned)}, {translucent, opaque}, {drawingOverlay(5, 3), translucentImage(5, 3)},
+      {translucent, drawing},
+      {translucent, turned},
+      {opaque, drawing},
+      {opaque, asRgb24(turned)},
+      {translucent, opaque},
+      {drawingOverlay(5, 3), translucentImage(5, 3)},
       {translucent, Image(drawing.bitmap(), 2.0)},  // made at scale 2: still laid on pixel for pixel
   };
   for (const auto& [receiver, overlay] : pairs) {
@@ -404,13 +427,13 @@ using DrawImageInRect = ScreenScale;
 
 TEST_F(DrawImageInRect, DrawsTheOverlayIntoTheRectangleAtTheScreenScale) {
   ImageContext::setScreenScale(2);
-  const Image out = drawImageInRect(solidImage(100, 80, Color(1, 0, 0)), solidImage(10, 10, Color(0, 0, 1)),
-                                    Rect(20, 30, 40, 20));
+  const Image out =
+      drawImageInRect(solidImage(100, 80, Color(1, 0, 0)), solidImage(10, 10, Color(0, 0, 1)), Rect(20, 30, 40, 20));
   ASSERT_TRUE(out);
   EXPECT_EQ(out.size(), Size(100, 80));
   EXPECT_EQ(out.scale(), 2.0);
-  EXPECT_EQ(pixelAt(out, 40, 60), kBlue);     // (20, 30) in points
-  EXPECT_EQ(pixelAt(out, 119, 99), kBlue);    // last pixel inside (60, 50)
+  EXPECT_EQ(pixelAt(out, 40, 60), kBlue);   // (20, 30) in points
+  EXPECT_EQ(pixelAt(out, 119, 99), kBlue);  // last pixel inside (60, 50)
   EXPECT_EQ(pixelAt(out, 120, 100), kRed);
   EXPECT_EQ(pixelAt(out, 39, 59), kRed);
 }
@@ -473,13 +496,34 @@ struct Landing {
 };
 
 const Landing kLandings[] = {
-    {Orientation::Down, [](double x, double y, double w, double h) { return Point{w - x, h - y}; }},
-    {Orientation::Left, [](double x, double y, double w, double) { return Point{w - y, x}; }},
-    {Orientation::Right, [](double x, double y, double, double h) { return Point{y, h - x}; }},
-    {Orientation::UpMirrored, [](double x, double y, double w, double) { return Point{w - x, y}; }},
-    {Orientation::DownMirrored, [](double x, double y, double, double h) { return Point{x, h - y}; }},
-    {Orientation::LeftMirrored, [](double x, double y, double w, double h) { return Point{w - y, h - x}; }},
-    {Orientation::RightMirrored, [](double x, double y, double, double) { return Point{y, x}; }},
+    {Orientation::Down,
+     [](double x, double y, double w, double h) {
+       return Point{w - x, h - y};
+     }},
+    {Orientation::Left,
+     [](double x, double y, double w, double) {
+       return Point{w - y, x};
+     }},
+    {Orientation::Right,
+     [](double x, double y, double, double h) {
+       return Point{y, h - x};
+     }},
+    {Orientation::UpMirrored,
+     [](double x, double y, double w, double) {
+       return Point{w - x, y};
+     }},
+    {Orientation::DownMirrored,
+     [](double x, double y, double, double h) {
+       return Point{x, h - y};
+     }},
+    {Orientation::LeftMirrored,
+     [](double x, double y, double w, double h) {
+       return Point{w - y, h - x};
+     }},
+    {Orientation::RightMirrored,
+     [](double x, double y, double, double) {
+       return Point{y, x};
+     }},
 };
 
 TEST(FixOrientation, EveryCodeLandsEachPixelWhereTheTransformTakesIt) {
