@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "host/common/ScreenRenderer.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
@@ -202,9 +203,7 @@ void HeadlessHost::rotate(bool left) {
 }
 
 Image HeadlessHost::screenshot() {
-  Window* w = window();
-  if (!w) return {};
-  return w->snapshot(Device::current().screenScale());
+  return ScreenRenderer::render(window(), &keyboardPanel_, Device::current().screenScale());
 }
 
 std::string HeadlessHost::dumpViews() const {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/common/HostedApp.h"
+#include "host/common/KeyboardPanel.h"
 #include "platform/Result.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/graphics/Image.h"
@@ -64,7 +65,7 @@ class HeadlessHost {
   // Turns the device a quarter turn: left (anticlockwise) or right.
   void rotate(bool left);
 
-  // The screen at its pixel size.
+  // The screen at its pixel size, with the on-screen keyboard while a field edits.
   Image screenshot();
   // The visible view tree, one view a line.
   std::string dumpViews() const;
@@ -81,6 +82,7 @@ class HeadlessHost {
   void settle();
   AppFactory factory_;
   std::unique_ptr<HostedApp> app_;
+  KeyboardPanel keyboardPanel_;
 };
 
 }  // namespace lv

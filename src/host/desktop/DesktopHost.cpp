@@ -1,0 +1,503 @@
+#include "host/desktop/DesktopHost.h"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+
+#include "host/common/KeyboardPanel.h"
+#include "host/common/LorvaneApp.h"
+#include "host/common/ScreenRenderer.h"
+#include "host/desktop/GObjectPtr.h"
+#include "host/desktop/PointerInput.h"
+#include "host/desktop/RunLoopSource.h"
+#include "host/desktop/TemporaryPicture.h"
+#include "host/desktop/WebOverlay.h"
+#include "platform/runtime/Device.h"
+#include "platform/runtime/DeviceProfile.h"
+#include "platform/runtime/PreferencesStore.h"
+#include "platform/runtime/RealRunLoop.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/services/PhotoLibrary.h"
+#include "platform/services/WebView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/KeyInput.h"
+#include "platform/ui/Window.h"
+
+namespace lv {
+
+namespace {
+
+bool isPen(GdkEvent* event) {
+  GdkDeviceTool* tool = gdk_event_get_device_tool(event);
+  if (!tool) return false;
+  switch (gdk_device_tool_get_tool_type(tool)) {
+    case GDK_DEVICE_TOOL_TYPE_PEN:
+    case GDK_DEVICE_TOOL_TYPE_ERASER:
+    case GDK_DEVICE_TOOL_TYPE_BRUSH:
+    case GDK_DEVICE_TOOL_TYPE_PENCIL:
+    case GDK_DEVICE_TOOL_TYPE_AIRBRUSH: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+struct DesktopHost::Impl {
+  CommandLine commandLine;
+  AppFactory factory;
+  std::function<void()> started;
+
+  RealRunLoop* runLoop = nullptr;
+  std::unique_ptr<RunLoopSource> runLoopSource;
+  std::unique_ptr<KeyboardPanel> keyboardPanel;
+  std::unique_ptr<HostedApp> app;
+  std::optional<TemporaryPicture> stdinPicture;
+
+  GMainLoop* mainLoop = nullptr;
+  GtkWidget* gtkWindow = nullptr;  // owned by GTK's toplevel list until destroyed
+  GtkWidget* overlay = nullptr;
+  GtkWidget* area = nullptr;
+  GObjectPtr<GtkIMContext> im;
+  std::unique_ptr<WebOverlay> webOverlay;
+  PointerInput pointer{[this](const std::vector<Window::TouchChange>& changes) { sendTouches(changes); }};
+
+  double zoom = 1;
+  Size shownScreen;
+  uint64_t drawnGeneration = ~uint64_t{0};
+  uint64_t frames = 0;
+  guint tickId = 0;
+  bool wasAnimating = false;
+  bool imFocused = false;
+  bool areaFocused = false;
+
+  Window* window() const { return app ? app->window().get() : nullptr; }
+
+  KeyInput* focusedInput() const {
+    Window* w = window();
+    return w ? dynamic_cast<KeyInput*>(w->firstResponder()) : nullptr;
+  }
+
+  void sendTouches(const std::vector<Window::TouchChange>& changes) {
+    if (Window* w = window()) w->sendTouches(changes);
+  }
+
+  // Runs what the last event queued for now, then shows what changed, as the
+  // headless host settles after each input.
+  void settle() {
+    runLoop->runDue();
+    refresh();
+  }
+
+  void resizeToScreen() {
+    const Size screen = Device::current().screenBounds().size;
+    if (screen == shownScreen) return;
+    shownScreen = screen;
+    pointer.setScreenSize(screen);
+    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area), static_cast<int>(std::ceil(screen.width * zoom - 1e-6)));
+    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area),
+                                        static_cast<int>(std::ceil(screen.height * zoom - 1e-6)));
+  }
+
+  void updateInputMethod() {
+    KeyInput* input = focusedInput();
+    const bool want = input && areaFocused;
+    if (want != imFocused) {
+      imFocused = want;
+      if (want)
+        gtk_im_context_focus_in(im.get());
+      else
+        gtk_im_context_focus_out(im.get());
+    }
+    if (want) {
+      // Input-method pop-ups open next to the field.
+      auto* view = dynamic_cast<View*>(input);
+      if (view) {
+        const Rect r = view->convertRectToView(view->bounds(), nullptr);
+        GdkRectangle cursor{static_cast<int>(r.minX() * zoom), static_cast<int>(r.minY() * zoom),
+                            static_cast<int>(r.width() * zoom), static_cast<int>(r.height() * zoom)};
+        gtk_im_context_set_cursor_location(im.get(), &cursor);
+      }
+    }
+  }
+
+  // Redraws when the view tree changed or something moves; keeps a frame tick
+  // only while animations run, so an idle window costs nothing.
+  void refresh() {
+    if (!area) return;
+    resizeToScreen();
+    if (webOverlay) webOverlay->update(window(), zoom);
+    updateInputMethod();
+    const bool animating = Animation::hasRunningAnimations() || keyboardPanel->isMoving();
+    if (View::displayGeneration() != drawnGeneration || animating || wasAnimating)
+      gtk_widget_queue_draw(area);
+    wasAnimating = animating;
+    if (animating && tickId == 0) tickId = gtk_widget_add_tick_callback(area, &Impl::tick, this, nullptr);
+  }
+
+  static gboolean tick(GtkWidget*, GdkFrameClock*, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->refresh();
+    if (self->wasAnimating) return G_SOURCE_CONTINUE;
+    self->tickId = 0;
+    return G_SOURCE_REMOVE;
+  }
+
+  static void draw(GtkDrawingArea* area, cairo_t* cr, int width, int height, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_rectangle(cr, 0, 0, width, height);
+    cairo_fill(cr);
+    // The frame is rendered at the monitor's real pixel density, then laid 1:1
+    // onto its pixels: GTK hands us a surface in logical pixels.
+    const int factor = std::max(1, gtk_widget_get_scale_factor(GTK_WIDGET(area)));
+    const Image frame = ScreenRenderer::render(self->window(), self->keyboardPanel.get(), self->zoom * factor);
+    self->drawnGeneration = View::displayGeneration();
+    ++self->frames;
+    if (!frame) return;
+    cairo_save(cr);
+    cairo_scale(cr, 1.0 / factor, 1.0 / factor);
+    cairo_set_source_surface(cr, frame.bitmap()->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+
+  // ---- Input ----
+
+  Point areaPoint(GdkEvent* event) const {
+    double x = 0, y = 0;
+    gdk_event_get_position(event, &x, &y);
+    // Event positions are in the surface's coordinates; the drawing area lies
+    // inside the window's frame.
+    GtkNative* native = gtk_widget_get_native(area);
+    double nx = 0, ny = 0;
+    gtk_native_get_surface_transform(native, &nx, &ny);
+    double ax = x - nx, ay = y - ny;
+    double outX = ax, outY = ay;
+    if (gtk_widget_translate_coordinates(GTK_WIDGET(native), area, ax, ay, &outX, &outY)) return {outX, outY};
+    return {ax, ay};
+  }
+
+  static gboolean pointerEvent(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    const GdkEventType type = gdk_event_get_event_type(event);
+    switch (type) {
+      case GDK_BUTTON_PRESS:
+      case GDK_BUTTON_RELEASE:
+      case GDK_MOTION_NOTIFY: {
+        // Touch screens send touch events too; their emulated pointer is ignored.
+        if (gdk_event_get_pointer_emulated(event)) return FALSE;
+        const Point p = self->areaPoint(event);
+        if (type == GDK_BUTTON_PRESS) {
+          if (gdk_button_event_get_button(event) != GDK_BUTTON_PRIMARY) return FALSE;
+          gtk_widget_grab_focus(self->area);
+          const bool alt = (gdk_event_get_modifier_state(event) & GDK_ALT_MASK) != 0;
+          self->pointer.buttonPressed(p.x, p.y, alt, isPen(event) ? TouchKind::Stylus : TouchKind::Finger);
+        } else if (type == GDK_BUTTON_RELEASE) {
+          if (gdk_button_event_get_button(event) != GDK_BUTTON_PRIMARY) return FALSE;
+          self->pointer.buttonReleased(p.x, p.y);
+        } else {
+          if (!self->pointer.isPressed()) return FALSE;
+          self->pointer.pointerMoved(p.x, p.y);
+        }
+        break;
+      }
+      case GDK_TOUCH_BEGIN:
+      case GDK_TOUCH_UPDATE:
+      case GDK_TOUCH_END:
+      case GDK_TOUCH_CANCEL: {
+        const auto sequence = reinterpret_cast<uintptr_t>(gdk_event_get_event_sequence(event));
+        const Point p = self->areaPoint(event);
+        if (type == GDK_TOUCH_BEGIN) {
+          gtk_widget_grab_focus(self->area);
+          self->pointer.touchBegan(sequence, p.x, p.y);
+        } else if (type == GDK_TOUCH_UPDATE) {
+          self->pointer.touchMoved(sequence, p.x, p.y);
+        } else {
+          self->pointer.touchEnded(sequence, type == GDK_TOUCH_CANCEL);
+        }
+        break;
+      }
+      case GDK_TOUCHPAD_PINCH: {
+        switch (gdk_touchpad_event_get_gesture_phase(event)) {
+          case GDK_TOUCHPAD_GESTURE_PHASE_BEGIN: {
+            const Point p = self->areaPoint(event);
+            self->pointer.pinchBegan(p.x, p.y);
+            break;
+          }
+          case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE:
+            self->pointer.pinchChanged(gdk_touchpad_event_get_pinch_scale(event));
+            break;
+          case GDK_TOUCHPAD_GESTURE_PHASE_END: self->pointer.pinchEnded(false); break;
+          case GDK_TOUCHPAD_GESTURE_PHASE_CANCEL: self->pointer.pinchEnded(true); break;
+        }
+        break;
+      }
+      default: return FALSE;
+    }
+    self->settle();
+    return TRUE;
+  }
+
+  void rotate(bool left) {
+    pointer.cancelAll();
+    if (left)
+      Device::current().rotateLeft();
+    else
+      Device::current().rotateRight();
+    settle();
+  }
+
+  static gboolean keyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    const bool ctrl = (state & GDK_CONTROL_MASK) != 0;
+    if (ctrl && (keyval == GDK_KEY_Left || keyval == GDK_KEY_KP_Left)) {
+      self->rotate(true);
+      return TRUE;
+    }
+    if (ctrl && (keyval == GDK_KEY_Right || keyval == GDK_KEY_KP_Right)) {
+      self->rotate(false);
+      return TRUE;
+    }
+    KeyInput* input = self->focusedInput();
+    if (!input) return FALSE;
+    switch (keyval) {
+      case GDK_KEY_Return:
+      case GDK_KEY_KP_Enter:
+      case GDK_KEY_ISO_Enter: input->returnKey(); break;
+      case GDK_KEY_BackSpace: input->deleteBackward(); break;
+      case GDK_KEY_Escape: input->escapeKey(); break;
+      default: return FALSE;
+    }
+    self->settle();
+    return TRUE;
+  }
+
+  static void committed(GtkIMContext*, const char* text, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    KeyInput* input = self->focusedInput();
+    if (!input || !text || !*text) return;
+    input->insertText(text);
+    self->settle();
+  }
+
+  static void focusChanged(GtkEventControllerFocus*, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->areaFocused = gtk_widget_has_focus(self->area);
+    self->updateInputMethod();
+  }
+
+  static gboolean dropped(GtkDropTarget*, const GValue* value, double, double, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    if (!G_VALUE_HOLDS(value, G_TYPE_FILE)) return FALSE;
+    GFile* file = G_FILE(g_value_get_object(value));
+    char* path = g_file_get_path(file);
+    if (!path) {
+      char* uri = g_file_get_uri(file);
+      std::cerr << "lorvane: " << (uri ? uri : "the dropped item") << ": only local picture files can be opened\n";
+      g_free(uri);
+      return FALSE;
+    }
+    const bool opened = self->openPicture(path);
+    g_free(path);
+    return opened;
+  }
+
+  bool openPicture(const std::filesystem::path& path, const std::string& shownName = {}) {
+    const Status status = app->openPictureFile(path);
+    if (!status) std::cerr << "lorvane: " << (shownName.empty() ? path.string() : shownName) << ": " << status.reason() << "\n";
+    settle();
+    return static_cast<bool>(status);
+  }
+
+  static gboolean closeRequested(GtkWindow*, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    g_main_loop_quit(self->mainLoop);
+    return TRUE;  // the host tears the window down itself, after the app
+  }
+
+  static gboolean signalled(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    g_main_loop_quit(self->mainLoop);
+    return G_SOURCE_CONTINUE;
+  }
+
+  void buildWindow() {
+    gtkWindow = gtk_window_new();
+    gtk_window_set_title(GTK_WINDOW(gtkWindow), "Lorvane");
+    gtk_window_set_icon_name(GTK_WINDOW(gtkWindow), "lorvane");
+    // The window follows the device's screen (zoomed); it changes size only when
+    // the device turns.
+    gtk_window_set_resizable(GTK_WINDOW(gtkWindow), FALSE);
+    g_signal_connect(gtkWindow, "close-request", G_CALLBACK(&Impl::closeRequested), this);
+
+    overlay = gtk_overlay_new();
+    area = gtk_drawing_area_new();
+    gtk_widget_set_focusable(area, TRUE);
+    gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area), &Impl::draw, this, nullptr);
+    g_signal_connect_swapped(area, "notify::scale-factor", G_CALLBACK(gtk_widget_queue_draw), area);
+    gtk_overlay_set_child(GTK_OVERLAY(overlay), area);
+    gtk_window_set_child(GTK_WINDOW(gtkWindow), overlay);
+
+    GtkEventController* legacy = gtk_event_controller_legacy_new();
+    g_signal_connect(legacy, "event", G_CALLBACK(&Impl::pointerEvent), this);
+    gtk_widget_add_controller(area, legacy);
+
+    im = GObjectPtr<GtkIMContext>::adopt(gtk_im_multicontext_new());
+    gtk_im_context_set_client_widget(im.get(), area);
+    g_signal_connect(im.get(), "commit", G_CALLBACK(&Impl::committed), this);
+    GtkEventController* keys = gtk_event_controller_key_new();
+    gtk_event_controller_key_set_im_context(GTK_EVENT_CONTROLLER_KEY(keys), im.get());
+    g_signal_connect(keys, "key-pressed", G_CALLBACK(&Impl::keyPressed), this);
+    gtk_widget_add_controller(area, keys);
+
+    GtkEventController* focus = gtk_event_controller_focus_new();
+    g_signal_connect(focus, "enter", G_CALLBACK(&Impl::focusChanged), this);
+    g_signal_connect(focus, "leave", G_CALLBACK(&Impl::focusChanged), this);
+    gtk_widget_add_controller(area, focus);
+
+    GtkDropTarget* drop = gtk_drop_target_new(G_TYPE_FILE, GDK_ACTION_COPY);
+    g_signal_connect(drop, "drop", G_CALLBACK(&Impl::dropped), this);
+    gtk_widget_add_controller(area, GTK_EVENT_CONTROLLER(drop));
+
+    webOverlay = std::make_unique<WebOverlay>(GTK_OVERLAY(overlay));
+    WebView::setEngineFactory(webOverlay->engineFactory());
+  }
+
+  double chooseZoom() const {
+    if (commandLine.zoom) return *commandLine.zoom;
+    GListModel* monitors = gdk_display_get_monitors(gdk_display_get_default());
+    if (!monitors || g_list_model_get_n_items(monitors) == 0) return 1;
+    auto monitor = GObjectPtr<GdkMonitor>::adopt(GDK_MONITOR(g_list_model_get_item(monitors, 0)));
+    GdkRectangle geometry;
+    gdk_monitor_get_geometry(monitor.get(), &geometry);
+    return fittingZoom(Device::current().screenBounds().size, Size(geometry.width, geometry.height));
+  }
+
+  int run() {
+    if (!gtk_init_check()) {
+      std::cerr << noDisplayMessage() << "\n";
+      return 1;
+    }
+    if (commandLine.file && *commandLine.file == "-") {
+      auto picture = TemporaryPicture::fromDescriptor(STDIN_FILENO);
+      if (!picture) {
+        std::cerr << "lorvane: -: " << picture.reason() << "\n";
+        return 1;
+      }
+      stdinPicture.emplace(std::move(*picture));
+    }
+
+    g_set_application_name("Lorvane");
+    auto loop = std::make_unique<RealRunLoop>();
+    runLoop = loop.get();
+    RunLoop::install(std::move(loop));
+    runLoopSource = std::make_unique<RunLoopSource>(*runLoop, nullptr, [this] { refresh(); });
+
+    const auto profile = DeviceProfile::named(commandLine.device.value_or("phone"));
+    Device::setCurrent(profile ? *profile : DeviceProfile::all().front());
+    if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
+    if (commandLine.library) PhotoLibrary::setFolder(*commandLine.library);
+
+    mainLoop = g_main_loop_new(nullptr, FALSE);
+    const guint sigint = g_unix_signal_add(SIGINT, &Impl::signalled, this);
+    const guint sigterm = g_unix_signal_add(SIGTERM, &Impl::signalled, this);
+
+    zoom = chooseZoom();
+    pointer.setZoom(zoom);
+    keyboardPanel = std::make_unique<KeyboardPanel>();
+    buildWindow();
+
+    app = factory();
+    app->launch();
+    runLoop->runDue();
+    resizeToScreen();
+    gtk_window_present(GTK_WINDOW(gtkWindow));
+    gtk_widget_grab_focus(area);
+
+    if (stdinPicture)
+      openPicture(stdinPicture->path(), "standard input");
+    else if (commandLine.file)
+      openPicture(*commandLine.file);
+    refresh();
+    if (started) runLoop->async(started);
+
+    g_main_loop_run(mainLoop);
+
+    // Take the app down while its window's native parts still exist, then the
+    // window itself.
+    g_source_remove(sigint);
+    g_source_remove(sigterm);
+    if (tickId) gtk_widget_remove_tick_callback(area, tickId);
+    tickId = 0;
+    WebView::setEngineFactory({});
+    app.reset();
+    runLoop->runDue();
+    webOverlay.reset();
+    gtk_window_destroy(GTK_WINDOW(gtkWindow));
+    gtkWindow = overlay = area = nullptr;
+    im.reset();
+    keyboardPanel.reset();
+    runLoopSource.reset();
+    while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+    g_main_loop_unref(mainLoop);
+    mainLoop = nullptr;
+    return 0;
+  }
+};
+
+DesktopHost::DesktopHost(CommandLine commandLine, AppFactory factory) : impl_(std::make_unique<Impl>()) {
+  impl_->commandLine = std::move(commandLine);
+  impl_->factory = std::move(factory);
+}
+
+DesktopHost::~DesktopHost() = default;
+
+int DesktopHost::run() { return impl_->run(); }
+
+void DesktopHost::quit() {
+  if (impl_->mainLoop) g_main_loop_quit(impl_->mainLoop);
+}
+
+void DesktopHost::setStartedHandler(std::function<void()> handler) { impl_->started = std::move(handler); }
+
+HostedApp* DesktopHost::app() const { return impl_->app.get(); }
+Window* DesktopHost::window() const { return impl_->window(); }
+double DesktopHost::zoom() const { return impl_->zoom; }
+uint64_t DesktopHost::framesDrawn() const { return impl_->frames; }
+
+Point DesktopHost::screenOrigin() const {
+  if (!impl_->area) return {};
+  GtkNative* native = gtk_widget_get_native(impl_->area);
+  double nx = 0, ny = 0;
+  gtk_native_get_surface_transform(native, &nx, &ny);
+  double x = 0, y = 0;
+  gtk_widget_translate_coordinates(impl_->area, GTK_WIDGET(native), 0, 0, &x, &y);
+  return {x + nx, y + ny};
+}
+
+double DesktopHost::fittingZoom(Size screen, Size monitor) {
+  if (screen.isEmpty() || monitor.isEmpty()) return 1;
+  // Leave room for the title bar, the desktop's panels and a margin.
+  const double fit = std::min((monitor.width * 0.9) / screen.width, (monitor.height * 0.85) / screen.height);
+  const double stepped = std::floor(fit * 20 + 1e-9) / 20;
+  return std::clamp(stepped, 0.25, 1.0);
+}
+
+const char* DesktopHost::noDisplayMessage() {
+  return "lorvane: no display to open a window on (is DISPLAY or WAYLAND_DISPLAY set?); "
+         "run scripts without one with: lorvane --headless --script FILE";
+}
+
+int runDesktopHost(const CommandLine& commandLine) {
+  DesktopHost host(commandLine, [] { return createLorvaneApp(); });
+  return host.run();
+}
+
+}  // namespace lv

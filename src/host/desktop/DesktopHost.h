@@ -1,0 +1,68 @@
+#pragma once
+// The desktop host: the app in a GTK 4 window that shows the device's screen.
+//
+// The screen is drawn from the app's view tree with Cairo at the zoom times the
+// monitor's scale factor, only when something changed or an animation runs. The
+// app's main queue, timers and animations run on the GLib main loop with the real
+// clock. Mouse, touchpad, touch screen and pen become touches (PointerInput);
+// typing goes through an input method to the focused text field, with an
+// emulated on-screen keyboard drawn over the screen; Ctrl+Left and Ctrl+Right
+// turn the device; native web views lie over the drawing at their views' frames;
+// picture files come from the command line, standard input or a drop.
+
+#include <functional>
+#include <memory>
+
+#include "host/common/CommandLine.h"
+#include "host/common/HostedApp.h"
+#include "platform/geometry/Geometry.h"
+
+namespace lv {
+
+class Window;
+
+class DesktopHost {
+ public:
+  using AppFactory = std::function<std::unique_ptr<HostedApp>()>;
+
+  DesktopHost(CommandLine commandLine, AppFactory factory);
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Opens the window and runs until it is closed (or SIGINT/SIGTERM). Returns the
+  // process's exit status: 1 when there is no display or standard input holds no
+  // picture.
+  int run();
+  // Ends run() at the next turn of the main loop.
+  void quit();
+
+  // Called on the main loop once the app has launched and the window shows.
+  void setStartedHandler(std::function<void()> handler);
+
+  HostedApp* app() const;
+  Window* window() const;
+  double zoom() const;
+  // Where the screen's top-left corner lies in the window's surface (window
+  // pixels): what a tool that clicks into the window needs.
+  Point screenOrigin() const;
+  // How many frames have been drawn (each one renders the view tree).
+  uint64_t framesDrawn() const;
+
+  // The zoom that shows `screen` (points) whole on a monitor of `monitor` logical
+  // pixels, with room for the window's frame and the desktop's panels: at most 1,
+  // in steps of 0.05, at least 0.25.
+  static double fittingZoom(Size screen, Size monitor);
+
+  // The message printed when no window can be opened.
+  static const char* noDisplayMessage();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// `lorvane` without --headless: the Lorvane app in a window.
+int runDesktopHost(const CommandLine& commandLine);
+
+}  // namespace lv
