@@ -6,16 +6,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/NavigationController.h"
+#include "sources/HomeViewController.h"
 
 namespace lv {
-
-namespace {
-
-// The root screen until the home screen exists: empty, and the owner of the
-// editors opened over it, which has nothing to do when a session ends.
-class EmptyRootViewController : public BaseViewController, public EditorViewControllerDelegate {};
-
-}  // namespace
 
 AppDelegate::AppDelegate() = default;
 
@@ -33,7 +26,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions() {
   runLaunchPreferenceSteps();
   Application& app = Application::shared();
   window_ = app.keyWindowShared();
-  viewController_ = std::make_shared<EmptyRootViewController>();
+  viewController_ = HomeViewController::create();
   styleNavigationBars();
   navigationController_ = NavigationController::create(viewController_);
   app.setRootViewController(navigationController_);

@@ -1,11 +1,8 @@
 #pragma once
 // Starts the app: brings the stored preferences up to date, styles the navigation
 // bars, and shows the root screen in the key window inside a navigation
-// controller. It owns the window and the root screen for the app's whole life.
-//
-// Until the home screen exists, the root screen is an empty screen of the app's
-// background colour; pictures handed to the app (openEditorWithImage) open the
-// editor over it, with it as the editor's owner.
+// controller. It owns the window and the root screen, the home screen
+// (HomeViewController), for the app's whole life.
 
 #include <memory>
 
@@ -34,7 +31,7 @@ class AppDelegate {
   void applicationWillTerminate() {}
 
   const std::shared_ptr<Window>& window() const { return window_; }
-  // The root screen.
+  // The root screen: the home screen.
   const std::shared_ptr<BaseViewController>& viewController() const { return viewController_; }
   NavigationController* navigationController() const { return navigationController_.get(); }
 

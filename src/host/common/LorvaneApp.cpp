@@ -4,14 +4,12 @@
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorToolBar.h"
 #include "editor/EditorViewController.h"
-#include "imaging/ImageEffects.h"
-#include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "sources/HomeViewController.h"
 
 namespace lv {
 
@@ -38,14 +36,12 @@ class LorvaneApp : public HostedApp {
   void launch() override { delegate_.applicationDidFinishLaunchingWithOptions(); }
   std::shared_ptr<Window> window() const override { return delegate_.window(); }
 
-  // As the image picker hands a picture over: made upright, then the editor.
+  // Through the home screen: the answer of a waiting picker, else a picture as
+  // the picker would hand it over (made upright, then the editor).
   Status openPictureFile(const std::filesystem::path& file) override {
-    auto loaded = ImageCodec::loadFile(file.string());
-    if (!loaded) {
-      showAlert("We're Sorry", "We were unable to fetch image. Please try again.");
-      return Error{"cannot open " + file.string() + ": " + loaded.reason()};
-    }
-    return delegate_.openEditorWithImage(fixOrientation(*loaded));
+    auto* home = dynamic_cast<HomeViewController*>(delegate_.viewController().get());
+    if (!home) return Error{"the app has not been launched"};
+    return home->openPictureFile(file);
   }
 
   Status tapTool(const std::string& toolName) override {
@@ -81,14 +77,6 @@ class LorvaneApp : public HostedApp {
   }
 
  private:
-  void showAlert(const std::string& title, const std::string& message) {
-    auto root = delegate_.viewController();
-    if (!root) return;
-    auto alert = AlertController::create(title, message);
-    alert->addAction({"OK", AlertActionStyle::Default, nullptr});
-    root->presentViewController(alert, true);
-  }
-
   AppDelegate delegate_;
 };
 

@@ -1,0 +1,107 @@
+#include "platform/services/ReviewPromptRecord.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/runtime/PreferencesStore.h"
+
+namespace lv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path& chosenDirectory() {
+  static fs::path dir;
+  return dir;
+}
+
+fs::path stateHome() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  if (state && *state && fs::path(state).is_absolute()) return fs::path(state) / "lorvane";
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / ".local" / "state" / "lorvane";
+}
+
+Status fail(const std::string& what, int error) { return Error{what + ": " + std::strerror(error)}; }
+
+}  // namespace
+
+fs::path ReviewPromptRecord::directory() {
+  if (!chosenDirectory().empty()) return chosenDirectory();
+  const fs::path prefs = PreferencesStore::directory();
+  if (prefs != PreferencesStore::defaultDirectory()) {
+    const fs::path parent = prefs.lexically_normal().parent_path();
+    if (!parent.empty()) return parent / "lorvane-state";
+  }
+  return stateHome();
+}
+
+void ReviewPromptRecord::setDirectory(fs::path directory) { chosenDirectory() = std::move(directory); }
+
+std::vector<ReviewPromptRecord::TimePoint> ReviewPromptRecord::shownTimes() {
+  std::vector<TimePoint> times;
+  std::ifstream in(filePath());
+  std::string line;
+  // One line a showing: "shown <seconds since 1970>". Anything else is skipped.
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string kind;
+    long long seconds = 0;
+    if (!(words >> kind >> seconds) || kind != "shown") continue;
+    times.push_back(TimePoint(std::chrono::seconds(seconds)));
+  }
+  std::sort(times.begin(), times.end());
+  return times;
+}
+
+Status ReviewPromptRecord::storeShownTimes(const std::vector<TimePoint>& times) {
+  const fs::path dir = directory();
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) return Error{"could not create " + dir.string() + ": " + ec.message()};
+
+  std::string text;
+  for (const TimePoint& t : times)
+    text += "shown " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count()) +
+            "\n";
+
+  std::string temp = (dir / ("." + std::string(fileName) + ".XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail("could not write in " + dir.string(), errno);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return fail("could not write the rating prompt's record", error);
+    }
+    done += static_cast<size_t>(n);
+  }
+  const bool flushed = ::fsync(fd) == 0;
+  int error = flushed ? 0 : errno;
+  if (::close(fd) != 0 && flushed) error = errno;
+  if (error != 0) {
+    ::unlink(temp.c_str());
+    return fail("could not write the rating prompt's record", error);
+  }
+  if (::rename(temp.c_str(), filePath().c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return fail("could not replace the rating prompt's record", error);
+  }
+  return ok();
+}
+
+}  // namespace lv

@@ -1,0 +1,370 @@
+#include "sources/HomeViewController.h"
+
+#include "app/PreferencesHelper.h"
+#include "editor/CommonMethodsHelper.h"
+#include "editor/EditorViewController.h"
+#include "editor/SharedModel.h"
+#include "imaging/ImageEffects.h"
+#include "platform/graphics/Artwork.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/Device.h"
+#include "platform/services/ReviewPrompt.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "sources/HomeButtonLayout.h"
+
+namespace lv {
+
+namespace {
+
+constexpr Autoresizing kNormalButtonResizing = Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleTopMargin;
+constexpr Autoresizing kFillResizing = Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleWidth |
+                                       Autoresizing::FlexibleRightMargin | Autoresizing::FlexibleTopMargin |
+                                       Autoresizing::FlexibleHeight | Autoresizing::FlexibleBottomMargin;
+
+void setFrames(Button& camera, Button& gallery, Button& web, const HomeButtonFrames& frames) {
+  camera.setFrame(frames.camera);
+  gallery.setFrame(frames.gallery);
+  web.setFrame(frames.web);
+}
+
+}  // namespace
+
+HomeViewController::ScrollState& HomeViewController::scrollState() {
+  static ScrollState state;
+  return state;
+}
+
+HomeViewController::HomeViewController() = default;
+HomeViewController::~HomeViewController() = default;
+
+std::shared_ptr<EditorViewControllerDelegate> HomeViewController::sharedSelf() {
+  return std::dynamic_pointer_cast<HomeViewController>(shared_from_this());
+}
+
+ViewController& HomeViewController::presentationHost() {
+  if (NavigationController* nav = navigationController()) return *nav;
+  return *this;
+}
+
+ViewController* HomeViewController::presentedScreen() { return presentationHost().presentedViewController(); }
+
+int64_t HomeViewController::columnsForInterface() {
+  if (!Device::current().isPad()) return 4;
+  return isLandscape(Device::current().statusBarOrientation()) ? 6 : 5;
+}
+
+// ---- Screen life ----
+
+void HomeViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  // The rating prompt shows the app's name and icon.
+  ReviewPrompt::setAppIdentity("Lorvane", Artwork::named("AppIcon"));
+
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  const auto action = [weak](void (HomeViewController::*handler)(BarButtonItem&)) {
+    return [weak, handler](BarButtonItem& item) {
+      if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock())) ((*self).*handler)(item);
+    };
+  };
+  auto settings = BarButtonItem::withImageNamed("Settings", BarButtonItemStyle::Plain,
+                                                action(&HomeViewController::onClickSettings));
+  settings->setAccessibilityLabel("Settings");
+  auto moreApps = BarButtonItem::withImageNamed("more_apps", BarButtonItemStyle::Plain,
+                                                action(&HomeViewController::onClickMoreApps));
+  moreApps->setAccessibilityLabel("More Apps");
+  navigationItem().setLeftBarButtonItem(settings);
+  navigationItem().setRightBarButtonItem(moreApps);
+  navigationItem().setTitleView(ImageView::create(Artwork::named("applogo")));
+
+  itemNumber_ = 0;
+  numberOfColumns_ = columnsForInterface();
+  // The photo library's grid, its image managers and change observation come
+  // with the grid itself.
+  setupBottomButtons();
+}
+
+void HomeViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  if (!isIntroDue()) return;
+  if (imgViewIntro_)
+    imgViewIntro_->setImage(Artwork::named(CommonMethodsHelper::getImageNameAccordingToDevice("intro")));
+  adjustOptionButtonsWithIntroScreen();
+}
+
+void HomeViewController::viewWillTransitionToSizeWithTransitionCoordinator(Size size,
+                                                                           TransitionCoordinator& coordinator) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  coordinator.animateAlongsideTransitionCompletion([weak] {
+    auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+    if (!self) return;
+    if (Device::current().isPad()) self->numberOfColumns_ = columnsForInterface();
+    // The grid reloads here once it exists; the buttons follow by their autoresizing.
+  });
+  BaseViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+}
+
+// ---- Source buttons and the intro ----
+
+bool HomeViewController::isIntroDue() const {
+  return !PreferencesHelper::getSharedUserPreferences().boolForKey(PreferenceKey::isSecondRun);
+}
+
+void HomeViewController::setupBottomButtons() {
+  View& root = *view();
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  const auto make = [&](int tag, const char* label, void (HomeViewController::*handler)(Control&)) {
+    auto button = Button::create();
+    button->setTag(tag);
+    button->setAccessibilityLabel(label);
+    button->addTarget(ControlEvent::TouchUpInside, [weak, handler](Control& sender) {
+      if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock())) ((*self).*handler)(sender);
+    });
+    root.addSubview(button);
+    return button;
+  };
+  btnCamera_ = make(0, "Camera", &HomeViewController::onClickCamera);
+  btnGallery_ = make(kGalleryTag, "Photo Library", &HomeViewController::onClickGallery);
+  btnWeb_ = make(kWebTag, "Web", &HomeViewController::onClickWeb);
+
+  adjustOptionButtonsWithIntroScreen();
+
+  if (isIntroDue()) {
+    const Rect screen = Device::current().screenBounds();
+    viewIntro_ = View::create(screen);
+    viewIntro_->setAutoresizingMask(kFillResizing);
+    imgViewIntro_ = ImageView::create(screen);
+    imgViewIntro_->setAutoresizingMask(kFillResizing);
+    // What the intro picture says, for assistive tools.
+    imgViewIntro_->setAccessibilityLabel(kIntroLabel);
+    root.addSubview(viewIntro_);
+    viewIntro_->addSubview(imgViewIntro_);
+  }
+}
+
+void HomeViewController::adjustOptionButtonsWithIntroScreen() {
+  if (!btnCamera_) return;
+  const bool intro = isIntroDue();
+  if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(intro);
+
+  if (intro) {
+    btnCamera_->setImageNamed("IntroCamera");
+    btnGallery_->setImageNamed("IntroGallery");
+    btnWeb_->setImageNamed("IntroWeb");
+  } else {
+    btnCamera_->setImageNamed("camera.png");
+    btnGallery_->setImageNamed("gallery.png");
+    btnWeb_->setImageNamed("Web");
+    for (Button* b : {btnCamera_.get(), btnGallery_.get(), btnWeb_.get()}) b->setAutoresizingMask(kNormalButtonResizing);
+  }
+
+  const Size screen = Device::current().screenBounds().size;
+  const bool pad = Device::current().isPad();
+  if (intro) {
+    const bool landscape = isLandscape(Device::current().statusBarOrientation());
+    setFrames(*btnCamera_, *btnGallery_, *btnWeb_,
+              HomeButtonLayout::introFrames(pad, screen, view()->center().x, landscape));
+  } else {
+    setFrames(*btnCamera_, *btnGallery_, *btnWeb_, HomeButtonLayout::normalFrames(pad, screen));
+  }
+
+  View& root = *view();
+  root.bringSubviewToFront(btnCamera_.get());
+  root.bringSubviewToFront(btnGallery_.get());
+  root.bringSubviewToFront(btnWeb_.get());
+}
+
+void HomeViewController::leaveIntro() {
+  if (!viewIntro_) return;
+  viewIntro_->removeFromSuperview();
+  viewIntro_.reset();
+  imgViewIntro_.reset();
+  PreferencesStore& prefs = PreferencesHelper::getSharedUserPreferences();
+  prefs.setBoolForKey(true, PreferenceKey::isSecondRun);
+  PreferencesHelper::savedPreferences();
+  adjustOptionButtonsWithIntroScreen();
+}
+
+void HomeViewController::showHideControls(bool show) {
+  const Rect screen = Device::current().screenBounds();
+  const EdgeInsets insets = SharedModel::sharedInstance().edgeInset();
+  const bool pad = Device::current().isPad();
+  double buttonsY = 0;
+  double barY = 0;
+  double gridY = 0;
+  if (show) {
+    buttonsY = HomeButtonLayout::shownButtonsY(pad, screen.height());
+    barY = insets.top + (insets.bottom > 0 ? 0 : 20);
+    gridY = 0;
+  } else {
+    buttonsY = screen.height();
+    barY = -(insets.top + 44);
+    gridY = insets.bottom > 0 ? 0 : 20;
+  }
+
+  // Only the buttons slide animated; the bar and the grid jump.
+  const double y = static_cast<float>(buttonsY);
+  View::animate(kToggleDuration, [&] {
+    for (Button* b : {btnCamera_.get(), btnGallery_.get(), btnWeb_.get()}) {
+      if (!b) continue;
+      Rect f = b->frame();
+      f.origin.y = y;
+      b->setFrame(f);
+    }
+  });
+  if (NavigationController* nav = navigationController()) {
+    Rect f = nav->navigationBar()->frame();
+    f.origin.y = barY;
+    nav->navigationBar()->setFrame(f);
+  }
+  if (collectionView_) {
+    const Rect v = view()->frame();
+    collectionView_->setFrame({v.x(), gridY, v.width(), v.height() - gridY});
+  }
+}
+
+// ---- Sources ----
+
+void HomeViewController::onClickCamera(Control&) {
+  leaveIntro();
+  if (!ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType::Camera)) {
+    // Without a camera the picker would have nothing to show.
+    showAlertWithTitleMessage("Alert", "No camera is available on this device.");
+    return;
+  }
+  auto picker = ImagePickerController::create();
+  picker->setSourceType(ImagePickerControllerSourceType::Camera);
+  picker->setDelegate(this);
+  picker_ = picker;
+  presentViewController(picker, true);
+}
+
+void HomeViewController::onClickGallery(Control& sender) {
+  auto picker = ImagePickerController::create();
+  picker->setSourceType(ImagePickerControllerSourceType::PhotoLibrary);
+  picker->setDelegate(this);
+  if (Device::current().isPad()) {
+    // The intro stays until a picture comes back from the popover.
+    picker->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    PopoverPresentationController* popover = picker->popoverPresentationController();
+    popover->setSourceView(view().get());
+    popover->setSourceRect(sender.frame());
+    popover->setDelegate(this);
+    popover->setPermittedArrowDirections(PopoverArrowDirection::Down);
+    picker_ = picker;
+    if (presentViewController(picker, true))
+      popOver_ = std::static_pointer_cast<PopoverPresentationController>(popover->shared_from_this());
+  } else {
+    leaveIntro();
+    picker_ = picker;
+    presentViewController(picker, true);
+  }
+}
+
+void HomeViewController::onClickWeb(Control&) {
+  leaveIntro();
+  // The web page capture screen opens here once it exists.
+}
+
+void HomeViewController::onClickSettings(BarButtonItem&) {
+  // The settings screen opens here once it exists.
+}
+
+void HomeViewController::onClickMoreApps(BarButtonItem&) {
+  // The more-apps screen opens here once it exists.
+}
+
+void HomeViewController::showAlertWithTitleMessage(const std::string& title, const std::string& message) {
+  auto alert = AlertController::create(title, message);
+  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  presentViewController(alert, true);
+}
+
+void HomeViewController::openEditorWithImage(const Image& image) {
+  auto editor = EditorViewController::create(image, sharedSelf());
+  auto nav = NavigationController::create(editor);
+  nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+  if (!presentViewController(nav, true)) {
+    // The editor never showed (another screen came first): its picture must not
+    // stay on the undo stack for the next session.
+    auto& stack = SharedModel::sharedInstance().tempImages();
+    if (!stack.empty() && stack.back().isSame(editor->originalImage())) stack.pop_back();
+  }
+}
+
+Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
+  if (auto picker = picker_.lock(); picker && picker->isWaitingForAnswer()) return picker->pickFile(file);
+  if (ImagePickerController* picker = ImagePickerController::visiblePicker()) return picker->pickFile(file);
+  if (!isViewLoaded() || !view()->window()) return Error{"the home screen is not shown"};
+  if (presentedScreen()) return Error{"another screen covers the home screen"};
+
+  Result<Image> loaded = ImageCodec::loadFile(file.string());
+  if (!loaded) {
+    // The user sees the alert; the host hears why.
+    showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+    return Error{"cannot open " + file.string() + ": " + loaded.reason()};
+  }
+  // As a picture the picker returned: the intro is done, the picture goes
+  // upright into the editor.
+  leaveIntro();
+  openEditorWithImage(fixOrientation(*loaded));
+  return ok();
+}
+
+// ---- ImagePickerControllerDelegate ----
+
+void HomeViewController::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
+                                                                            const ImagePickerMediaInfo& info) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  if (!info.originalImage) {
+    // A file that is no picture: nothing to edit, the intro stays as it was.
+    picker.dismissViewController(true, [weak] {
+      if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
+        self->showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+    });
+    popOver_.reset();
+    return;
+  }
+  leaveIntro();
+  const Image upright = fixOrientation(info.originalImage);
+  picker.dismissViewController(true, [weak, upright] {
+    if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock())) self->openEditorWithImage(upright);
+  });
+  popOver_.reset();
+}
+
+void HomeViewController::imagePickerControllerDidCancel(ImagePickerController& picker) {
+  picker.dismissViewController(true);
+  // The popover is gone with the picker; holding on to it would keep the picker.
+  popOver_.reset();
+}
+
+// ---- PopoverPresentationControllerDelegate ----
+
+void HomeViewController::popoverPresentationControllerWillRepositionPopoverToRectInView(PopoverPresentationController&,
+                                                                                      Rect& rect, View*& anchor) {
+  View& root = *view();
+  View* gallery = root.viewWithTag(kGalleryTag);
+  if (!gallery) return;
+  rect = gallery->convertRectToView({gallery->bounds().width() / 2, 0, 1, 1}, &root);
+  anchor = &root;
+}
+
+void HomeViewController::popoverPresentationControllerDidDismissPopover(PopoverPresentationController&) {
+  popOver_.reset();
+}
+
+// ---- EditorViewControllerDelegate ----
+
+void HomeViewController::editImageDoneActionResultImage(EditorViewController*, const Image&) {
+  DisplayReviewController();
+}
+
+void HomeViewController::editImageCancelAction(EditorViewController*) {}
+
+void HomeViewController::DisplayReviewController() { ReviewPrompt::requestReview(); }
+
+}  // namespace lv

@@ -1,0 +1,142 @@
+#pragma once
+// The home screen, root of the app's navigation stack for the app's whole life.
+// Three source buttons float near the bottom (camera, photo library, web page);
+// the navigation bar carries the settings and more-apps buttons and the logo. On
+// the first runs an intro overlay covers the screen, with the buttons in a bigger
+// centred row, until the user picks a source ("ISSECONDRUN"). Whatever the
+// source, a picture is made upright and opened in the editor, presented full
+// screen in a navigation controller of its own; when a session ends with a
+// completed share the home screen asks the platform for its rating prompt.
+//
+// Pictures from outside the app (a file named on the command line, dropped on the
+// window, or a script's `open FILE`) come in through openPictureFile: they answer
+// the photo library picker when it is waiting, and otherwise arrive as a picker
+// result would.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/BaseViewController.h"
+#include "editor/EditorViewControllerDelegate.h"
+#include "platform/Result.h"
+#include "platform/services/ImagePickerController.h"
+#include "platform/ui/PopoverPresentationController.h"
+
+namespace lv {
+
+class BarButtonItem;
+class Button;
+class Control;
+class ImageView;
+
+class HomeViewController : public BaseViewController,
+                           public EditorViewControllerDelegate,
+                           public ImagePickerControllerDelegate,
+                           public PopoverPresentationControllerDelegate {
+ public:
+  // Tags of the photo library and web buttons (the camera button keeps 0).
+  static constexpr int kGalleryTag = 1001;
+  static constexpr int kWebTag = 1002;
+  static constexpr double kToggleDuration = 0.3;
+
+  static constexpr const char* kIntroLabel = "Welcome to Lorvane. Pick a picture to begin.";
+  static constexpr const char* kSorryTitle = "We're Sorry";
+  static constexpr const char* kFetchFailedMessage = "We were unable to fetch image. Please try again.";
+
+  // The scroll values the photo grid keeps for sliding the controls away and
+  // back, shared by the process rather than held by the screen.
+  struct ScrollState {
+    float dragStartOffset = 0;
+    float lastOffset = 0;
+    bool controlsHidden = false;
+  };
+  static ScrollState& scrollState();
+
+  static std::shared_ptr<HomeViewController> create() { return std::make_shared<HomeViewController>(); }
+  HomeViewController();
+  ~HomeViewController() override;
+
+  // ---- Screen life ----
+  void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
+  void viewWillTransitionToSizeWithTransitionCoordinator(Size size, TransitionCoordinator& coordinator) override;
+
+  // ---- Source buttons and the intro ----
+  void setupBottomButtons();
+  void adjustOptionButtonsWithIntroScreen();
+  // Whether the intro is due: "ISSECONDRUN" is still NO.
+  bool isIntroDue() const;
+  // Takes the intro overlay away for good (once the user picked a source).
+  void leaveIntro();
+  // Slides the source buttons and the navigation bar in (true) or out (false).
+  void showHideControls(bool show);
+
+  // ---- Sources ----
+  void onClickCamera(Control& sender);
+  void onClickGallery(Control& sender);
+  void onClickWeb(Control& sender);
+  void onClickSettings(BarButtonItem& sender);
+  void onClickMoreApps(BarButtonItem& sender);
+
+  // An alert with one "OK" button, presented animated.
+  void showAlertWithTitleMessage(const std::string& title, const std::string& message);
+  // Presents the editor on `image` full screen in a navigation controller.
+  void openEditorWithImage(const Image& image);
+
+  // A picture file from outside the app (see the banner). A file that is no
+  // readable picture shows the "We're Sorry" alert, leaves the screen as it was
+  // and fails with the reason. Fails too when another screen covers the home
+  // screen and no picker waits.
+  Status openPictureFile(const std::filesystem::path& file);
+
+  // ---- ImagePickerControllerDelegate ----
+  void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
+                                                          const ImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(ImagePickerController& picker) override;
+
+  // ---- PopoverPresentationControllerDelegate (the library picker on a pad) ----
+  void popoverPresentationControllerWillRepositionPopoverToRectInView(PopoverPresentationController& popover,
+                                                                      Rect& rect, View*& view) override;
+  void popoverPresentationControllerDidDismissPopover(PopoverPresentationController& popover) override;
+
+  // ---- EditorViewControllerDelegate ----
+  void editImageDoneActionResultImage(EditorViewController* sender, const Image& resultImage) override;
+  void editImageCancelAction(EditorViewController* sender) override;
+  // Asks the platform for its rating prompt (which decides whether it shows).
+  void DisplayReviewController();
+
+  // ---- State ----
+  Button* btnCamera() const { return btnCamera_.get(); }
+  Button* btnGallery() const { return btnGallery_.get(); }
+  Button* btnWeb() const { return btnWeb_.get(); }
+  View* viewIntro() const { return viewIntro_.get(); }
+  ImageView* imgViewIntro() const { return imgViewIntro_.get(); }
+  int64_t numberOfColumns() const { return numberOfColumns_; }
+  int64_t itemNumber() const { return itemNumber_; }
+  PopoverPresentationController* popOver() const { return popOver_.get(); }
+
+ private:
+  // The controller that presents for this screen (its navigation controller).
+  ViewController& presentationHost();
+  // The screen presented over the home screen, if any.
+  ViewController* presentedScreen();
+  // Columns of the photo grid for the current device and interface.
+  static int64_t columnsForInterface();
+  std::shared_ptr<EditorViewControllerDelegate> sharedSelf();
+
+  int64_t itemNumber_ = 0;
+  int64_t numberOfColumns_ = 4;
+  std::shared_ptr<Button> btnCamera_;
+  std::shared_ptr<Button> btnGallery_;
+  std::shared_ptr<Button> btnWeb_;
+  std::shared_ptr<View> viewIntro_;
+  std::shared_ptr<ImageView> imgViewIntro_;
+  // The photo grid; it slides with the controls once it exists.
+  std::shared_ptr<View> collectionView_;
+  std::shared_ptr<PopoverPresentationController> popOver_;
+  // The library picker this screen presented, while it is up.
+  std::weak_ptr<ImagePickerController> picker_;
+};
+
+}  // namespace lv

@@ -1,0 +1,223 @@
+// Pictures reaching the editor from the home screen: the photo library picker
+// (full screen on the phone, a popover on the pad), files from outside the app,
+// the camera without a camera, and the end of an editing session.
+
+#include <gtest/gtest.h>
+
+#include <vips/vips8>
+
+#include "HomeFixture.h"
+#include "editor/EditorViewController.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/services/ImagePickerController.h"
+#include "platform/services/ReviewPromptSheet.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Button.h"
+#include "support/PixelAssert.h"
+
+namespace lv {
+namespace {
+
+using test::HomeTest;
+
+// A 40 x 20 JPEG, blue with a red 10 x 10 block at the top-left of the stored
+// pixels, tagged "turn a quarter clockwise to show" (EXIF orientation 6): shown
+// upright it is 20 x 40 with the red block at the top-right.
+std::filesystem::path writeTurnedJpeg(const test::TempDir& dir) {
+  ImageContext ctx = ImageContext::unit({40, 20});
+  ctx.context().setFillColor(Color(0, 0, 1, 1));
+  ctx.context().fillRect({0, 0, 40, 20});
+  ctx.context().setFillColor(Color(1, 0, 0, 1));
+  ctx.context().fillRect({0, 0, 10, 10});
+  const std::filesystem::path plain = dir / "plain.jpg";
+  EXPECT_TRUE(ImageCodec::saveJpeg(ctx.takeImage(), plain.string(), 95));
+  vips::VImage loaded = vips::VImage::new_from_file(plain.c_str()).copy();
+  loaded.set("orientation", 6);
+  const std::filesystem::path turned = dir / "turned.jpg";
+  loaded.jpegsave(turned.c_str());
+  return turned;
+}
+
+EditorViewController* presentedEditor(ViewController* top) {
+  auto* nav = dynamic_cast<NavigationController*>(top);
+  return nav ? dynamic_cast<EditorViewController*>(nav->topViewController()) : nullptr;
+}
+
+void expectUprightTurnedPicture(const Image& picture) {
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.orientation(), Orientation::Up);
+  EXPECT_EQ(picture.size(), (Size{20, 40}));
+  EXPECT_TRUE(test::pixelNear(test::shownPixelAt(picture, 15, 4), {255, 0, 0, 255}, 40));
+  EXPECT_TRUE(test::pixelNear(test::shownPixelAt(picture, 4, 4), {0, 0, 255, 255}, 40));
+}
+
+TEST_F(HomeTest, PhonePickerHandsTheUprightPictureToTheEditorOnceItHasGone) {
+  launch("phone");
+  const auto file = writeTurnedJpeg(dir_);
+  ASSERT_TRUE(host().press("Photo Library"));
+  // The phone leaves the intro as soon as the library is chosen.
+  EXPECT_EQ(home().viewIntro(), nullptr);
+  EXPECT_TRUE(storedSecondRun());
+  host().wait(0.5);
+  auto* picker = dynamic_cast<ImagePickerController*>(top());
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->sourceType(), ImagePickerControllerSourceType::PhotoLibrary);
+  EXPECT_EQ(ImagePickerController::visiblePicker(), picker);
+
+  ASSERT_TRUE(host().app()->openPictureFile(file));
+  EXPECT_EQ(presentedEditor(top()), nullptr);  // not before the picker has gone
+  host().wait(1.0);
+  EditorViewController* editor = presentedEditor(top());
+  ASSERT_NE(editor, nullptr);
+  expectUprightTurnedPicture(editor->originalImage());
+  EXPECT_EQ(editor->delegate(), static_cast<EditorViewControllerDelegate*>(&home()));
+}
+
+TEST_F(HomeTest, CancellingThePickerLeavesTheHomeScreen) {
+  launch("phone", true);
+  ASSERT_TRUE(host().press("Photo Library"));
+  host().wait(0.5);
+  ASSERT_TRUE(host().press("Cancel"));
+  host().wait(0.5);
+  EXPECT_EQ(top(), rootNavigation());
+  EXPECT_EQ(ImagePickerController::visiblePicker(), nullptr);
+}
+
+TEST_F(HomeTest, PadLibraryPopoverKeepsTheIntroUntilAPictureComesBack) {
+  launch("ipad");
+  ASSERT_TRUE(host().press("Photo Library"));
+  host().wait(0.5);
+  auto* picker = dynamic_cast<ImagePickerController*>(top());
+  ASSERT_NE(picker, nullptr);
+  ASSERT_NE(home().popOver(), nullptr);
+  EXPECT_EQ(picker->modalPresentationStyle(), ModalPresentationStyle::Popover);
+  EXPECT_EQ(home().popOver()->arrowDirection(), PopoverArrowDirection::Down);
+  EXPECT_LT(home().popOver()->popoverFrame().maxY(), home().btnGallery()->frame().y());
+  EXPECT_NE(home().viewIntro(), nullptr);
+
+  ASSERT_TRUE(host().press("Cancel"));
+  host().wait(0.5);
+  EXPECT_EQ(top(), rootNavigation());
+  EXPECT_NE(home().viewIntro(), nullptr);
+  EXPECT_EQ(home().popOver(), nullptr);
+  EXPECT_FALSE(storedSecondRun());
+
+  ASSERT_TRUE(host().press("Photo Library"));
+  host().wait(0.5);
+  // The popover follows the library button when the pad turns.
+  host().rotate(true);
+  host().wait(0.5);
+  const Rect gallery = home().btnGallery()->frame();
+  EXPECT_NEAR(home().popOver()->sourceRect().midX(), gallery.midX(), 1);
+  EXPECT_EQ(home().popOver()->sourceRect().y(), gallery.y());
+  EXPECT_LT(home().popOver()->popoverFrame().maxY(), gallery.y());
+
+  ASSERT_TRUE(host().app()->openPictureFile(writeTurnedJpeg(dir_)));
+  EXPECT_EQ(home().viewIntro(), nullptr);
+  EXPECT_TRUE(storedSecondRun());
+  EXPECT_EQ(home().popOver(), nullptr);
+  host().wait(1.0);
+  ASSERT_NE(presentedEditor(top()), nullptr);
+}
+
+TEST_F(HomeTest, AFileFromOutsideOpensInTheEditorAsAPickedPicture) {
+  launch("phone");
+  ASSERT_TRUE(host().app()->openPictureFile(writeTurnedJpeg(dir_)));
+  EXPECT_EQ(home().viewIntro(), nullptr);
+  EXPECT_TRUE(storedSecondRun());
+  host().wait(1.0);
+  EditorViewController* editor = presentedEditor(top());
+  ASSERT_NE(editor, nullptr);
+  expectUprightTurnedPicture(editor->originalImage());
+
+  // The editor covers the home screen: another file has nowhere to go.
+  EXPECT_FALSE(host().app()->openPictureFile(writeTurnedJpeg(dir_)));
+}
+
+TEST_F(HomeTest, AFileThatIsNoPictureShowsTheSorryAlertAndLeavesTheHomeScreen) {
+  const std::filesystem::path codec = std::filesystem::path(LV_TEST_DATA) / "codec";
+  const std::filesystem::path files[] = {codec / "not-a-picture.jpg", codec / "truncated.jpg", codec / "empty.jpg",
+                                         codec / "no-such-file.jpg", codec};
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.filename().string());
+    launch("phone");
+    const Status opened = host().app()->openPictureFile(file);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.reason().find(file.string()), std::string::npos) << opened.reason();
+    host().wait(0.5);
+    auto* alert = dynamic_cast<AlertController*>(top());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->alertTitle(), "We're Sorry");
+    EXPECT_EQ(alert->message(), "We were unable to fetch image. Please try again.");
+    EXPECT_EQ(alert->actionTitles(), std::vector<std::string>{"OK"});
+    // Nothing else happened: the intro is still due.
+    EXPECT_NE(home().viewIntro(), nullptr);
+    EXPECT_FALSE(storedSecondRun());
+    EXPECT_FALSE(host().app()->openPictureFile(file));  // the alert covers the screen
+
+    ASSERT_TRUE(host().press("OK"));
+    host().wait(0.5);
+    EXPECT_EQ(top(), rootNavigation());
+  }
+}
+
+TEST_F(HomeTest, ABadFileFromThePickerClosesItAndShowsTheSorryAlert) {
+  launch("phone", true);
+  ASSERT_TRUE(host().press("Photo Library"));
+  host().wait(0.5);
+  EXPECT_FALSE(host().app()->openPictureFile(std::filesystem::path(LV_TEST_DATA) / "codec" / "truncated.jpg"));
+  host().wait(1.0);
+  auto* alert = dynamic_cast<AlertController*>(top());
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->alertTitle(), "We're Sorry");
+  EXPECT_EQ(alert->presentingViewController(), rootNavigation());
+}
+
+TEST_F(HomeTest, CameraWithoutACameraSaysSoAndTheOtherButtonsWaitForTheirScreens) {
+  launch("phone");
+  ASSERT_TRUE(host().press("Camera"));
+  EXPECT_EQ(home().viewIntro(), nullptr);
+  host().wait(0.5);
+  auto* alert = dynamic_cast<AlertController*>(top());
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->alertTitle(), "Alert");
+  EXPECT_EQ(alert->message(), "No camera is available on this device.");
+  ASSERT_TRUE(host().press("OK"));
+  host().wait(0.5);
+
+  for (const char* label : {"Settings", "More Apps", "Web"}) {
+    ASSERT_TRUE(host().press(label)) << label;
+    host().wait(0.5);
+    EXPECT_EQ(top(), rootNavigation()) << label;
+  }
+}
+
+TEST_F(HomeTest, RatingPromptAfterACompletedShareAndNothingAfterCancel) {
+  launch("phone", true);
+  ASSERT_TRUE(host().app()->openPictureFile(writeTurnedJpeg(dir_)));
+  host().wait(1.0);
+  ASSERT_NE(presentedEditor(top()), nullptr);
+  ASSERT_TRUE(host().press("Cancel"));
+  host().wait(1.0);
+  EXPECT_EQ(top(), rootNavigation());
+  EXPECT_EQ(ReviewPrompt::promptsInPeriod(), 0);
+
+  // What the editor sends after a completed share, once it has gone.
+  home().editImageDoneActionResultImage(nullptr, {});
+  host().wait(0.5);
+  EXPECT_NE(dynamic_cast<ReviewPromptSheet*>(top()), nullptr);
+  EXPECT_EQ(ReviewPrompt::promptsInPeriod(), 1);
+  ASSERT_TRUE(host().press("Not Now"));
+  host().wait(0.5);
+  EXPECT_EQ(top(), rootNavigation());
+
+  // Asked every time; the second showing is the platform's to allow.
+  home().editImageDoneActionResultImage(nullptr, {});
+  host().wait(0.5);
+  EXPECT_NE(dynamic_cast<ReviewPromptSheet*>(top()), nullptr);
+  EXPECT_EQ(ReviewPrompt::promptsInPeriod(), 2);
+}
+
+}  // namespace
+}  // namespace lv
