@@ -97,8 +97,10 @@ void NavigationBar::setItem(NavigationItem* item, std::function<void()> backActi
   if (item_ && item_ != item) item_->setChangeHandler({});
   item_ = item;
   backAction_ = std::move(backAction);
-  backButton_->setTitle("\u2039 " + (backTitle.empty() ? std::string("Back") : backTitle));
-  backButton_->sizeToFit();
+  if (backAction_) {
+    backButton_->setTitle("\u2039 " + (backTitle.empty() ? std::string("Back") : backTitle));
+    backButton_->sizeToFit();
+  }
   if (item_) item_->setChangeHandler([this] { rebuild(); });
   rebuild();
 }

@@ -141,6 +141,8 @@ Size PopoverPresentationController::contentSize() const {
 std::shared_ptr<View> PopoverPresentationController::makeContainer(const Rect& bounds) {
   if (adaptivePresentationStyle() != ModalPresentationStyle::Popover) return PresentationController::makeContainer(bounds);
   auto container = std::make_shared<PopoverDismissView>(bounds, weak_from_this());
+  // A light dimming sets the panel apart from the screen under it.
+  container->setBackgroundColor(Color::white(0.0, 0.2));
   container->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
   background_ = std::make_shared<PopoverPanelView>();
   container->addSubview(background_);
