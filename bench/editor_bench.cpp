@@ -1,0 +1,264 @@
+// Editor benchmark: how opening a photo in the editor and "Apply" compare with
+// the plain library work beneath them, on a 24-megapixel JPEG (6000 × 4000,
+// quality 90) that carries EXIF orientation 6 (shown a quarter turned).
+//
+//   open in the editor: decode, make upright, display copy, first render
+//                                  vs libvips decoding the file to memory   (goal <= 1.5)
+//   "Apply" after one drawn overlay vs memcpy of the picture's bytes         (goal <= 4)
+//
+// The app runs in the headless host as the script runner drives it. The photo is
+// made with libvips on the first run and kept in the build folder (or at
+// $LV_BENCH_PHOTO_O6); medians of the runs are printed as ratios at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+#include <vips/vips8>
+
+#include "editor/CommonMethodsHelper.h"
+#include "editor/EditorViewController.h"
+#include "host/common/LorvaneApp.h"
+#include "host/headless/HeadlessHost.h"
+#include "imaging/ImageEffects.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+using vips::VImage;
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+std::string photoPath() {
+  if (const char* p = std::getenv("LV_BENCH_PHOTO_O6")) return p;
+  return std::string(LV_BENCH_DIR) + "/photo-6000x4000-q90-orientation6.jpg";
+}
+
+// Fractal noise: layers of Perlin noise from coarse to fine, each half as strong.
+VImage fractal(int seed) {
+  VImage sum = VImage::black(kWidth, kHeight);
+  double amplitude = 1.0;
+  for (int cell : {1024, 256, 64, 16}) {
+    sum = sum + VImage::perlin(kWidth, kHeight, VImage::option()->set("cell_size", cell)->set("seed", seed++)) *
+                    amplitude;
+    amplitude *= 0.5;
+  }
+  return sum;
+}
+
+// The picture benchmark's synthetic photo (shading, texture at several scales,
+// grain), saved with EXIF orientation 6 as a camera held upright writes it.
+void makePhoto(const std::string& path) {
+  std::printf("Making the benchmark photo %s (once)...\n", path.c_str());
+  VImage xy = VImage::xyz(kWidth, kHeight);
+  VImage shade = 1.0 - xy[1] / double(kHeight) * 0.5 - xy[0] / double(kWidth) * 0.2;
+  VImage channels[3];
+  const double base[3] = {150, 140, 120};
+  for (int c = 0; c < 3; ++c) {
+    const VImage grain = VImage::gaussnoise(kWidth, kHeight, VImage::option()->set("sigma", 4.0)->set("mean", 0.0));
+    channels[c] = shade * base[c] + fractal(10 * c + 1) * 70 + grain;
+  }
+  VImage photo = VImage::bandjoin({channels[0], channels[1], channels[2]})
+                     .cast(VIPS_FORMAT_UCHAR)
+                     .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  photo.set("orientation", 6);
+  const std::string temp = path + ".part.jpg";
+  photo.jpegsave(temp.c_str(), VImage::option()->set("Q", 90));
+  std::filesystem::rename(temp, path);
+}
+
+// The app in the headless host, launched once for every benchmark.
+struct App {
+  std::filesystem::path folder;
+  std::unique_ptr<lv::HeadlessHost> host;
+};
+
+App& app() {
+  static App* a = [] {
+    lv::ImageCodec::initialize();
+    if (!std::filesystem::exists(photoPath())) makePhoto(photoPath());
+    auto* made = new App;
+    made->folder = std::filesystem::path(LV_BENCH_DIR) / "editor-bench-home";
+    std::filesystem::remove_all(made->folder);
+    made->host = std::make_unique<lv::HeadlessHost>([] { return lv::createLorvaneApp(); });
+    made->host->setPreferencesFolder(made->folder / "prefs");
+    made->host->setPhotoLibraryFolder(made->folder / "library");
+    if (!made->host->launch()) std::exit(1);
+    return made;
+  }();
+  return *a;
+}
+
+lv::EditorViewController* visibleEditor() {
+  for (lv::ViewController* c = lv::Application::shared().rootViewController(); c; c = c->presentedViewController()) {
+    auto* nav = dynamic_cast<lv::NavigationController*>(c);
+    if (auto* e = dynamic_cast<lv::EditorViewController*>(nav ? nav->topViewController() : c)) return e;
+  }
+  return nullptr;
+}
+
+// Ends the session at once (no animation), as "Cancel" does once the editor has gone.
+void closeEditor() {
+  if (lv::ViewController* root = lv::Application::shared().rootViewController())
+    root->dismissViewController(false);
+  app().host->wait(0.1);
+  lv::CommonMethodsHelper::clearSavedImages();
+}
+
+// --- opening ----------------------------------------------------------------
+
+void BM_OpenInEditor(benchmark::State& state) {
+  const std::filesystem::path path = photoPath();
+  lv::HeadlessHost& host = *app().host;
+  for (auto _ : state) {
+    const lv::Status opened = host.app()->openPictureFile(path);
+    lv::EditorViewController* editor = visibleEditor();
+    if (!opened || !editor) {
+      state.SkipWithError("the photo did not open");
+      break;
+    }
+    // The first frame of the editor's screen.
+    lv::Image frame = editor->view()->snapshotImage();
+    benchmark::DoNotOptimize(frame);
+    state.PauseTiming();
+    closeEditor();
+    state.ResumeTiming();
+  }
+}
+
+void BM_LibvipsDecodeToMemory(benchmark::State& state) {
+  const std::string path = photoPath();
+  app();
+  for (auto _ : state) {
+    VImage file = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    size_t size = 0;
+    void* pixels = file.write_to_memory(&size);
+    benchmark::DoNotOptimize(pixels);
+    g_free(pixels);
+  }
+}
+
+// --- "Apply" ------------------------------------------------------------------
+
+void BM_ApplyAfterOneOverlay(benchmark::State& state) {
+  lv::HeadlessHost& host = *app().host;
+  if (!host.app()->openPictureFile(photoPath()) || !visibleEditor()) {
+    state.SkipWithError("the photo did not open");
+    return;
+  }
+  host.wait(0.5);
+  lv::EditorViewController& editor = *visibleEditor();
+  (void)host.app()->tapTool("Arrow");
+  // A stroke as the shape canvas hands it over: the canvas with the shape,
+  // transparent elsewhere, at the screen's scale.
+  const lv::Size canvas = editor.imageView()->frame().size;
+  lv::ImageContext ctx = lv::ImageContext::screen(canvas);
+  ctx.context().setStrokeColor(lv::Color(0.7, 0.2, 0.3, 1));
+  ctx.context().setLineWidth(3);
+  ctx.context().strokeRect(lv::Rect(40, 40, canvas.width - 80, canvas.height - 80));
+  const lv::Image layer = ctx.takeImage();
+  auto apply = lv::Button::create();
+  for (auto _ : state) {
+    state.PauseTiming();
+    (void)host.app()->tapTool("Arrow");
+    editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
+    state.ResumeTiming();
+    editor.onClickApply(*apply);
+    benchmark::DoNotOptimize(editor.resultImage());
+  }
+  closeEditor();
+}
+
+void BM_MemcpyPicture(benchmark::State& state) {
+  app();
+  auto loaded = lv::ImageCodec::loadFile(photoPath());
+  if (!loaded) {
+    state.SkipWithError("cannot load the photo");
+    return;
+  }
+  const lv::Bitmap& bmp = *loaded->bitmap();
+  const size_t bytes = static_cast<size_t>(bmp.stride()) * bmp.height();
+  std::vector<uint8_t> destination(bytes, 1);
+  for (auto _ : state) {
+    std::memcpy(destination.data(), bmp.data(), bytes);
+    benchmark::DoNotOptimize(destination.data());
+    benchmark::ClobberMemory();
+  }
+}
+
+constexpr int kRepetitions = 5;
+
+#define LV_EDITOR_BENCH(fn)                                                                         \
+  BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(kRepetitions) \
+      ->ReportAggregatesOnly(true)
+
+LV_EDITOR_BENCH(BM_OpenInEditor);
+LV_EDITOR_BENCH(BM_LibvipsDecodeToMemory);
+LV_EDITOR_BENCH(BM_ApplyAfterOneOverlay);
+LV_EDITOR_BENCH(BM_MemcpyPicture);
+
+// Prints the usual table and remembers each benchmark's median time.
+class MedianCollector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;  // milliseconds
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  app();  // make the photo and launch the app before anything is timed
+
+  MedianCollector reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  struct Pair {
+    const char* what;
+    const char* ours;
+    const char* reference;
+    double goal;
+  };
+  const Pair pairs[] = {
+      {"open in the editor / libvips decode", "BM_OpenInEditor", "BM_LibvipsDecodeToMemory", 1.5},
+      {"Apply after one overlay / memcpy", "BM_ApplyAfterOneOverlay", "BM_MemcpyPicture", 4.0},
+  };
+  std::printf("\nEditor benchmark, %d x %d JPEG quality 90, EXIF orientation 6 (%s), medians of %d repetitions\n\n",
+              kWidth, kHeight, photoPath().c_str(), kRepetitions);
+  std::printf("%-42s %10s %10s %7s %6s  %s\n", "ratio", "ours ms", "ref ms", "ratio", "goal", "");
+  int shown = 0;
+  for (const Pair& p : pairs) {
+    const auto ours = reporter.medians.find(p.ours);
+    const auto ref = reporter.medians.find(p.reference);
+    if (ours == reporter.medians.end() || ref == reporter.medians.end() || ref->second <= 0) continue;
+    const double ratio = ours->second / ref->second;
+    ++shown;
+    std::printf("%-42s %10.1f %10.1f %7.2f %6.1f  %s\n", p.what, ours->second, ref->second, ratio, p.goal,
+                ratio <= p.goal ? "met" : "NOT MET");
+  }
+  if (shown == 0) std::printf("(no pair was run: a --benchmark_filter left one side out)\n");
+  std::printf("\n");
+  // Tear the app down before libvips and the statics go.
+  app().host.reset();
+  benchmark::Shutdown();
+  // The ratios are reported, not enforced: a busy machine should not fail a run.
+  return 0;
+}
