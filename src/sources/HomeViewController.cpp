@@ -158,7 +158,8 @@ void HomeViewController::adjustOptionButtonsWithIntroScreen() {
     btnCamera_->setImageNamed("camera.png");
     btnGallery_->setImageNamed("gallery.png");
     btnWeb_->setImageNamed("Web");
-    for (Button* b : {btnCamera_.get(), btnGallery_.get(), btnWeb_.get()}) b->setAutoresizingMask(kNormalButtonResizing);
+    for (Button* b : {btnCamera_.get(), btnGallery_.get(), btnWeb_.get()})
+      b->setAutoresizingMask(kNormalButtonResizing);
   }
 
   const Size screen = Device::current().screenBounds().size;
@@ -345,7 +346,7 @@ void HomeViewController::imagePickerControllerDidCancel(ImagePickerController& p
 // ---- PopoverPresentationControllerDelegate ----
 
 void HomeViewController::popoverPresentationControllerWillRepositionPopoverToRectInView(PopoverPresentationController&,
-                                                                                      Rect& rect, View*& anchor) {
+                                                                                        Rect& rect, View*& anchor) {
   View& root = *view();
   View* gallery = root.viewWithTag(kGalleryTag);
   if (!gallery) return;

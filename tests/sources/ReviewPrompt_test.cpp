@@ -76,8 +76,8 @@ TEST_F(ReviewPromptTest, ByDefaultTheRecordSitsBesideAChosenPreferencesFolder) {
 TEST_F(ReviewPromptTest, ADamagedRecordKeepsWhatCanBeRead) {
   std::filesystem::create_directories(ReviewPromptRecord::directory());
   const long long recent = std::chrono::duration_cast<std::chrono::seconds>(now_.time_since_epoch()).count() - 60;
-  std::ofstream(ReviewPromptRecord::filePath()) << "shown " << recent << "\ngarbage\n\x01\x02\nshown\nshown "
-                                                 << recent << "\n";
+  std::ofstream(ReviewPromptRecord::filePath())
+      << "shown " << recent << "\ngarbage\n\x01\x02\nshown\nshown " << recent << "\n";
   EXPECT_EQ(ReviewPrompt::promptsInPeriod(), 2);
   EXPECT_TRUE(askAndClose());
   EXPECT_FALSE(askAndClose());

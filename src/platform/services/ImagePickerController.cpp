@@ -1,5 +1,8 @@
 #include "platform/services/ImagePickerController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/graphics/ImageCodec.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Application.h"
@@ -30,9 +33,8 @@ class ImagePickerContentController : public ViewController {
     View& root = *view();
     root.setBackgroundColor(Color::fromBytes(28, 28, 30));
 
-    auto cancel = BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain, [this](BarButtonItem&) {
-      (void)picker_->cancel();
-    });
+    auto cancel = BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain,
+                                           [this](BarButtonItem&) { (void)picker_->cancel(); });
     navigationItem().setRightBarButtonItem(cancel);
 
     const Rect b = root.bounds();
@@ -62,7 +64,7 @@ class ImagePickerContentController : public ViewController {
     if (!heading_) return;
     setTitle(titleFor(picker_->sourceType()));
     heading_->setText(picker_->sourceType() == ImagePickerControllerSourceType::Camera ? "No camera"
-                                                                                        : "Choose a picture");
+                                                                                       : "Choose a picture");
     hint_->setText(ImagePickerController::hasNativeChooser() ? "Pick a picture in the file chooser."
                                                              : "Pictures from " + PhotoLibrary::folder().string());
     placeTexts();
@@ -88,8 +90,8 @@ class ImagePickerContentController : public ViewController {
 
 }  // namespace
 
-void ImagePickerControllerDelegate::imagePickerControllerDidFinishPickingMediaWithInfo(
-    ImagePickerController& picker, const ImagePickerMediaInfo&) {
+void ImagePickerControllerDelegate::imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
+                                                                                       const ImagePickerMediaInfo&) {
   picker.dismissViewController(true);
 }
 
