@@ -13,7 +13,7 @@ namespace {
 struct Recorder : WebViewNavigationDelegate {
   std::vector<std::string> calls;
   void webViewDidStartNavigation(WebView& w) override { calls.push_back("start " + w.url()); }
-  void webViewDidFinishNavigation(WebView& w) override { calls.push_back("finish " + w.url() + " " + w.title()); }
+  void webViewDidFinishNavigation(WebView& w) override { calls.push_back("finish " + w.url()); }
   void webViewDidFailNavigation(WebView&, const WebLoadError& e) override {
     calls.push_back("fail " + std::to_string(static_cast<int>(e.code)) + " " + e.reason);
   }
@@ -71,9 +71,9 @@ TEST_F(WebViewTest, EngineDoesTheWorkAndItsReportsReachTheDelegate) {
 
   web->loadUrl("http://a.test/");
   web->goBack();  // no history yet: not passed on
-  web->engineDidStart({"http://a.test/", "", false, false});
+  web->engineDidStart({"http://a.test/", false, false});
   EXPECT_TRUE(web->isLoading());
-  web->engineDidFinish({"http://a.test/home", "Home", true, false});
+  web->engineDidFinish({"http://a.test/home", true, false});
   EXPECT_FALSE(web->isLoading());
   EXPECT_EQ(web->url(), "http://a.test/home");
   EXPECT_TRUE(web->canGoBack());
@@ -82,11 +82,11 @@ TEST_F(WebViewTest, EngineDoesTheWorkAndItsReportsReachTheDelegate) {
   web->reload();
   web->stopLoading();
   web->loadHtmlString("", "");
-  web->engineDidFail({"http://a.test/home", "Home", true, false}, {WebLoadError::cancelled, "stopped"});
+  web->engineDidFail({"http://a.test/home", true, false}, {WebLoadError::cancelled, "stopped"});
 
   EXPECT_EQ(log, (std::vector<std::string>{"load http://a.test/", "back", "reload", "stop", "html  "}));
   EXPECT_EQ(delegate_.calls,
-            (std::vector<std::string>{"start http://a.test/", "finish http://a.test/home Home", "fail -999 stopped"}));
+            (std::vector<std::string>{"start http://a.test/", "finish http://a.test/home", "fail -999 stopped"}));
 }
 
 }  // namespace

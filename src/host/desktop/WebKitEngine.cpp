@@ -71,8 +71,7 @@ WebKitEngine::~WebKitEngine() {
 WebView::State WebKitEngine::state() const {
   WebKitWebView* web = asWeb(widget_.get());
   const char* uri = webkit_web_view_get_uri(web);
-  const char* title = webkit_web_view_get_title(web);
-  return {uri ? uri : "", title ? title : "", webkit_web_view_can_go_back(web) != FALSE,
+  return {uri ? uri : "", webkit_web_view_can_go_back(web) != FALSE,
           webkit_web_view_can_go_forward(web) != FALSE};
 }
 

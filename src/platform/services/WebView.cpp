@@ -26,7 +26,7 @@ void WebView::failWithoutEngine() {
   RunLoop::main().async([weak] {
     auto self = std::static_pointer_cast<WebView>(weak.lock());
     if (!self) return;
-    self->engineDidFail({self->url_, self->title_, self->canGoBack_, self->canGoForward_},
+    self->engineDidFail({self->url_, self->canGoBack_, self->canGoForward_},
                         {WebLoadError::other, "this host shows no web pages"});
   });
 }
@@ -65,7 +65,6 @@ void WebView::takeSnapshot(std::function<void(Result<Image>)> completion) {
 
 void WebView::apply(const State& state) {
   url_ = state.url;
-  title_ = state.title;
   canGoBack_ = state.canGoBack;
   canGoForward_ = state.canGoForward;
 }

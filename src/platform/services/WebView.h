@@ -91,7 +91,6 @@ class WebView : public View {
   bool isLoading() const { return loading_; }
   // The address of the page shown (after a load finished), or being loaded.
   const std::string& url() const { return url_; }
-  const std::string& title() const { return title_; }
 
   // A picture of the visible area, or an error, on the main thread later.
   void takeSnapshot(std::function<void(Result<Image>)> completion);
@@ -101,7 +100,6 @@ class WebView : public View {
   // ---- Reports from the engine (main thread) ----
   struct State {
     std::string url;
-    std::string title;
     bool canGoBack = false;
     bool canGoForward = false;
   };
@@ -116,7 +114,6 @@ class WebView : public View {
   std::unique_ptr<Engine> engine_;
   WebViewNavigationDelegate* delegate_ = nullptr;
   std::string url_;
-  std::string title_;
   bool canGoBack_ = false;
   bool canGoForward_ = false;
   bool loading_ = false;

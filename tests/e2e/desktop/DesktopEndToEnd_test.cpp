@@ -1,0 +1,209 @@
+// The real desktop window under a virtual X display, driven with xdotool
+// (drive.sh), checked against the headless host doing the same things: what the
+// app saw (its state lines) and what the window showed (its pixels).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "e2e/desktop/E2eDemoApp.h"
+#include "host/headless/HeadlessHost.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/ui/Window.h"
+#include "support/PixelAssert.h"
+#include "support/TempDir.h"
+
+namespace lv {
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) out.push_back(line);
+  return out;
+}
+
+// key=value words of a state line ("text" is quoted).
+std::map<std::string, std::string> fields(const std::string& line) {
+  std::map<std::string, std::string> out;
+  static const std::regex word(R"((\w+)=(\"[^\"]*\"|\S+))");
+  for (auto it = std::sregex_iterator(line.begin(), line.end(), word); it != std::sregex_iterator(); ++it)
+    out[(*it)[1]] = (*it)[2];
+  return out;
+}
+
+std::map<std::string, int> geometry(const std::filesystem::path& file) {
+  std::map<std::string, int> out;
+  std::istringstream in(readFile(file));
+  for (std::string line; std::getline(in, line);) {
+    const auto eq = line.find('=');
+    if (eq != std::string::npos) out[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+  }
+  return out;
+}
+
+// Where the screen lies in the window, from the app's "ready origin=X,Y" line.
+Point screenOrigin(const std::string& appOut) {
+  const auto ready = linesStartingWith(appOut, "ready ");
+  if (ready.empty()) return {};
+  const std::string origin = fields(ready[0])["origin"];
+  const auto comma = origin.find(',');
+  if (comma == std::string::npos) return {};
+  return {std::stod(origin.substr(0, comma)), std::stod(origin.substr(comma + 1))};
+}
+
+// Runs drive.sh in a fresh virtual display and session bus; returns its status.
+int drive(const std::filesystem::path& out, const std::string& mode, const std::string& extra = {}) {
+  std::ostringstream cmd;
+  cmd << "WEBKIT_DISABLE_COMPOSITING_MODE=1 xvfb-run -a -s '-screen 0 1400x1400x24' dbus-run-session -- bash '"
+      << LV_E2E_DRIVER << "' '" << LV_DEMO_DESKTOP << "' '" << out.string() << "' " << mode;
+  if (!extra.empty()) cmd << " '" << extra << "'";
+  cmd << " >'" << (out / "xvfb.log").string() << "' 2>&1";
+  const int status = std::system(cmd.str().c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+std::string diagnostics(const std::filesystem::path& out) {
+  return "\n--- drive.log\n" + readFile(out / "drive.log") + "--- app.out\n" + readFile(out / "app.out") +
+         "--- app.err\n" + readFile(out / "app.err") + "--- xvfb.log\n" + readFile(out / "xvfb.log");
+}
+
+// The window's screen area: `size` pixels from the screen's origin in the window.
+Image cropScreen(const Image& window, Point origin, int width, int height) {
+  auto cropped = window.bitmap()->cropped(Rect(origin.x, origin.y, width, height));
+  return cropped ? Image(cropped, 1.0) : Image();
+}
+
+// Counts pixels whose channels differ by more than `tolerance`.
+int differingPixels(const Image& a, const Image& b, int tolerance) {
+  int count = 0;
+  for (int y = 0; y < a.pixelHeight(); ++y)
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      const test::Rgba p = test::pixelAt(a, x, y), q = test::pixelAt(b, x, y);
+      if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance)
+        ++count;
+    }
+  return count;
+}
+
+// What the headless host shows after the same actions as drive.sh's "input".
+Image headlessReference() {
+  test::E2eDemoApp* demo = nullptr;
+  HeadlessHost host([&demo] {
+    auto app = std::make_unique<test::E2eDemoApp>();
+    demo = app.get();
+    return app;
+  });
+  EXPECT_TRUE(host.launch());
+  host.drag({80, 140}, {100, 240}, 8);
+  // Alt+drag: the second finger mirrored through the screen's centre.
+  auto fingers = [&](Point p, TouchPhase phase) {
+    host.window()->sendTouches({{1, phase, p}, {2, phase, Point{375 - p.x, 667 - p.y}}});
+    host.wait(0.02);
+  };
+  fingers({200, 300}, TouchPhase::Began);
+  for (int i = 1; i <= 6; ++i) fingers(Point{200 + 30.0 * i / 6, 300 - 10.0 * i / 6}, TouchPhase::Moved);
+  fingers({}, TouchPhase::Ended);
+  host.wait(0.5);
+  host.tap({275, 130});
+  host.wait(0.6);
+  host.tap({180, 440});
+  EXPECT_TRUE(host.type("Hello, wörld"));
+  EXPECT_TRUE(host.key("backspace"));
+  EXPECT_TRUE(host.key("return"));
+  host.wait(0.6);
+  host.tap({187, 388});
+  EXPECT_TRUE(host.type("Grüße"));
+  host.wait(1);
+  EXPECT_EQ(demo->textBox()->text(), "Hello, wörl");
+  EXPECT_EQ(demo->field()->text(), "Grüße");
+  return host.screenshot();
+}
+
+TEST(DesktopEndToEnd, MouseAltDragTypingAndKeyboardAsInTheHeadlessHost) {
+  test::TempDir dir;
+  const int status = drive(dir.path(), "input");
+  const std::string appOut = readFile(dir / "app.out");
+  ASSERT_EQ(status, 0) << diagnostics(dir.path());
+
+  const auto states = linesStartingWith(appOut, "state ");
+  ASSERT_EQ(states.size(), 3u) << diagnostics(dir.path());
+  // Idle for a second after start: not a single frame drawn.
+  EXPECT_EQ(fields(states[0])["frames"], fields(states[1])["frames"]);
+  auto last = fields(states[2]);
+  EXPECT_EQ(last["square"], "100,240");
+  // Fingers mirrored through (187.5, 333.5): 71.5 points apart, then 121.6.
+  EXPECT_NEAR(std::stod(last["tile"]), std::hypot(85.0, 87.0) / std::hypot(25.0, 67.0), 0.01);
+  EXPECT_EQ(last["taps"], "1");
+  EXPECT_EQ(last["doubleTaps"], "0");
+  EXPECT_EQ(last["text"], "\"Hello, wörl\"");
+  EXPECT_EQ(last["returns"], "1");
+  EXPECT_EQ(last["focused"], "1");
+  EXPECT_EQ(last["field"], "\"Grüße\"");
+  EXPECT_EQ(last["keyboard"], "1");
+
+  // The window turned with the device.
+  auto before = geometry(dir / "geometry-start.txt");
+  auto after = geometry(dir / "geometry-turned.txt");
+  EXPECT_GT(before["HEIGHT"], before["WIDTH"]);
+  EXPECT_GT(after["WIDTH"], after["HEIGHT"]);
+
+  // Pixels: the window's screen area at zoom 2 against the headless screenshot
+  // at the phone's scale 2. Tolerance: channels within 24, and at most 0.2 % of
+  // the pixels beyond that (edges the compositor may round differently).
+  const Point origin = screenOrigin(appOut);
+  auto shot = ImageCodec::loadFile((dir / "input.png").string());
+  ASSERT_TRUE(shot) << shot.reason();
+  const Image reference = headlessReference();
+  ASSERT_EQ(reference.pixelWidth(), 750);
+  ASSERT_EQ(reference.pixelHeight(), 1334);
+  const Image desktop = cropScreen(*shot, origin, 750, 1334);
+  ASSERT_EQ(desktop.pixelWidth(), 750);
+  ASSERT_EQ(desktop.pixelHeight(), 1334);
+  const int differing = differingPixels(desktop, reference, 24);
+  EXPECT_LE(differing, 750 * 1334 / 500) << "differing pixels: " << differing << "; see "
+                                         << test::dumpForInspection(desktop, "desktop-input") << " and "
+                                         << test::dumpForInspection(reference, "headless-input");
+}
+
+TEST(DesktopEndToEnd, WebViewLiesOverTheDrawingAtItsFrame) {
+  test::TempDir dir;
+  const auto page = std::filesystem::absolute(dir / "page.html");
+  std::ofstream(page) << "<!doctype html><html><body style=\"margin:0;background:#1e90ff\"></body></html>";
+  const std::string url = "file://" + page.string();
+  const int status = drive(dir.path(), "web", url);
+  const std::string appOut = readFile(dir / "app.out");
+  ASSERT_EQ(status, 0) << diagnostics(dir.path());
+  EXPECT_NE(appOut.find("web finished " + url + "\n"), std::string::npos) << appOut;
+  // The snapshot: the web view's 295 x 150 points at the phone's scale.
+  EXPECT_NE(appOut.find("web snapshot 590x300 scale 2 centre 30,144,255"), std::string::npos) << appOut;
+
+  const Point origin = screenOrigin(appOut);
+  auto shot = ImageCodec::loadFile((dir / "web.png").string());
+  ASSERT_TRUE(shot) << shot.reason();
+  const Rect web = test::E2eDemoApp::kWebFrame;  // zoom 1: points are pixels
+  const auto at = [&](double x, double y) {
+    return test::shownPixelAt(*shot, static_cast<int>(origin.x + x), static_cast<int>(origin.y + y));
+  };
+  for (Point p : {web.center(), Point{web.minX() + 2, web.minY() + 2}, Point{web.maxX() - 3, web.maxY() - 3}})
+    EXPECT_TRUE(test::pixelNear(at(p.x, p.y), {30, 144, 255, 255}, 6)) << "inside the web view at " << p;
+  // Just outside it, the drawn screen (the demo's dark background).
+  for (Point p : {Point{web.minX() - 3, web.midY()}, Point{web.maxX() + 2, web.midY()}, Point{web.midX(), web.maxY() + 2}})
+    EXPECT_TRUE(test::pixelNear(at(p.x, p.y), {46, 46, 46, 255}, 6)) << "outside the web view at " << p;
+}
+
+}  // namespace
+}  // namespace lv

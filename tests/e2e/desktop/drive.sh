@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Drives lorvane_demo_desktop in a virtual X display like a user, for the
+# desktop end-to-end test. Run inside `xvfb-run -a ... dbus-run-session --`.
+#
+#   drive.sh BIN OUTDIR input   clicks, drags, Alt+drag, typing, rotation
+#   drive.sh BIN OUTDIR web URL a web view showing URL
+#
+# Writes OUTDIR/app.out (the app's "ready", "state" and "web" lines),
+# OUTDIR/app.err, OUTDIR/drive.log and screenshots of the window as PNG files.
+# Exits non-zero when the app does not come up or a step fails.
+set -uo pipefail
+
+bin=$1
+out=$2
+mode=$3
+mkdir -p "$out"
+exec 3>"$out/drive.log"
+log() { echo "$*" >&3; }
+
+app_pid=""
+cleanup() { if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -KILL "$app_pid"; fi; }
+trap cleanup EXIT
+
+# Waits until app.out has at least $1 lines matching $2 (up to $3 seconds).
+wait_for() {
+  local count=$1 pattern=$2 limit=$3 i
+  for ((i = 0; i < limit * 10; i++)); do
+    if [ "$(grep -c -- "$pattern" "$out/app.out" 2>/dev/null)" -ge "$count" ]; then return 0; fi
+    if ! kill -0 "$app_pid" 2>/dev/null; then log "the app ended early"; return 1; fi
+    sleep 0.1
+  done
+  log "timed out waiting for $count x '$pattern'"
+  return 1
+}
+
+# Asks for one more state line and waits for it.
+states=0
+state() {
+  states=$((states + 1))
+  kill -USR2 "$app_pid"
+  wait_for "$states" '^state ' 5
+}
+
+shoot() { import -window "$wid" "png:$out/$1" 2>>"$out/drive.log"; }
+
+# At zoom 2 a screen point is two window pixels; the screen starts at the origin.
+zoom=2
+px() { awk -v o="$1" -v p="$2" -v z="$zoom" 'BEGIN { printf "%d", o + p * z }'; }
+at() { echo "$(px "$ox" "$1") $(px "$oy" "$2")"; }
+
+# A drag of `steps` pointer moves from (x1, y1) to (x2, y2), in screen points.
+drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 steps=$5 i args=()
+  args+=(mousemove --window "$wid" $(at "$x1" "$y1") mousedown 1)
+  for ((i = 1; i <= steps; i++)); do
+    local x y
+    x=$(awk -v a="$x1" -v b="$x2" -v i="$i" -v n="$steps" 'BEGIN { print a + (b - a) * i / n }')
+    y=$(awk -v a="$y1" -v b="$y2" -v i="$i" -v n="$steps" 'BEGIN { print a + (b - a) * i / n }')
+    args+=(sleep 0.02 mousemove --window "$wid" $(at "$x" "$y"))
+  done
+  args+=(sleep 0.02 mouseup 1)
+  xdotool "${args[@]}"
+}
+
+start() {
+  "$bin" "$@" >"$out/app.out" 2>"$out/app.err" &
+  app_pid=$!
+  wait_for 1 '^ready ' 25 || exit 1
+  wid=$(xdotool search --sync --onlyvisible --limit 1 --name '^Lorvane$')
+  local origin
+  origin=$(grep -m1 '^ready ' "$out/app.out" | sed 's/.*origin=\([-0-9.]*\),\([-0-9.]*\).*/\1 \2/')
+  read -r ox oy <<<"$origin"
+  log "window $wid origin $ox $oy"
+  xdotool getwindowgeometry --shell "$wid" >"$out/geometry-start.txt"
+}
+
+stop() {
+  kill -TERM "$app_pid"
+  wait "$app_pid"
+  local status=$?
+  app_pid=""
+  log "app exit status $status"
+  return $status
+}
+
+case "$mode" in
+  input)
+    # For typing "ö" through the input method, as a phone keyboard would.
+    setxkbmap -layout us -variant altgr-intl
+    start --zoom "$zoom" || exit 1
+    state || exit 1                        # frames drawn so far
+    sleep 1
+    state || exit 1                        # idle: no frame more
+    drag 80 140 100 240 8                  # move the square by (20, 100)
+    # Alt+drag: two fingers mirrored through the centre spread on the tile.
+    xdotool keydown alt
+    drag 200 300 230 290 6
+    xdotool keyup alt
+    sleep 0.5
+    xdotool mousemove --window "$wid" $(at 275 130) click 1    # the tap counter
+    sleep 0.6
+    xdotool mousemove --window "$wid" $(at 180 440) click 1    # the text box takes the keyboard
+    sleep 0.3
+    xdotool type --delay 30 'Hello, wörld'
+    xdotool key BackSpace
+    xdotool key Return
+    sleep 0.6
+    xdotool mousemove --window "$wid" $(at 187 388) click 1    # the text field: up comes the keyboard
+    sleep 0.3
+    # One character a call: xdotool may otherwise hand two composed letters the
+    # same spare key before the app has seen the first.
+    for c in G r ü ß e; do xdotool type "$c"; sleep 0.05; done
+    sleep 1
+    state || exit 1
+    shoot input.png
+    xdotool key ctrl+Right                 # turn the device: the window turns too
+    sleep 1
+    xdotool getwindowgeometry --shell "$wid" >"$out/geometry-turned.txt"
+    stop || exit 1
+    ;;
+  web)
+    zoom=1
+    start --zoom 1 --web "$4" || exit 1
+    wait_for 1 '^web snapshot' 25 || exit 1
+    sleep 0.5
+    shoot web.png
+    stop || exit 1
+    ;;
+  *)
+    echo "unknown mode $mode" >&2
+    exit 2
+    ;;
+esac
