@@ -109,8 +109,8 @@ TEST(KeyboardPanelDrawing, KeysFitAnyFrame) {
     ImageContext ctx(Size(frame.maxX() + 10, frame.maxY() + 10), 1);
     KeyboardPanel::drawKeys(ctx.context(), frame);
     const Image image = ctx.takeImage();
-    EXPECT_TRUE(test::pixelNear(test::pixelAt(image, static_cast<int>(frame.minX()) + 1, static_cast<int>(frame.maxY()) - 1),
-                                kPanel, 1));
+    EXPECT_TRUE(test::pixelNear(
+        test::pixelAt(image, static_cast<int>(frame.minX()) + 1, static_cast<int>(frame.maxY()) - 1), kPanel, 1));
     EXPECT_EQ(test::pixelAt(image, static_cast<int>(frame.maxX()) + 2, static_cast<int>(frame.maxY()) + 2).a, 0);
   }
 }

@@ -70,9 +70,7 @@ Rect KeyboardPanel::frameAt(double time) const {
               lerp(begin_.height(), end_.height(), k));
 }
 
-bool KeyboardPanel::isMoving() const {
-  return known_ && duration_ > 0 && RunLoop::main().now() < start_ + duration_;
-}
+bool KeyboardPanel::isMoving() const { return known_ && duration_ > 0 && RunLoop::main().now() < start_ + duration_; }
 
 bool KeyboardPanel::isShown() const { return known_ && (showing_ || isMoving()); }
 

@@ -41,8 +41,10 @@ bool isPen(GdkEvent* event) {
     case GDK_DEVICE_TOOL_TYPE_ERASER:
     case GDK_DEVICE_TOOL_TYPE_BRUSH:
     case GDK_DEVICE_TOOL_TYPE_PENCIL:
-    case GDK_DEVICE_TOOL_TYPE_AIRBRUSH: return true;
-    default: return false;
+    case GDK_DEVICE_TOOL_TYPE_AIRBRUSH:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -134,8 +136,7 @@ struct DesktopHost::Impl {
     if (webOverlay) webOverlay->update(window(), zoom);
     updateInputMethod();
     const bool animating = Animation::hasRunningAnimations() || keyboardPanel->isMoving();
-    if (View::displayGeneration() != drawnGeneration || animating || wasAnimating)
-      gtk_widget_queue_draw(area);
+    if (View::displayGeneration() != drawnGeneration || animating || wasAnimating) gtk_widget_queue_draw(area);
     wasAnimating = animating;
     if (animating && tickId == 0) tickId = gtk_widget_add_tick_callback(area, &Impl::tick, this, nullptr);
   }
@@ -234,12 +235,17 @@ struct DesktopHost::Impl {
           case GDK_TOUCHPAD_GESTURE_PHASE_UPDATE:
             self->pointer.pinchChanged(gdk_touchpad_event_get_pinch_scale(event));
             break;
-          case GDK_TOUCHPAD_GESTURE_PHASE_END: self->pointer.pinchEnded(false); break;
-          case GDK_TOUCHPAD_GESTURE_PHASE_CANCEL: self->pointer.pinchEnded(true); break;
+          case GDK_TOUCHPAD_GESTURE_PHASE_END:
+            self->pointer.pinchEnded(false);
+            break;
+          case GDK_TOUCHPAD_GESTURE_PHASE_CANCEL:
+            self->pointer.pinchEnded(true);
+            break;
         }
         break;
       }
-      default: return FALSE;
+      default:
+        return FALSE;
     }
     self->settle();
     return TRUE;
@@ -270,10 +276,17 @@ struct DesktopHost::Impl {
     switch (keyval) {
       case GDK_KEY_Return:
       case GDK_KEY_KP_Enter:
-      case GDK_KEY_ISO_Enter: input->returnKey(); break;
-      case GDK_KEY_BackSpace: input->deleteBackward(); break;
-      case GDK_KEY_Escape: input->escapeKey(); break;
-      default: return FALSE;
+      case GDK_KEY_ISO_Enter:
+        input->returnKey();
+        break;
+      case GDK_KEY_BackSpace:
+        input->deleteBackward();
+        break;
+      case GDK_KEY_Escape:
+        input->escapeKey();
+        break;
+      default:
+        return FALSE;
     }
     self->settle();
     return TRUE;
@@ -311,7 +324,8 @@ struct DesktopHost::Impl {
 
   bool openPicture(const std::filesystem::path& path, const std::string& shownName = {}) {
     const Status status = app->openPictureFile(path);
-    if (!status) std::cerr << "lorvane: " << (shownName.empty() ? path.string() : shownName) << ": " << status.reason() << "\n";
+    if (!status)
+      std::cerr << "lorvane: " << (shownName.empty() ? path.string() : shownName) << ": " << status.reason() << "\n";
     settle();
     return static_cast<bool>(status);
   }

@@ -15,8 +15,8 @@ struct RunLoopSource::Source {
 
 RunLoopSource::RunLoopSource(ScheduledRunLoop& loop, GMainContext* context, std::function<void()> afterRun)
     : loop_(loop), context_(context ? context : g_main_context_default()), afterRun_(std::move(afterRun)) {
-  static GSourceFuncs funcs = {&RunLoopSource::prepare, &RunLoopSource::check, &RunLoopSource::dispatch, nullptr,
-                               nullptr, nullptr};
+  static GSourceFuncs funcs = {
+      &RunLoopSource::prepare, &RunLoopSource::check, &RunLoopSource::dispatch, nullptr, nullptr, nullptr};
   source_ = g_source_new(&funcs, sizeof(Source));
   reinterpret_cast<Source*>(source_)->owner = this;
   g_source_set_name(source_, "lorvane main queue");

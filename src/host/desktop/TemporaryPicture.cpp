@@ -58,7 +58,8 @@ Result<TemporaryPicture> TemporaryPicture::fromDescriptor(int fd) {
       break;
     }
   }
-  if (::close(out) != 0 && status) status = Error{std::string("cannot write the temporary file: ") + std::strerror(errno)};
+  if (::close(out) != 0 && status)
+    status = Error{std::string("cannot write the temporary file: ") + std::strerror(errno)};
   if (!status) return status.error();
   if (total == 0) return Error{"standard input is empty"};
   return picture;

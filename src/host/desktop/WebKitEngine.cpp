@@ -71,8 +71,7 @@ WebKitEngine::~WebKitEngine() {
 WebView::State WebKitEngine::state() const {
   WebKitWebView* web = asWeb(widget_.get());
   const char* uri = webkit_web_view_get_uri(web);
-  return {uri ? uri : "", webkit_web_view_can_go_back(web) != FALSE,
-          webkit_web_view_can_go_forward(web) != FALSE};
+  return {uri ? uri : "", webkit_web_view_can_go_back(web) != FALSE, webkit_web_view_can_go_forward(web) != FALSE};
 }
 
 void WebKitEngine::loadUrl(const std::string& url) {
@@ -147,12 +146,16 @@ WebLoadError WebKitEngine::translateError(const GError* error, bool networkAvail
   }
   if (error->domain == G_IO_ERROR) {
     switch (error->code) {
-      case G_IO_ERROR_CONNECTION_REFUSED: return {WebLoadError::cannotConnectToHost, reason};
+      case G_IO_ERROR_CONNECTION_REFUSED:
+        return {WebLoadError::cannotConnectToHost, reason};
       case G_IO_ERROR_NETWORK_UNREACHABLE:
       case G_IO_ERROR_HOST_UNREACHABLE:
-      case G_IO_ERROR_TIMED_OUT: return {WebLoadError::notConnectedToInternet, reason};
-      case G_IO_ERROR_CANCELLED: return {WebLoadError::cancelled, reason};
-      default: break;
+      case G_IO_ERROR_TIMED_OUT:
+        return {WebLoadError::notConnectedToInternet, reason};
+      case G_IO_ERROR_CANCELLED:
+        return {WebLoadError::cancelled, reason};
+      default:
+        break;
     }
   }
   return {WebLoadError::other, reason};

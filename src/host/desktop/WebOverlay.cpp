@@ -36,9 +36,8 @@ WebOverlay::~WebOverlay() {
 
 WebView::EngineFactory WebOverlay::engineFactory() {
   std::weak_ptr<Registry> weak = registry_;
-  return [weak](WebView& view) -> std::unique_ptr<WebView::Engine> {
-    return std::make_unique<WebKitEngine>(view, weak);
-  };
+  return
+      [weak](WebView& view) -> std::unique_ptr<WebView::Engine> { return std::make_unique<WebKitEngine>(view, weak); };
 }
 
 void WebOverlay::update(Window* window, double zoom) {

@@ -28,9 +28,9 @@ gboolean printState(gpointer data) {
   if (!demo->app || !demo->host->app()) return G_SOURCE_CONTINUE;
   lv::View* square = demo->app->square();
   lv::Window* window = demo->host->window();
-  std::cout << "state square=" << square->center().x << "," << square->center().y
-            << " tile=" << demo->app->tileScale() << " taps=" << demo->app->taps()
-            << " doubleTaps=" << demo->app->doubleTaps() << " text=\"" << demo->app->textBox()->text() << "\""
+  std::cout << "state square=" << square->center().x << "," << square->center().y << " tile=" << demo->app->tileScale()
+            << " taps=" << demo->app->taps() << " doubleTaps=" << demo->app->doubleTaps() << " text=\""
+            << demo->app->textBox()->text() << "\""
             << " returns=" << demo->app->textBox()->returns() << " field=\"" << demo->app->field()->text() << "\""
             << " keyboard=" << (lv::Keyboard::shared().isVisible() ? 1 : 0)
             << " focused=" << (window && window->firstResponder() ? 1 : 0) << " frames=" << demo->host->framesDrawn()

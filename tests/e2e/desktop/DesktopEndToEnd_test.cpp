@@ -201,7 +201,8 @@ TEST(DesktopEndToEnd, WebViewLiesOverTheDrawingAtItsFrame) {
   for (Point p : {web.center(), Point{web.minX() + 2, web.minY() + 2}, Point{web.maxX() - 3, web.maxY() - 3}})
     EXPECT_TRUE(test::pixelNear(at(p.x, p.y), {30, 144, 255, 255}, 6)) << "inside the web view at " << p;
   // Just outside it, the drawn screen (the demo's dark background).
-  for (Point p : {Point{web.minX() - 3, web.midY()}, Point{web.maxX() + 2, web.midY()}, Point{web.midX(), web.maxY() + 2}})
+  for (Point p :
+       {Point{web.minX() - 3, web.midY()}, Point{web.maxX() + 2, web.midY()}, Point{web.midX(), web.maxY() + 2}})
     EXPECT_TRUE(test::pixelNear(at(p.x, p.y), {46, 46, 46, 255}, 6)) << "outside the web view at " << p;
 }
 

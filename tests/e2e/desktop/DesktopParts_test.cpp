@@ -115,11 +115,10 @@ TEST(DesktopHost, FittingZoom) {
     double zoom;
   };
   const Case cases[] = {
-      {{375, 667}, {1920, 1080}, 1.0},   // fits at 1:1; never enlarged
-      {{768, 1024}, {1920, 1080}, 0.85},  // 1080 * 0.85 / 1024 = 0.896 → 0.85
-      {{768, 1024}, {1280, 800}, 0.65},
-      {{375, 667}, {320, 200}, 0.25},     // tiny monitor: the smallest zoom
-      {{375, 667}, {0, 0}, 1.0},          // unknown monitor
+      {{375, 667}, {1920, 1080}, 1.0},                                    // fits at 1:1; never enlarged
+      {{768, 1024}, {1920, 1080}, 0.85},                                  // 1080 * 0.85 / 1024 = 0.896 → 0.85
+      {{768, 1024}, {1280, 800}, 0.65},  {{375, 667}, {320, 200}, 0.25},  // tiny monitor: the smallest zoom
+      {{375, 667}, {0, 0}, 1.0},                                          // unknown monitor
   };
   for (const Case& c : cases)
     EXPECT_DOUBLE_EQ(DesktopHost::fittingZoom(c.screen, c.monitor), c.zoom) << c.screen << " on " << c.monitor;

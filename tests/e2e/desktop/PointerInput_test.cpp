@@ -79,12 +79,12 @@ TEST_F(PointerInputTest, TouchpadPinchSpreadsTwoFingersAboutThePointer) {
 
 TEST_F(PointerInputTest, OneGestureAtATime) {
   input_.buttonPressed(10, 10, false);
-  input_.pinchBegan(100, 100);           // ignored while the mouse is down
-  input_.buttonPressed(50, 50, true);    // a second press is ignored too
+  input_.pinchBegan(100, 100);         // ignored while the mouse is down
+  input_.buttonPressed(50, 50, true);  // a second press is ignored too
   input_.buttonReleased(10, 10);
   input_.pinchBegan(100, 100);
-  input_.buttonPressed(10, 10, false);   // ignored while pinching
-  input_.pointerMoved(30, 30);           // nothing pressed
+  input_.buttonPressed(10, 10, false);  // ignored while pinching
+  input_.pointerMoved(30, 30);          // nothing pressed
   ASSERT_EQ(events_.size(), 3u);
   EXPECT_EQ(events_[0][0].phase, TouchPhase::Began);
   EXPECT_EQ(events_[1][0].phase, TouchPhase::Ended);
