@@ -22,13 +22,16 @@ struct BlockContext {
 };
 
 // Animation blocks open now (innermost last), and the views with animations.
+// Both live until the process ends and are never destroyed: views may still be
+// released while static objects are torn down at exit (a block left on the run
+// loop can hold the last reference), and they unregister themselves here.
 std::vector<BlockContext>& blocks() {
-  static std::vector<BlockContext> stack;
-  return stack;
+  static auto* stack = new std::vector<BlockContext>();
+  return *stack;
 }
 std::set<View*>& animatingViews() {
-  static std::set<View*> views;
-  return views;
+  static auto* views = new std::set<View*>();
+  return *views;
 }
 uint64_t gNextGroup = 1;
 
