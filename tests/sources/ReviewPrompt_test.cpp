@@ -71,6 +71,14 @@ TEST_F(ReviewPromptTest, ItsCountLivesOutsideThePreferencesAndSurvivesFreshOnes)
 TEST_F(ReviewPromptTest, ByDefaultTheRecordSitsBesideAChosenPreferencesFolder) {
   ReviewPromptRecord::setDirectory({});
   EXPECT_EQ(ReviewPromptRecord::directory(), prefsFolder_.parent_path() / "lorvane-state");
+  // A script's relative folder, with or without a trailing slash, counts from the
+  // working folder.
+  for (const char* relative : {"scripts/prefs", "scripts/prefs/", "./scripts/prefs"}) {
+    PreferencesStore::setDirectory(relative);
+    EXPECT_EQ(ReviewPromptRecord::directory(), std::filesystem::current_path() / "scripts" / "lorvane-state")
+        << relative;
+  }
+  PreferencesStore::setDirectory(prefsFolder_);
 }
 
 TEST_F(ReviewPromptTest, ADamagedRecordKeepsWhatCanBeRead) {

@@ -39,7 +39,14 @@ fs::path ReviewPromptRecord::directory() {
   if (!chosenDirectory().empty()) return chosenDirectory();
   const fs::path prefs = PreferencesStore::directory();
   if (prefs != PreferencesStore::defaultDirectory()) {
-    const fs::path parent = prefs.lexically_normal().parent_path();
+    // A relative folder (a script's "prefs prefs") has its parent in the working
+    // folder, not nowhere.
+    std::error_code ec;
+    fs::path folder = fs::absolute(prefs, ec);
+    if (ec) folder = prefs;
+    folder = folder.lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();  // "a/prefs/" is "a/prefs"
+    const fs::path parent = folder.parent_path();
     if (!parent.empty()) return parent / "lorvane-state";
   }
   return stateHome();
