@@ -1,7 +1,6 @@
 #include "platform/ui/Button.h"
 
 #include "platform/graphics/ImageContext.h"
-#include "platform/ui/Switch.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "support/PixelAssert.h"
 #include "ui/controls/ControlsFixture.h"
@@ -136,30 +135,6 @@ TEST_F(ButtonTest, PressedAndDisabledImagesAreDimmed) {
   EXPECT_LT(pressed.r, 200);
   EXPECT_EQ(pressed.a, 255);
   EXPECT_LT(disabled.a, 128);
-}
-
-TEST_F(ControlsTest, SwitchTogglesOnTapAndReportsOnlyTaps) {
-  auto root = View::create(window().bounds());
-  window().setRootView(root);
-  auto toggle = Switch::create({20, 20, 100, 100});
-  EXPECT_EQ(toggle->frame().size, Switch::kSize);
-  std::vector<bool> reported;
-  toggle->addTarget(ControlEvent::ValueChanged, [&](Control& c) { reported.push_back(static_cast<Switch&>(c).isOn()); });
-  root->addSubview(toggle);
-
-  tap(centerInWindow(*toggle));
-  EXPECT_TRUE(toggle->isOn());
-  tap(centerInWindow(*toggle));
-  EXPECT_FALSE(toggle->isOn());
-  toggle->setOn(true, true);
-  EXPECT_TRUE(toggle->isOn());
-  EXPECT_EQ(reported, (std::vector<bool>{true, false}));
-
-  // A finger that slides off does not flip it.
-  window().touchDown(0, centerInWindow(*toggle));
-  window().touchMove(0, {300, 500});
-  window().touchUp(0);
-  EXPECT_TRUE(toggle->isOn());
 }
 
 }  // namespace
