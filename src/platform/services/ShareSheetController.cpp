@@ -34,6 +34,8 @@ bool showsAsPopover(const ViewController& c) {
 ShareSheetController::ShareSheetController(std::vector<Image> activityItems,
                                            std::vector<std::shared_ptr<ShareSheetActivity>> applicationActivities)
     : items_(std::move(activityItems)), activities_(standardShareSheetActivities(items_)) {
+  // Over the screen that shares, which stays in view behind the dimming.
+  setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
   for (auto& a : applicationActivities)
     if (a && a->canPerformWithActivityItems(items_)) activities_.push_back(std::move(a));
 }
@@ -241,6 +243,19 @@ void ShareSheetController::activityFinished(ShareSheetActivity& activity,
 void ShareSheetController::cancel() {
   if (performing_ || isBeingDismissed()) return;
   dismissViewController(true);
+}
+
+void ShareSheetController::viewWillAppear(bool animated) {
+  ViewController::viewWillAppear(animated);
+  if (!animated || !cancelPanel_ || !panel_) return;
+  // The panels rise from the bottom edge while the dimming fades in.
+  const double drop = view()->bounds().height() - panel_->frame().y();
+  std::vector<View*> panels = {panel_.get(), cancelPanel_.get()};
+  for (View* p : panels) {
+    const Point end = p->center();
+    View::performWithoutAnimation([&] { p->setCenter({end.x, end.y + drop}); });
+    View::animate(kSlideDuration, 0, AnimationOptions{AnimationCurve::EaseOut}, [p, end] { p->setCenter(end); });
+  }
 }
 
 void ShareSheetController::viewDidDisappear(bool animated) {

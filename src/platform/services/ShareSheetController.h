@@ -1,8 +1,9 @@
 #pragma once
 // The share sheet: offers the shared pictures to the activities that can take
 // them (ShareSheetActivities) and reports how it ended. On a phone it is a panel
-// at the bottom of a dimmed screen with a "Cancel" button under it; on a pad it
-// shows in a popover at the share button (a tap outside closes it).
+// at the bottom of the dimmed screen that shares (presented over it) with a
+// "Cancel" button under it; presented as a popover on a pad, it shows at the
+// share button (a tap outside closes it).
 //
 // Choosing an activity runs it; when it completes, the sheet goes away and the
 // handler hears the activity's type with completed = true. A cancelled activity
@@ -40,6 +41,8 @@ class ShareSheetController : public ViewController {
   static constexpr double kTileWidth = 84;
   static constexpr double kCancelHeight = 56;
   static constexpr double kPopoverWidth = 360;
+  // How long the panels take to rise into place.
+  static constexpr double kSlideDuration = 0.3;
 
   // The built-in activities that can take the items, then `applicationActivities`.
   ShareSheetController(std::vector<Image> activityItems,
@@ -64,6 +67,7 @@ class ShareSheetController : public ViewController {
 
   Size preferredContentSize() const override;
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 
  private:
