@@ -7,8 +7,6 @@
 #include <memory>
 
 #include "app/BaseViewController.h"
-#include "platform/Result.h"
-#include "platform/graphics/Image.h"
 
 namespace lv {
 
@@ -34,12 +32,6 @@ class AppDelegate {
   // The root screen: the home screen.
   const std::shared_ptr<BaseViewController>& viewController() const { return viewController_; }
   NavigationController* navigationController() const { return navigationController_.get(); }
-
-  // Opens the editor with `image` (already upright) full screen over the root
-  // screen, in a navigation controller of its own, with the root screen as its
-  // owner. Fails when the app is not launched or a screen is already open over
-  // the root screen.
-  Status openEditorWithImage(const Image& image);
 
   // The dark bars of the whole app: an opaque 28/255 grey bar, white titles and
   // white bar buttons.

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppDelegate.h"
+#include "app/BaseViewController.h"
 #include "app/AppInfo.h"
 #include "app/PreferencesHelper.h"
 #include "host/common/LorvaneApp.h"
@@ -11,7 +11,6 @@
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "support/PixelAssert.h"
 #include "support/TempDir.h"
 
 namespace lv {
@@ -44,11 +43,6 @@ TEST(AppDelegateTest, FirstLaunchStoresTheDefaultsAndShowsTheRootScreen) {
   EXPECT_EQ(look.tintColor, Color::whiteColor());
   EXPECT_EQ(nav->navigationBar()->frame(), Rect(0, 20, 375, 44));
   EXPECT_EQ(nav->navigationBar()->barTintColor(), look.backgroundColor);
-}
-
-TEST(AppDelegateTest, OpeningAPictureWithoutALaunchFails) {
-  AppDelegate delegate;
-  EXPECT_FALSE(delegate.openEditorWithImage(test::solidImage(4, 4, Color(1, 0, 0, 1))));
 }
 
 }  // namespace
