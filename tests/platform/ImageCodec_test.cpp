@@ -356,6 +356,20 @@ TEST(ImageCodecSave, OpaquePngHasNoAlphaBandAndEncodesToMemoryTheSame) {
   EXPECT_TRUE(test::imagesNear(*decoded, original, 0));
 }
 
+TEST(ImageCodecSave, LargePictureRoundTripsThroughItsOwnBitmapMemory) {
+  // Large enough (over 4 MB of pixels) for the decoder's huge-page bitmap.
+  ScratchFolder scratch;
+  const Image original = test::gradientImage(1300, 900);
+  const std::string path = scratch.file("large.png");
+  ASSERT_TRUE(ImageCodec::savePng(original, path).ok());
+  Result<Image> loaded = ImageCodec::loadFile(path);
+  ASSERT_TRUE(loaded.ok()) << loaded.reason();
+  EXPECT_EQ(loaded->bitmap()->stride(), 1300 * 4);
+  EXPECT_TRUE(test::imagesNear(*loaded, original, 0));
+  // The decoded bitmap behaves like any other: a copy holds the same pixels.
+  EXPECT_TRUE(test::imagesNear(Image(loaded->bitmap()->copy()), original, 0));
+}
+
 TEST(ImageCodecSave, JpegRoundTripIsCloseAndFlattensTransparencyOntoBlack) {
   ScratchFolder scratch;
   const Image original = test::gradientImage(64, 48);
