@@ -74,6 +74,11 @@ bool KeyboardPanel::isMoving() const { return known_ && duration_ > 0 && RunLoop
 
 bool KeyboardPanel::isShown() const { return known_ && (showing_ || isMoving()); }
 
+Rect KeyboardPanel::frame() const {
+  if (!isShown()) return {};
+  return frameAt(RunLoop::main().now());
+}
+
 Rect KeyboardPanel::keysFrame() const {
   if (!isShown()) return {};
   const Rect f = frameAt(RunLoop::main().now());

@@ -31,6 +31,9 @@ class KeyboardPanel {
   bool isMoving() const;
   // The key area now, in screen points (empty when not shown).
   Rect keysFrame() const;
+  // The whole keyboard now, the input bar riding on the keys included (empty
+  // when not shown): what covers the screen.
+  Rect frame() const;
 
   // Draws the key area over what is already drawn in screen points.
   void draw(GraphicsContext& gc) const;

@@ -133,7 +133,7 @@ struct DesktopHost::Impl {
   void refresh() {
     if (!area) return;
     resizeToScreen();
-    if (webOverlay) webOverlay->update(window(), zoom);
+    if (webOverlay) webOverlay->update(window(), zoom, keyboardPanel->frame());
     updateInputMethod();
     const bool animating = Animation::hasRunningAnimations() || keyboardPanel->isMoving();
     if (View::displayGeneration() != drawnGeneration || animating || wasAnimating) gtk_widget_queue_draw(area);

@@ -1,5 +1,6 @@
 #include "host/desktop/WebOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/desktop/WebKitEngine.h"
@@ -40,7 +41,7 @@ WebView::EngineFactory WebOverlay::engineFactory() {
       [weak](WebView& view) -> std::unique_ptr<WebView::Engine> { return std::make_unique<WebKitEngine>(view, weak); };
 }
 
-void WebOverlay::update(Window* window, double zoom) {
+void WebOverlay::update(Window* window, double zoom, const Rect& keyboard) {
   bool moved = false;
   for (WebKitEngine* engine : registry_->engines) {
     WebView& view = engine->view();
@@ -49,6 +50,8 @@ void WebOverlay::update(Window* window, double zoom) {
     if (shown) {
       Rect frame = view.convertRectToView(view.bounds(), nullptr);
       if (window) frame = frame.intersection(window->bounds());
+      if (!frame.isNull() && !keyboard.isEmpty() && frame.maxY() > keyboard.minY())
+        frame = Rect(frame.minX(), frame.minY(), frame.width(), std::max(0.0, keyboard.minY() - frame.minY()));
       if (frame.isNull()) frame = Rect(0, 0, 0, 0);
       // Whole window pixels, rounded the way the drawing rounds edges.
       const int x0 = static_cast<int>(std::lround(frame.minX() * zoom));

@@ -33,8 +33,10 @@ class WebOverlay {
   // Makes WebKit engines placed by this overlay for web views made from now on.
   WebView::EngineFactory engineFactory();
 
-  // Places or hides every native view for the window as it is now.
-  void update(Window* window, double zoom);
+  // Places or hides every native view for the window as it is now. Native views
+  // lie above the whole drawing, so each is cut short where `keyboard` (screen
+  // points; empty when down) covers the bottom of the screen.
+  void update(Window* window, double zoom, const Rect& keyboard = {});
 
   size_t engineCount() const { return registry_->engines.size(); }
 

@@ -66,12 +66,11 @@ Point screenOrigin(const std::string& appOut) {
 }
 
 // Runs drive.sh in a fresh virtual display and session bus; returns its status.
-int drive(const std::filesystem::path& out, const std::string& mode, const std::string& extra = {}) {
+int drive(const std::filesystem::path& out, const std::string& url) {
   std::ostringstream cmd;
   cmd << "WEBKIT_DISABLE_COMPOSITING_MODE=1 xvfb-run -a -s '-screen 0 1400x1400x24' dbus-run-session -- bash '"
-      << LV_E2E_DRIVER << "' '" << LV_DEMO_DESKTOP << "' '" << out.string() << "' " << mode;
-  if (!extra.empty()) cmd << " '" << extra << "'";
-  cmd << " >'" << (out / "xvfb.log").string() << "' 2>&1";
+      << LV_E2E_DRIVER << "' '" << LV_DEMO_DESKTOP << "' '" << out.string() << "' '" << url << "' >'"
+      << (out / "xvfb.log").string() << "' 2>&1";
   const int status = std::system(cmd.str().c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
@@ -99,11 +98,12 @@ int differingPixels(const Image& a, const Image& b, int tolerance) {
   return count;
 }
 
-// What the headless host shows after the same actions as drive.sh's "input".
-Image headlessReference() {
+// What the headless host shows after the same actions as drive.sh.
+Image headlessReference(const std::string& url) {
   test::E2eDemoApp* demo = nullptr;
-  HeadlessHost host([&demo] {
+  HeadlessHost host([&demo, &url] {
     auto app = std::make_unique<test::E2eDemoApp>();
+    app->setWebPage(url, {});  // no engine here: the view shows its white background
     demo = app.get();
     return app;
   });
@@ -133,15 +133,42 @@ Image headlessReference() {
   return host.screenshot();
 }
 
-TEST(DesktopEndToEnd, MouseAltDragTypingAndKeyboardAsInTheHeadlessHost) {
-  test::TempDir dir;
-  const int status = drive(dir.path(), "input");
-  const std::string appOut = readFile(dir / "app.out");
-  ASSERT_EQ(status, 0) << diagnostics(dir.path());
+// One run of the real window serves every test: starting it costs seconds.
+class DesktopEndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<test::TempDir>();
+    const auto page = std::filesystem::absolute(dir_->path() / "page.html");
+    std::ofstream(page) << "<!doctype html><html><body style=\"margin:0;background:#1e90ff\"></body></html>";
+    url_ = "file://" + page.string();
+    status_ = drive(dir_->path(), url_);
+    appOut_ = readFile(dir_->path() / "app.out");
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
 
-  const auto states = linesStartingWith(appOut, "state ");
-  ASSERT_EQ(states.size(), 3u) << diagnostics(dir.path());
-  // Idle for a second after start: not a single frame drawn.
+  void SetUp() override { ASSERT_EQ(status_, 0) << diagnostics(dir_->path()); }
+
+  static Image screenshot(const std::string& name) {
+    auto shot = ImageCodec::loadFile((dir_->path() / name).string());
+    EXPECT_TRUE(shot) << shot.reason();
+    return shot ? *shot : Image();
+  }
+
+  static std::unique_ptr<test::TempDir> dir_;
+  static std::string url_;
+  static int status_;
+  static std::string appOut_;
+};
+
+std::unique_ptr<test::TempDir> DesktopEndToEnd::dir_;
+std::string DesktopEndToEnd::url_;
+int DesktopEndToEnd::status_ = -1;
+std::string DesktopEndToEnd::appOut_;
+
+TEST_F(DesktopEndToEnd, MouseAltDragTypingAndKeyboardAsInTheHeadlessHost) {
+  const auto states = linesStartingWith(appOut_, "state ");
+  ASSERT_EQ(states.size(), 3u) << diagnostics(dir_->path());
+  // Idle for a second: not a single frame drawn.
   EXPECT_EQ(fields(states[0])["frames"], fields(states[1])["frames"]);
   auto last = fields(states[2]);
   EXPECT_EQ(last["square"], "100,240");
@@ -156,21 +183,21 @@ TEST(DesktopEndToEnd, MouseAltDragTypingAndKeyboardAsInTheHeadlessHost) {
   EXPECT_EQ(last["keyboard"], "1");
 
   // The window turned with the device.
-  auto before = geometry(dir / "geometry-start.txt");
-  auto after = geometry(dir / "geometry-turned.txt");
+  auto before = geometry(dir_->path() / "geometry-start.txt");
+  auto after = geometry(dir_->path() / "geometry-turned.txt");
   EXPECT_GT(before["HEIGHT"], before["WIDTH"]);
   EXPECT_GT(after["WIDTH"], after["HEIGHT"]);
 
   // Pixels: the window's screen area at zoom 2 against the headless screenshot
-  // at the phone's scale 2. Tolerance: channels within 24, and at most 0.2 % of
-  // the pixels beyond that (edges the compositor may round differently).
-  const Point origin = screenOrigin(appOut);
-  auto shot = ImageCodec::loadFile((dir / "input.png").string());
-  ASSERT_TRUE(shot) << shot.reason();
-  const Image reference = headlessReference();
+  // at the phone's scale 2, the keyboard panel up in both (and over the web
+  // view, which the window cuts short above the keyboard). Tolerance: channels
+  // within 24, and at most 0.2 % of the pixels beyond that.
+  const Image shot = screenshot("input.png");
+  ASSERT_FALSE(shot.isNull());
+  const Image reference = headlessReference(url_);
   ASSERT_EQ(reference.pixelWidth(), 750);
   ASSERT_EQ(reference.pixelHeight(), 1334);
-  const Image desktop = cropScreen(*shot, origin, 750, 1334);
+  const Image desktop = cropScreen(shot, screenOrigin(appOut_), 750, 1334);
   ASSERT_EQ(desktop.pixelWidth(), 750);
   ASSERT_EQ(desktop.pixelHeight(), 1334);
   const int differing = differingPixels(desktop, reference, 24);
@@ -179,30 +206,24 @@ TEST(DesktopEndToEnd, MouseAltDragTypingAndKeyboardAsInTheHeadlessHost) {
                                          << test::dumpForInspection(reference, "headless-input");
 }
 
-TEST(DesktopEndToEnd, WebViewLiesOverTheDrawingAtItsFrame) {
-  test::TempDir dir;
-  const auto page = std::filesystem::absolute(dir / "page.html");
-  std::ofstream(page) << "<!doctype html><html><body style=\"margin:0;background:#1e90ff\"></body></html>";
-  const std::string url = "file://" + page.string();
-  const int status = drive(dir.path(), "web", url);
-  const std::string appOut = readFile(dir / "app.out");
-  ASSERT_EQ(status, 0) << diagnostics(dir.path());
-  EXPECT_NE(appOut.find("web finished " + url + "\n"), std::string::npos) << appOut;
+TEST_F(DesktopEndToEnd, WebViewLiesOverTheDrawingAtItsFrame) {
+  EXPECT_NE(appOut_.find("web finished " + url_ + "\n"), std::string::npos) << appOut_;
   // The snapshot: the web view's 295 x 150 points at the phone's scale.
-  EXPECT_NE(appOut.find("web snapshot 590x300 scale 2 centre 30,144,255"), std::string::npos) << appOut;
+  EXPECT_NE(appOut_.find("web snapshot 590x300 scale 2 centre 30,144,255"), std::string::npos) << appOut_;
 
-  const Point origin = screenOrigin(appOut);
-  auto shot = ImageCodec::loadFile((dir / "web.png").string());
-  ASSERT_TRUE(shot) << shot.reason();
-  const Rect web = test::E2eDemoApp::kWebFrame;  // zoom 1: points are pixels
+  const Point origin = screenOrigin(appOut_);
+  const Image shot = screenshot("web.png");
+  ASSERT_FALSE(shot.isNull());
+  const Rect web = test::E2eDemoApp::kWebFrame;
+  const double zoom = 2;
   const auto at = [&](double x, double y) {
-    return test::shownPixelAt(*shot, static_cast<int>(origin.x + x), static_cast<int>(origin.y + y));
+    return test::shownPixelAt(shot, static_cast<int>(origin.x + x * zoom), static_cast<int>(origin.y + y * zoom));
   };
-  for (Point p : {web.center(), Point{web.minX() + 2, web.minY() + 2}, Point{web.maxX() - 3, web.maxY() - 3}})
+  for (Point p : {web.center(), Point{web.minX() + 1, web.minY() + 1}, Point{web.maxX() - 1, web.maxY() - 1}})
     EXPECT_TRUE(test::pixelNear(at(p.x, p.y), {30, 144, 255, 255}, 6)) << "inside the web view at " << p;
   // Just outside it, the drawn screen (the demo's dark background).
   for (Point p :
-       {Point{web.minX() - 3, web.midY()}, Point{web.maxX() + 2, web.midY()}, Point{web.midX(), web.maxY() + 2}})
+       {Point{web.minX() - 1, web.midY()}, Point{web.maxX() + 1, web.midY()}, Point{web.midX(), web.maxY() + 1}})
     EXPECT_TRUE(test::pixelNear(at(p.x, p.y), {46, 46, 46, 255}, 6)) << "outside the web view at " << p;
 }
 

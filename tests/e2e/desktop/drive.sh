@@ -2,8 +2,11 @@
 # Drives lorvane_demo_desktop in a virtual X display like a user, for the
 # desktop end-to-end test. Run inside `xvfb-run -a ... dbus-run-session --`.
 #
-#   drive.sh BIN OUTDIR input   clicks, drags, Alt+drag, typing, rotation
-#   drive.sh BIN OUTDIR web URL a web view showing URL
+#   drive.sh BIN OUTDIR URL
+#
+# The demo screen with a web view showing URL; once the page is there: idling,
+# a drag, an Alt+drag, a tap, typing into the text box and the text field,
+# turning the device.
 #
 # Writes OUTDIR/app.out (the app's "ready", "state" and "web" lines),
 # OUTDIR/app.err, OUTDIR/drive.log and screenshots of the window as PNG files.
@@ -12,7 +15,7 @@ set -uo pipefail
 
 bin=$1
 out=$2
-mode=$3
+url=$3
 mkdir -p "$out"
 exec 3>"$out/drive.log"
 log() { echo "$*" >&3; }
@@ -83,51 +86,38 @@ stop() {
   return $status
 }
 
-case "$mode" in
-  input)
-    # For typing "ö" through the input method, as a phone keyboard would.
-    setxkbmap -layout us -variant altgr-intl
-    start --zoom "$zoom" || exit 1
-    state || exit 1                        # frames drawn so far
-    sleep 1
-    state || exit 1                        # idle: no frame more
-    drag 80 140 100 240 8                  # move the square by (20, 100)
-    # Alt+drag: two fingers mirrored through the centre spread on the tile.
-    xdotool keydown alt
-    drag 200 300 230 290 6
-    xdotool keyup alt
-    sleep 0.5
-    xdotool mousemove --window "$wid" $(at 275 130) click 1    # the tap counter
-    sleep 0.6
-    xdotool mousemove --window "$wid" $(at 180 440) click 1    # the text box takes the keyboard
-    sleep 0.3
-    xdotool type --delay 30 'Hello, wörld'
-    xdotool key BackSpace
-    xdotool key Return
-    sleep 0.6
-    xdotool mousemove --window "$wid" $(at 187 388) click 1    # the text field: up comes the keyboard
-    sleep 0.3
-    # One character a call: xdotool may otherwise hand two composed letters the
-    # same spare key before the app has seen the first.
-    for c in G r ü ß e; do xdotool type "$c"; sleep 0.05; done
-    sleep 1
-    state || exit 1
-    shoot input.png
-    xdotool key ctrl+Right                 # turn the device: the window turns too
-    sleep 1
-    xdotool getwindowgeometry --shell "$wid" >"$out/geometry-turned.txt"
-    stop || exit 1
-    ;;
-  web)
-    zoom=1
-    start --zoom 1 --web "$4" || exit 1
-    wait_for 1 '^web snapshot' 25 || exit 1
-    sleep 0.5
-    shoot web.png
-    stop || exit 1
-    ;;
-  *)
-    echo "unknown mode $mode" >&2
-    exit 2
-    ;;
-esac
+# For typing "ö" through the input method, as a phone keyboard would.
+setxkbmap -layout us -variant altgr-intl
+start --zoom "$zoom" --web "$url" || exit 1
+wait_for 1 '^web snapshot' 25 || exit 1
+sleep 0.3
+shoot web.png
+state || exit 1                        # frames drawn so far
+sleep 1
+state || exit 1                        # idle: no frame more
+drag 80 140 100 240 8                  # move the square by (20, 100)
+# Alt+drag: two fingers mirrored through the centre spread on the tile.
+xdotool keydown alt
+drag 200 300 230 290 6
+xdotool keyup alt
+sleep 0.5
+xdotool mousemove --window "$wid" $(at 275 130) click 1    # the tap counter
+sleep 0.6
+xdotool mousemove --window "$wid" $(at 180 440) click 1    # the text box takes the keyboard
+sleep 0.3
+xdotool type --delay 30 'Hello, wörld'
+xdotool key BackSpace
+xdotool key Return
+sleep 0.6
+xdotool mousemove --window "$wid" $(at 187 388) click 1    # the text field: up comes the keyboard
+sleep 0.3
+# One character a call: xdotool may otherwise hand two composed letters the
+# same spare key before the app has seen the first.
+for c in G r ü ß e; do xdotool type "$c"; sleep 0.05; done
+sleep 1
+state || exit 1
+shoot input.png
+xdotool key ctrl+Right                 # turn the device: the window turns too
+sleep 1
+xdotool getwindowgeometry --shell "$wid" >"$out/geometry-turned.txt"
+stop || exit 1
