@@ -99,7 +99,7 @@ cairo_surface_t* createMappedSurface(cairo_format_t format, int width, int heigh
     munmap(mapping->address, mapping->length);
     return nullptr;
   }
-  mapping.release();  // the surface hands it back when it goes
+  static_cast<void>(mapping.release());  // the surface hands it back when it goes
   return s;
 }
 
