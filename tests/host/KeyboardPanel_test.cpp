@@ -102,6 +102,15 @@ TEST_F(KeyboardPanelTest, KeyAreaFollowsTheDeviceAndLeavesRoomForTheInputBar) {
   EXPECT_EQ(bar->frame().maxY(), panel_.keysFrame().minY());
 }
 
+TEST_F(KeyboardPanelTest, ForgottenKeyboardIsNotDrawn) {
+  host_.tap(Point{180, 118});
+  host_.wait(0.3);
+  ASSERT_TRUE(panel_.isShown());
+  Keyboard::shared().reset();  // tells nobody
+  EXPECT_FALSE(panel_.isShown());
+  EXPECT_TRUE(test::pixelNear(shownAt(2, 665), kBlack, 0));
+}
+
 TEST(KeyboardPanelDrawing, KeysFitAnyFrame) {
   // A pad's landscape keyboard and a tiny one: the panel fills its frame and
   // draws nothing outside it.

@@ -72,7 +72,10 @@ Rect KeyboardPanel::frameAt(double time) const {
 
 bool KeyboardPanel::isMoving() const { return known_ && duration_ > 0 && RunLoop::main().now() < start_ + duration_; }
 
-bool KeyboardPanel::isShown() const { return known_ && (showing_ || isMoving()); }
+bool KeyboardPanel::isShown() const {
+  // A keyboard forgotten without a word (a reset) is not drawn either.
+  return known_ && ((showing_ && Keyboard::shared().isVisible()) || isMoving());
+}
 
 Rect KeyboardPanel::frame() const {
   if (!isShown()) return {};
