@@ -65,6 +65,17 @@ drag() {
   xdotool "${args[@]}"
 }
 
+# Types each argument with its own xdotool call, pausing between them: a
+# letter that is not plain ASCII goes alone, since xdotool types it through a
+# level-3 key or a remapped spare key that the app must see before the next one.
+type_text() {
+  local part
+  for part in "$@"; do
+    xdotool type --delay 40 "$part"
+    sleep 0.15
+  done
+}
+
 start() {
   "$bin" "$@" >"$out/app.out" 2>"$out/app.err" &
   app_pid=$!
@@ -105,15 +116,13 @@ xdotool mousemove --window "$wid" $(at 275 130) click 1    # the tap counter
 sleep 0.6
 xdotool mousemove --window "$wid" $(at 180 440) click 1    # the text box takes the keyboard
 sleep 0.3
-xdotool type --delay 30 'Hello, wörld'
+type_text 'Hello, w' ö rld
 xdotool key BackSpace
 xdotool key Return
 sleep 0.6
 xdotool mousemove --window "$wid" $(at 187 388) click 1    # the text field: up comes the keyboard
 sleep 0.3
-# One character a call: xdotool may otherwise hand two composed letters the
-# same spare key before the app has seen the first.
-for c in G r ü ß e; do xdotool type "$c"; sleep 0.05; done
+type_text Gr ü ß e
 sleep 1
 state || exit 1
 shoot input.png
