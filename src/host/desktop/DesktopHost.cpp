@@ -131,7 +131,7 @@ struct DesktopHost::Impl {
   // Redraws when the view tree changed or something moves; keeps a frame tick
   // only while animations run, so an idle window costs nothing.
   void refresh() {
-    if (!area) return;
+    if (!area || !keyboardPanel) return;
     resizeToScreen();
     if (webOverlay) webOverlay->update(window(), zoom, keyboardPanel->frame());
     updateInputMethod();
