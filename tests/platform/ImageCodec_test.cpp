@@ -231,6 +231,13 @@ TEST(ImageCodecLoad, EveryInputKindComesOutAsSrgb) {
          return blobBytes(cmyk.jpegsave_buffer(VImage::option()->set("Q", 95)));
        },
        {200, 60, 40, 255}, 14},
+      {"PNG in Display P3 with its profile",
+       [&] {
+         VImage srgb = solidVips(8, 8, {200, 60, 40}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB);
+         // Stored as about (185, 71, 50): read without the profile it would be off.
+         return png(srgb.icc_transform("p3", VImage::option()->set("input_profile", "srgb")));
+       },
+       {200, 60, 40, 255}, 3},
       {"lossless WebP with alpha",
        [] {
          return blobBytes(solidVips(8, 8, {10, 200, 90, 64}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB)
