@@ -38,7 +38,9 @@ class ImageCodec {
   static constexpr int kDefaultJpegQuality = 90;
 
   // Starts libvips once for the process (safe from any thread, cheap after the
-  // first call). Every other operation calls it, so callers never need to.
+  // first call) with a small operation cache, and blocks the loaders libvips
+  // marks as untrusted for the whole process. Every other operation calls it, so
+  // callers never need to.
   static void initialize();
 
   // Reads a picture file: the stored bitmap as the file holds it, scale 1, the
