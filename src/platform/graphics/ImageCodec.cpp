@@ -1,7 +1,6 @@
 #include "platform/graphics/ImageCodec.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +8,6 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -179,32 +177,6 @@ bool pullStrips(const VImage& pixels, const CairoTarget& target) {
   return true;
 }
 
-// A new transparent ARGB32 bitmap for a decoded picture. Large ones get memory
-// backed by huge pages where the system offers them: a 24-megapixel picture
-// otherwise takes some 24,000 page faults as it is first written, which costs
-// about as much as decoding the JPEG.
-std::shared_ptr<Bitmap> newPictureBitmap(int width, int height) {
-  constexpr size_t kHugePage = size_t{2} << 20;
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  const size_t bytes = static_cast<size_t>(stride) * static_cast<size_t>(height);
-  if (stride <= 0 || bytes < 2 * kHugePage) return Bitmap::create(width, height);
-  const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* memory = std::aligned_alloc(kHugePage, rounded);
-  if (!memory) return nullptr;
-  ::madvise(memory, rounded, MADV_HUGEPAGE);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(static_cast<unsigned char*>(memory), CAIRO_FORMAT_ARGB32, width, height, stride);
-  static const cairo_user_data_key_t kOwnedMemory{};
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(surface, &kOwnedMemory, memory, std::free) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    std::free(memory);
-    return nullptr;
-  }
-  // Every pixel is written by the decoder, so the memory needs no clearing.
-  return Bitmap::adopt(surface);
-}
-
 // Runs the decode pipeline into a new Cairo bitmap. Any decoding failure
 // discards the bitmap, so a damaged file never yields part of a picture.
 Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
@@ -216,7 +188,9 @@ Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
     vips_error_clear();
     return Error{kDamaged};
   }
-  auto bitmap = newPictureBitmap(pixels.width(), pixels.height());
+  // Every pixel is written below, so the bitmap's memory need not be cleared
+  // (large bitmaps then reuse a recently freed mapping when one is at hand).
+  auto bitmap = Bitmap::createForOverwrite(pixels.width(), pixels.height());
   if (!bitmap) return Error{kNoMemory};
   CairoTarget target{bitmap->mutableData(), bitmap->stride(), pixels.bands()};
   if (!pullStrips(pixels, target)) {
