@@ -74,7 +74,9 @@ bool KeyboardPanel::isMoving() const { return known_ && duration_ > 0 && RunLoop
 
 bool KeyboardPanel::isShown() const {
   // A keyboard forgotten without a word (a reset) is not drawn either.
-  return known_ && ((showing_ && Keyboard::shared().isVisible()) || isMoving());
+  // While showing, the keyboard must still be up; while going away, the panel
+  // is drawn for as long as it slides.
+  return known_ && (showing_ ? Keyboard::shared().isVisible() : isMoving());
 }
 
 Rect KeyboardPanel::frame() const {
