@@ -10,6 +10,7 @@
 #include "editor/SharedModel.h"
 #include "editor/ToolCatalog.h"
 #include "imaging/ImageEffects.h"
+#include "platform/graphics/ImageContext.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
@@ -155,7 +156,7 @@ void EditorViewController::loadImageInContainer() {
 
   const Image target = getTargetImage();
   const Size fitted = CommonMethodsHelper::modifiedSizeScaledToSize(target.size(), area.size);
-  imageView_->setImage(scaledToSize(target, fitted));
+  imageView_->setImage(displayCopy(target, fitted));
   const Rect shown(0, 0, fitted.width, fitted.height);
   imageView_->setFrame(shown);
   for (const auto& sub : imageView_->subviews()) sub->setFrame(shown);
@@ -175,6 +176,16 @@ void EditorViewController::loadImageInContainer() {
   } else if (viewCurveDrawShape_) {
     viewCurveDrawShape_->setFrame(canvasFrame());
   }
+}
+
+Image EditorViewController::displayCopy(const Image& picture, Size size) {
+  const bool kept = displaySource_.isSame(picture) && displayCopy_ && displayCopy_.size() == size &&
+                    displayCopy_.scale() == ImageContext::screenScale();
+  if (!kept) {
+    displaySource_ = picture;
+    displayCopy_ = scaledToSize(picture, size);
+  }
+  return displayCopy_;
 }
 
 View* EditorViewController::viewForZoomingInScrollView(ScrollView&) { return imageView_.get(); }
@@ -291,6 +302,7 @@ void EditorViewController::endSession() {
   activityViewController_.reset();
   if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
   popoverController_.reset();
+  displaySource_ = {};
   // The owner presented this editor and is held by it: let go, so neither keeps
   // the other alive once the session is over.
   delegate_.reset();
@@ -631,7 +643,7 @@ void EditorViewController::successfullyDrawnTextureDrawnLayer(const Texture_Imag
   // The picture view shows its display copy of the new picture: the same
   // picture at the size it is shown, so a large photo is not scaled down again
   // at every frame.
-  imageView_->setImage(scaledToSize(modifiedImage_, imageView_->bounds().size));
+  imageView_->setImage(displayCopy(modifiedImage_, imageView_->bounds().size));
 }
 
 void EditorViewController::touchDelegateAction() { hideColorPanel(); }
@@ -642,7 +654,7 @@ void EditorViewController::successfullyDrawnCureve(const Image& image) {
 }
 
 void EditorViewController::updateImageAfterRotation(const Image& image) {
-  imageView_->setImage(scaledToSize(image, imageView_->bounds().size));
+  imageView_->setImage(displayCopy(image, imageView_->bounds().size));
   modifiedImage_ = {};
 }
 

@@ -186,6 +186,10 @@ class EditorViewController : public BaseViewController,
   void prepareAreaForTool(double maximumZoom);
   // Clears the undo stack and puts the target picture on it.
   void restartUndoStack();
+  // The picture view's display copy of `picture` at `size`: made with
+  // scaledToSize, and kept, so showing the same picture at the same size again
+  // ("Apply" after a stroke, a re-fit) does not shrink a large photo again.
+  Image displayCopy(const Image& picture, Size size);
   // The end of a session: the owner has been told; empty everything.
   void endSession();
   void shareSheetFinished(bool completed);
@@ -209,6 +213,9 @@ class EditorViewController : public BaseViewController,
   std::shared_ptr<ShareSheetController> activityViewController_;
   std::shared_ptr<PopoverPresentationController> popoverController_;
   bool editingMode_ = false;
+  // The picture the picture view's display copy was made from, and the copy.
+  Image displaySource_;
+  Image displayCopy_;
 
   // One reference per kind of pad, none while closed.
   std::shared_ptr<View> viewColorPad_;
