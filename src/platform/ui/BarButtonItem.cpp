@@ -127,7 +127,13 @@ void BarButtonItem::updateButton() {
   const Size natural = button_->sizeThatFits();
   const double w = width_ > 0 ? width_ : std::max(kMinimumButtonWidth, natural.width);
   const Rect f = button_->frame();
+  if (f.size == Size(w, ControlStyle::kNavigationBarHeight)) return;
   button_->setFrame({f.origin, {w, ControlStyle::kNavigationBarHeight}});
+  // A new width moves the items beside it ("Edit" retitled "Done").
+  if (View* bar = button_->superview()) {
+    bar->setNeedsLayout();
+    bar->layoutIfNeeded();
+  }
 }
 
 }  // namespace lv

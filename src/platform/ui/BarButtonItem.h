@@ -62,7 +62,10 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
   double width() const { return width_; }
   void setWidth(double width) { width_ = width; }
   int tag() const { return tag_; }
-  void setTag(int tag) { tag_ = tag; }
+  void setTag(int tag) {
+    tag_ = tag;
+    updateButton();
+  }
   const std::string& accessibilityLabel() const { return accessibilityLabel_; }
   void setAccessibilityLabel(const std::string& label);
 

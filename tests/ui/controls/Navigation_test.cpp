@@ -70,6 +70,16 @@ TEST_F(NavigationTest, TitledItemsAreButtonsInTheBarsTint) {
   item->setEnabled(false);
   tap(centerInWindow(*button));
   EXPECT_EQ(done, 1);
+
+  // Retitling an item ("Edit" becomes "Done") moves the items beside it.
+  auto edit = BarButtonItem::withTitle("Edit", BarButtonItemStyle::Done, nullptr);
+  auto other = BarButtonItem::withTitle("Other", BarButtonItemStyle::Plain, nullptr);
+  home->navigationItem().setRightBarButtonItems({edit, other});
+  const double before = other->view()->frame().maxX();
+  edit->setTitle("A much longer title");
+  EXPECT_EQ(edit->view()->frame().maxX(), 375 - 8);
+  EXPECT_EQ(other->view()->frame().maxX(), edit->view()->frame().x() - 8);
+  EXPECT_LT(other->view()->frame().maxX(), before);
 }
 
 TEST_F(NavigationTest, PushAndPopWithTheBackButton) {
