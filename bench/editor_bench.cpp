@@ -138,6 +138,39 @@ void BM_OpenInEditor(benchmark::State& state) {
   }
 }
 
+// Not goals: the steps of opening, one by one.
+void BM_StepLoadFile(benchmark::State& state) {
+  const std::string path = photoPath();
+  app();
+  for (auto _ : state) {
+    auto image = lv::ImageCodec::loadFile(path);
+    benchmark::DoNotOptimize(image);
+  }
+}
+
+const lv::Image& loadedPhoto() {
+  static const lv::Image photo = lv::ImageCodec::loadFile(photoPath()).value();
+  return photo;
+}
+
+void BM_StepFixOrientation(benchmark::State& state) {
+  app();
+  const lv::Image& photo = loadedPhoto();
+  for (auto _ : state) {
+    lv::Image upright = lv::fixOrientation(photo);
+    benchmark::DoNotOptimize(upright);
+  }
+}
+
+void BM_StepDisplayCopy(benchmark::State& state) {
+  app();
+  static const lv::Image upright = lv::fixOrientation(loadedPhoto());
+  for (auto _ : state) {
+    lv::Image shown = lv::scaledToSize(upright, lv::Size(344, 517));
+    benchmark::DoNotOptimize(shown);
+  }
+}
+
 void BM_LibvipsDecodeToMemory(benchmark::State& state) {
   const std::string path = photoPath();
   app();
@@ -206,6 +239,9 @@ constexpr int kRepetitions = 5;
 
 LV_EDITOR_BENCH(BM_OpenInEditor);
 LV_EDITOR_BENCH(BM_LibvipsDecodeToMemory);
+LV_EDITOR_BENCH(BM_StepLoadFile);
+LV_EDITOR_BENCH(BM_StepFixOrientation);
+LV_EDITOR_BENCH(BM_StepDisplayCopy);
 LV_EDITOR_BENCH(BM_ApplyAfterOneOverlay);
 LV_EDITOR_BENCH(BM_MemcpyPicture);
 
@@ -239,6 +275,9 @@ int main(int argc, char** argv) {
   };
   const Pair pairs[] = {
       {"open in the editor / libvips decode", "BM_OpenInEditor", "BM_LibvipsDecodeToMemory", 1.5},
+      {"(info) load the file / libvips decode", "BM_StepLoadFile", "BM_LibvipsDecodeToMemory", 0},
+      {"(info) fixOrientation / libvips decode", "BM_StepFixOrientation", "BM_LibvipsDecodeToMemory", 0},
+      {"(info) display copy / libvips decode", "BM_StepDisplayCopy", "BM_LibvipsDecodeToMemory", 0},
       {"Apply after one overlay / memcpy", "BM_ApplyAfterOneOverlay", "BM_MemcpyPicture", 4.0},
   };
   std::printf("\nEditor benchmark, %d x %d JPEG quality 90, EXIF orientation 6 (%s), medians of %d repetitions\n\n",
@@ -251,8 +290,11 @@ int main(int argc, char** argv) {
     if (ours == reporter.medians.end() || ref == reporter.medians.end() || ref->second <= 0) continue;
     const double ratio = ours->second / ref->second;
     ++shown;
-    std::printf("%-42s %10.1f %10.1f %7.2f %6.1f  %s\n", p.what, ours->second, ref->second, ratio, p.goal,
-                ratio <= p.goal ? "met" : "NOT MET");
+    if (p.goal > 0)
+      std::printf("%-42s %10.1f %10.1f %7.2f %6.1f  %s\n", p.what, ours->second, ref->second, ratio, p.goal,
+                  ratio <= p.goal ? "met" : "NOT MET");
+    else
+      std::printf("%-42s %10.1f %10.1f %7.2f %6s\n", p.what, ours->second, ref->second, ratio, "-");
   }
   if (shown == 0) std::printf("(no pair was run: a --benchmark_filter left one side out)\n");
   std::printf("\n");
