@@ -51,8 +51,8 @@ VImage fractal(int seed) {
   VImage sum = VImage::black(kWidth, kHeight);
   double amplitude = 1.0;
   for (int cell : {1024, 256, 64, 16}) {
-    sum = sum + VImage::perlin(kWidth, kHeight, VImage::option()->set("cell_size", cell)->set("seed", seed++)) *
-                    amplitude;
+    sum = sum +
+          VImage::perlin(kWidth, kHeight, VImage::option()->set("cell_size", cell)->set("seed", seed++)) * amplitude;
     amplitude *= 0.5;
   }
   return sum;
@@ -111,8 +111,7 @@ lv::EditorViewController* visibleEditor() {
 
 // Ends the session at once (no animation), as "Cancel" does once the editor has gone.
 void closeEditor() {
-  if (lv::ViewController* root = lv::Application::shared().rootViewController())
-    root->dismissViewController(false);
+  if (lv::ViewController* root = lv::Application::shared().rootViewController()) root->dismissViewController(false);
   app().host->wait(0.1);
   lv::CommonMethodsHelper::clearSavedImages();
 }
@@ -233,8 +232,12 @@ void BM_MemcpyPicture(benchmark::State& state) {
 
 constexpr int kRepetitions = 5;
 
-#define LV_EDITOR_BENCH(fn)                                                                         \
-  BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(kRepetitions) \
+#define LV_EDITOR_BENCH(fn)           \
+  BENCHMARK(fn)                       \
+      ->Unit(benchmark::kMillisecond) \
+      ->UseRealTime()                 \
+      ->MinTime(0.5)                  \
+      ->Repetitions(kRepetitions)     \
       ->ReportAggregatesOnly(true)
 
 LV_EDITOR_BENCH(BM_OpenInEditor);

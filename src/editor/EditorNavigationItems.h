@@ -30,7 +30,7 @@ class EditorNavigationItems {
   static std::shared_ptr<BarButtonItem> titled(const std::string& title, bool pad, Control::Action action);
   // A pictured button named `label` for assistive tools and scripts.
   static std::shared_ptr<BarButtonItem> pictured(const std::string& imageName, const std::string& label, bool pad,
-                                                  Control::Action action);
+                                                 Control::Action action);
   // The iPad's empty, inactive 10 × 30 button between share and reset.
   static std::shared_ptr<BarButtonItem> spacer();
 };

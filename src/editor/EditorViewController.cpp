@@ -69,8 +69,8 @@ EditorViewController::EditorViewController(const Image& image, std::shared_ptr<E
 EditorViewController::~EditorViewController() {
   if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
   if (mainContainerScrollView_) mainContainerScrollView_->setDelegate(nullptr);
-  for (std::shared_ptr<View>* pad : {&viewColorPad_, &viewFreeDrawShape_, &viewCurveDrawShape_, &viewImageCropper_,
-                                     &viewMagnify_})
+  for (std::shared_ptr<View>* pad :
+       {&viewColorPad_, &viewFreeDrawShape_, &viewCurveDrawShape_, &viewImageCropper_, &viewMagnify_})
     closePad(*pad);
   closePad(viewNumberPad_);
   closePad(viewRotationToolPad_);
@@ -470,7 +470,9 @@ void EditorViewController::tabbarOptionClick(View& sender) {
 bool EditorViewController::isEditingMarkerOn() {
   View* screen = view().get();
   const auto inScreen = [screen](const View* pad) { return pad && pad->isDescendantOfView(screen); };
-  const auto inPicture = [this](const View* pad) { return pad && imageView_ && pad->isDescendantOfView(imageView_.get()); };
+  const auto inPicture = [this](const View* pad) {
+    return pad && imageView_ && pad->isDescendantOfView(imageView_.get());
+  };
   const bool toolOpen = inScreen(viewFreeDrawShape_.get()) || inScreen(viewNumberPad_.get()) ||
                         inScreen(viewRotationToolPad_.get()) || inScreen(viewCurveDrawShape_.get()) ||
                         inScreen(viewTextPad_.get()) || inScreen(viewBlurImage_.get()) ||

@@ -162,8 +162,7 @@ class EditorViewController : public BaseViewController,
   virtual std::shared_ptr<View> makeColorPad(const Rect& frame, const Color& color, float width);
   virtual std::shared_ptr<View> makeShapeCanvas(const Rect& frame, int shapeType, const Color& color, float width);
   virtual std::shared_ptr<ImagePadView> makeNumberPad(const Rect& frame, const Image& image);
-  virtual std::shared_ptr<View> makeCurveCanvas(const Rect& frame, const Image& image, const Color& color,
-                                                float width);
+  virtual std::shared_ptr<View> makeCurveCanvas(const Rect& frame, const Image& image, const Color& color, float width);
   virtual std::shared_ptr<ImagePadView> makeTextPad(const Rect& frame, const Image& image);
   virtual std::shared_ptr<View> makeImageCropper(const Image& image, Size maxSize, int buttonTag, const Rect& rect);
   virtual std::shared_ptr<ImagePadView> makeBlurPad(const Rect& frame, const Image& image);

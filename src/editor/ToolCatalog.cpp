@@ -12,8 +12,7 @@ namespace {
 using E = EditorViewController;
 
 const std::array<ToolCatalogEntry, 14> kTools = {{
-    {1, "Color", "color.png", "color_iPhone.png", "Color", ToolDispatch::overlay,
-     [](E& e) { e.showColorPallete(); }},
+    {1, "Color", "color.png", "color_iPhone.png", "Color", ToolDispatch::overlay, [](E& e) { e.showColorPallete(); }},
     {2, "Draw", "draw.png", "draw_iPhone.png", "Draw", ToolDispatch::drawing,
      [](E& e) { e.drawShapeViewWithTexture(2); }},
     {3, "Arrow", "arrow.png", "arrow_iPhone.png", "Arrow", ToolDispatch::drawing,
@@ -32,12 +31,9 @@ const std::array<ToolCatalogEntry, 14> kTools = {{
      [](E& e) { e.openRotatationOptions(); }},
     {10, "Curv", "curv.png", "curv_iPhone.png", "Curve", ToolDispatch::drawing,
      [](E& e) { e.drawShapeWithCurveOption(); }},
-    {11, "Text", "text.png", "text_iPhone.png", "Text", ToolDispatch::guarded,
-     [](E& e) { e.openDragableTextView(); }},
-    {12, "Crop", "crop.png", "crop_iPhone.png", "Crop", ToolDispatch::guarded,
-     [](E& e) { e.cropImageToolIntiate(); }},
-    {13, "Blur", "blur.png", "blur_iPhone.png", "Blur", ToolDispatch::guarded,
-     [](E& e) { e.blurImageToolInitiate(); }},
+    {11, "Text", "text.png", "text_iPhone.png", "Text", ToolDispatch::guarded, [](E& e) { e.openDragableTextView(); }},
+    {12, "Crop", "crop.png", "crop_iPhone.png", "Crop", ToolDispatch::guarded, [](E& e) { e.cropImageToolIntiate(); }},
+    {13, "Blur", "blur.png", "blur_iPhone.png", "Blur", ToolDispatch::guarded, [](E& e) { e.blurImageToolInitiate(); }},
     {14, "Focus", "focus.png", "focus_iPhone.png", "Focus", ToolDispatch::unguarded,
      [](E& e) { e.magnifyImageToolInitiate(); }},
 }};

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/BaseViewController.h"
 #include "app/AppInfo.h"
+#include "app/BaseViewController.h"
 #include "app/PreferencesHelper.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
@@ -25,7 +25,7 @@ TEST(AppDelegateTest, FirstLaunchStoresTheDefaultsAndShowsTheRootScreen) {
   // Only the keys of the launch sequence, and they are on disk.
   PreferencesStore stored(dir.path());
   EXPECT_EQ(stored.keys(), (std::vector<std::string>{"ISANOTHERRUN", "SaveImageAutomatically",
-                                                      "SavedImageAutomaticallyVal", "TOOLORDERS", "deviceinfo"}));
+                                                     "SavedImageAutomaticallyVal", "TOOLORDERS", "deviceinfo"}));
   EXPECT_EQ(PreferencesHelper::getAppVersionPreference(), appBundleVersion());
 
   Application& app = Application::shared();

@@ -74,7 +74,6 @@ class EditorTest : public ::testing::Test {
 
 // ---- Implementation ----
 
-
 inline EditorTest::EditorTest() : host_([] { return createLorvaneApp(); }) {
   host_.setPreferencesFolder(dir_ / "prefs");
   host_.setPhotoLibraryFolder(libraryFolder());

@@ -1,6 +1,8 @@
 // The rotate tool: its button row, the four operations compounding on the
 // previous result, the re-fit after each press, and what "Apply" takes.
 
+#include "tools/image/RotateToolView.h"
+
 #include <gtest/gtest.h>
 
 #include "editor/EditorFixture.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/PixelAssert.h"
-#include "tools/image/RotateToolView.h"
 
 namespace lv::test {
 namespace {
@@ -80,11 +81,16 @@ TEST_F(RotateToolViewTest, EachOperationMovesThePixelsWhereItSays) {
     int tag;
     Image expected;
   };
+  // Where each pixel of the result comes from in the 40 x 30 original.
+  const auto left = [](int x, int y) { return std::pair{39 - y, x}; };
+  const auto right = [](int x, int y) { return std::pair{y, 29 - x}; };
+  const auto upsideDown = [](int x, int y) { return std::pair{x, 29 - y}; };
+  const auto sideways = [](int x, int y) { return std::pair{39 - x, y}; };
   const Case cases[] = {
-      {RotateToolView::kRotateLeft, remapped(o, 30, 40, [](int x, int y) { return std::pair{39 - y, x}; })},
-      {RotateToolView::kRotateRight, remapped(o, 30, 40, [](int x, int y) { return std::pair{y, 29 - x}; })},
-      {RotateToolView::kFlipVertical, remapped(o, 40, 30, [](int x, int y) { return std::pair{x, 29 - y}; })},
-      {RotateToolView::kFlipHorizontal, remapped(o, 40, 30, [](int x, int y) { return std::pair{39 - x, y}; })},
+      {RotateToolView::kRotateLeft, remapped(o, 30, 40, left)},
+      {RotateToolView::kRotateRight, remapped(o, 30, 40, right)},
+      {RotateToolView::kFlipVertical, remapped(o, 40, 30, upsideDown)},
+      {RotateToolView::kFlipHorizontal, remapped(o, 40, 30, sideways)},
   };
   for (const Case& c : cases) {
     auto p = pad(o);

@@ -44,7 +44,8 @@ Result<ShareActivityOutcome> completedOr(const Status& s) {
 // if the queue no longer takes work, reports that at the next turn of the loop.
 void inBackground(std::function<Status()> work, ShareSheetActivity::Completion done) {
   auto shared = std::make_shared<ShareSheetActivity::Completion>(std::move(done));
-  const bool queued = BackgroundQueue::global().async(std::move(work), [shared](Status s) { (*shared)(completedOr(s)); });
+  const bool queued =
+      BackgroundQueue::global().async(std::move(work), [shared](Status s) { (*shared)(completedOr(s)); });
   if (!queued) RunLoop::main().async([shared] { (*shared)(Error{"The app is shutting down."}); });
 }
 
@@ -52,8 +53,8 @@ void inBackground(std::function<Status()> work, ShareSheetActivity::Completion d
 Result<std::filesystem::path> privateTempFolder() {
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   std::error_code ec;
-  const std::filesystem::path base = runtime && *runtime == '/' ? std::filesystem::path(runtime)
-                                                                : std::filesystem::temp_directory_path(ec);
+  const std::filesystem::path base =
+      runtime && *runtime == '/' ? std::filesystem::path(runtime) : std::filesystem::temp_directory_path(ec);
   if (ec) return Error{"There is no folder for temporary files."};
   std::string pattern = (base / "lorvane-mail-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return Error{"A temporary folder cannot be made in " + base.string() + "."};

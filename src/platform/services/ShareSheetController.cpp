@@ -225,8 +225,7 @@ void ShareSheetController::performActivity(ShareSheetActivity& activity) {
   });
 }
 
-void ShareSheetController::activityFinished(ShareSheetActivity& activity,
-                                            const Result<ShareActivityOutcome>& outcome) {
+void ShareSheetController::activityFinished(ShareSheetActivity& activity, const Result<ShareActivityOutcome>& outcome) {
   setPerforming(nullptr);
   if (!outcome) {
     auto alert = AlertController::create("Alert", outcome.reason());

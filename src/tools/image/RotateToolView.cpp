@@ -57,11 +57,20 @@ void RotateToolView::rotateWithTag(int tag) {
   const Image source = imgModified_ ? imgModified_ : imgOrignal_;
   Image turned;
   switch (tag) {
-    case kRotateLeft: turned = imageRotatedByDegrees(source, -90); break;
-    case kRotateRight: turned = imageRotatedByDegrees(source, 90); break;
-    case kFlipVertical: turned = imageRotatedByAxis(source, 1); break;
-    case kFlipHorizontal: turned = imageRotatedByAxis(source, 2); break;
-    default: return;
+    case kRotateLeft:
+      turned = imageRotatedByDegrees(source, -90);
+      break;
+    case kRotateRight:
+      turned = imageRotatedByDegrees(source, 90);
+      break;
+    case kFlipVertical:
+      turned = imageRotatedByAxis(source, 1);
+      break;
+    case kFlipHorizontal:
+      turned = imageRotatedByAxis(source, 2);
+      break;
+    default:
+      return;
   }
   if (!turned) return;
   imgModified_ = turned;
