@@ -18,6 +18,7 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "support/BenchSupport.h"
 #include "imaging/BlurEffects.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/ImageProcessing.h"
@@ -103,18 +104,6 @@ LV_BLUR_BENCH(BM_LibvipsGaussblur);
 LV_BLUR_BENCH(BM_LightEffectFullScreen);
 LV_BLUR_BENCH(BM_ApplyBlurEffectSquare);
 
-// Prints the usual table and remembers each benchmark's median time.
-class MedianCollector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;  // milliseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,33 +111,16 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  MedianCollector reporter;
+  lv::bench::MedianCollector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  struct Pair {
-    const char* what;
-    const char* ours;
-    const char* reference;
-    double goal;
-  };
-  const Pair pairs[] = {
+  const std::vector<lv::bench::RatioPair> pairs = {
       {"three box passes / libvips gaussblur", "BM_ThreeBoxPasses", "BM_LibvipsGaussblur", 0.25},
       {"(info) light effect / three box passes", "BM_LightEffectFullScreen", "BM_ThreeBoxPasses", 0},
   };
   std::printf("\nBlur benchmark, %d x %d pixels, kernel %d, medians of %d repetitions\n\n", kWidth, kHeight, kKernel,
               kRepetitions);
-  std::printf("%-42s %10s %10s %7s %6s  %s\n", "ratio", "ours ms", "ref ms", "ratio", "goal", "");
-  for (const Pair& p : pairs) {
-    const auto ours = reporter.medians.find(p.ours);
-    const auto ref = reporter.medians.find(p.reference);
-    if (ours == reporter.medians.end() || ref == reporter.medians.end() || ref->second <= 0) continue;
-    const double ratio = ours->second / ref->second;
-    if (p.goal > 0)
-      std::printf("%-42s %10.1f %10.1f %7.2f %6.1f  %s\n", p.what, ours->second, ref->second, ratio, p.goal,
-                  ratio <= p.goal ? "met" : "NOT MET");
-    else
-      std::printf("%-42s %10.1f %10.1f %7.2f %6s\n", p.what, ours->second, ref->second, ratio, "-");
-  }
+  lv::bench::printRatioTable(reporter, pairs);
   if (const auto square = reporter.medians.find("BM_ApplyBlurEffectSquare"); square != reporter.medians.end())
     std::printf("%-42s %10.2f ms\n", "applyBlurEffect, 60 x 60 points at scale 2", square->second);
   std::printf("\n");

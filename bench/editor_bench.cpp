@@ -26,6 +26,7 @@
 #include "editor/EditorViewController.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
+#include "support/BenchSupport.h"
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
@@ -46,38 +47,6 @@ std::string photoPath() {
   return std::string(LV_BENCH_DIR) + "/photo-6000x4000-q90-orientation6.jpg";
 }
 
-// Fractal noise: layers of Perlin noise from coarse to fine, each half as strong.
-VImage fractal(int seed) {
-  VImage sum = VImage::black(kWidth, kHeight);
-  double amplitude = 1.0;
-  for (int cell : {1024, 256, 64, 16}) {
-    sum = sum +
-          VImage::perlin(kWidth, kHeight, VImage::option()->set("cell_size", cell)->set("seed", seed++)) * amplitude;
-    amplitude *= 0.5;
-  }
-  return sum;
-}
-
-// The picture benchmark's synthetic photo (shading, texture at several scales,
-// grain), saved with EXIF orientation 6 as a camera held upright writes it.
-void makePhoto(const std::string& path) {
-  std::printf("Making the benchmark photo %s (once)...\n", path.c_str());
-  VImage xy = VImage::xyz(kWidth, kHeight);
-  VImage shade = 1.0 - xy[1] / double(kHeight) * 0.5 - xy[0] / double(kWidth) * 0.2;
-  VImage channels[3];
-  const double base[3] = {150, 140, 120};
-  for (int c = 0; c < 3; ++c) {
-    const VImage grain = VImage::gaussnoise(kWidth, kHeight, VImage::option()->set("sigma", 4.0)->set("mean", 0.0));
-    channels[c] = shade * base[c] + fractal(10 * c + 1) * 70 + grain;
-  }
-  VImage photo = VImage::bandjoin({channels[0], channels[1], channels[2]})
-                     .cast(VIPS_FORMAT_UCHAR)
-                     .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-  photo.set("orientation", 6);
-  const std::string temp = path + ".part.jpg";
-  photo.jpegsave(temp.c_str(), VImage::option()->set("Q", 90));
-  std::filesystem::rename(temp, path);
-}
 
 // The app in the headless host, launched once for every benchmark.
 struct App {
@@ -88,7 +57,7 @@ struct App {
 App& app() {
   static App* a = [] {
     lv::ImageCodec::initialize();
-    if (!std::filesystem::exists(photoPath())) makePhoto(photoPath());
+    if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight, 6);
     auto* made = new App;
     made->folder = std::filesystem::path(LV_BENCH_DIR) / "editor-bench-home";
     std::filesystem::remove_all(made->folder);
@@ -248,18 +217,6 @@ LV_EDITOR_BENCH(BM_StepDisplayCopy);
 LV_EDITOR_BENCH(BM_ApplyAfterOneOverlay);
 LV_EDITOR_BENCH(BM_MemcpyPicture);
 
-// Prints the usual table and remembers each benchmark's median time.
-class MedianCollector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;  // milliseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,16 +224,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   app();  // make the photo and launch the app before anything is timed
 
-  MedianCollector reporter;
+  lv::bench::MedianCollector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  struct Pair {
-    const char* what;
-    const char* ours;
-    const char* reference;
-    double goal;
-  };
-  const Pair pairs[] = {
+  const std::vector<lv::bench::RatioPair> pairs = {
       {"open in the editor / libvips decode", "BM_OpenInEditor", "BM_LibvipsDecodeToMemory", 1.5},
       {"(info) load the file / libvips decode", "BM_StepLoadFile", "BM_LibvipsDecodeToMemory", 0},
       {"(info) fixOrientation / libvips decode", "BM_StepFixOrientation", "BM_LibvipsDecodeToMemory", 0},
@@ -285,21 +236,7 @@ int main(int argc, char** argv) {
   };
   std::printf("\nEditor benchmark, %d x %d JPEG quality 90, EXIF orientation 6 (%s), medians of %d repetitions\n\n",
               kWidth, kHeight, photoPath().c_str(), kRepetitions);
-  std::printf("%-42s %10s %10s %7s %6s  %s\n", "ratio", "ours ms", "ref ms", "ratio", "goal", "");
-  int shown = 0;
-  for (const Pair& p : pairs) {
-    const auto ours = reporter.medians.find(p.ours);
-    const auto ref = reporter.medians.find(p.reference);
-    if (ours == reporter.medians.end() || ref == reporter.medians.end() || ref->second <= 0) continue;
-    const double ratio = ours->second / ref->second;
-    ++shown;
-    if (p.goal > 0)
-      std::printf("%-42s %10.1f %10.1f %7.2f %6.1f  %s\n", p.what, ours->second, ref->second, ratio, p.goal,
-                  ratio <= p.goal ? "met" : "NOT MET");
-    else
-      std::printf("%-42s %10.1f %10.1f %7.2f %6s\n", p.what, ours->second, ref->second, ratio, "-");
-  }
-  if (shown == 0) std::printf("(no pair was run: a --benchmark_filter left one side out)\n");
+  lv::bench::printRatioTable(reporter, pairs);
   std::printf("\n");
   // Tear the app down before libvips and the statics go.
   app().host.reset();

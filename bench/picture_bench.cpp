@@ -23,6 +23,7 @@
 #include <vector>
 #include <vips/vips8>
 
+#include "support/BenchSupport.h"
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
@@ -39,37 +40,6 @@ std::string photoPath() {
   return std::string(LV_BENCH_DIR) + "/photo-6000x4000-q90.jpg";
 }
 
-// Fractal noise: layers of Perlin noise from coarse to fine, each half as strong.
-VImage fractal(int seed) {
-  VImage sum = VImage::black(kWidth, kHeight);
-  double amplitude = 1.0;
-  for (int cell : {1024, 256, 64, 16}) {
-    sum = sum + VImage::perlin(kWidth, kHeight, VImage::option()->set("cell_size", cell)->set("seed", seed++)) *
-                    amplitude;
-    amplitude *= 0.5;
-  }
-  return sum;
-}
-
-void makePhoto(const std::string& path) {
-  std::printf("Making the benchmark photo %s (once)...\n", path.c_str());
-  // A sky-to-ground shading, lit from the left, with colour detail at several
-  // scales and a little sensor grain: it compresses like a camera picture.
-  VImage xy = VImage::xyz(kWidth, kHeight);
-  VImage shade = 1.0 - xy[1] / double(kHeight) * 0.5 - xy[0] / double(kWidth) * 0.2;
-  VImage channels[3];
-  const double base[3] = {150, 140, 120};
-  for (int c = 0; c < 3; ++c) {
-    const VImage grain = VImage::gaussnoise(kWidth, kHeight, VImage::option()->set("sigma", 4.0)->set("mean", 0.0));
-    channels[c] = shade * base[c] + fractal(10 * c + 1) * 70 + grain;
-  }
-  VImage photo = VImage::bandjoin({channels[0], channels[1], channels[2]})
-                     .cast(VIPS_FORMAT_UCHAR)
-                     .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
-  const std::string temp = path + ".part.jpg";
-  photo.jpegsave(temp.c_str(), VImage::option()->set("Q", 90)->set("strip", true));
-  std::filesystem::rename(temp, path);
-}
 
 struct Inputs {
   std::string path;
@@ -96,7 +66,7 @@ Inputs& inputs() {
     lv::ImageCodec::initialize();
     auto* made = new Inputs;
     made->path = photoPath();
-    if (!std::filesystem::exists(made->path)) makePhoto(made->path);
+    if (!std::filesystem::exists(made->path)) lv::bench::makeSyntheticPhoto(made->path, kWidth, kHeight);
     auto loaded = lv::ImageCodec::loadFile(made->path);
     if (!loaded) {
       std::fprintf(stderr, "cannot load %s: %s\n", made->path.c_str(), loaded.reason().c_str());
@@ -215,18 +185,6 @@ LV_PICTURE_BENCH(BM_AddImageFullSizeOverlay);
 LV_PICTURE_BENCH(BM_MemcpyPicture);
 LV_PICTURE_BENCH(BM_CopyIntoNewBitmap);
 
-// Prints the usual table and remembers each benchmark's median time.
-class MedianCollector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;  // milliseconds
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -234,16 +192,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   inputs();  // make and load the photo before anything is timed
 
-  MedianCollector reporter;
+  lv::bench::MedianCollector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  struct Pair {
-    const char* what;
-    const char* ours;
-    const char* reference;
-    double goal;
-  };
-  const Pair pairs[] = {
+  const std::vector<lv::bench::RatioPair> pairs = {
       {"load into Image / libvips decode", "BM_LoadIntoImage", "BM_LibvipsDecodeToMemory", 1.3},
       {"(info) load into Image / libvips decode only", "BM_LoadIntoImage", "BM_LibvipsDecodeOnly", 0},
       {"imageRotatedByDegrees 90 / libvips rot90", "BM_ImageRotatedBy90", "BM_LibvipsRot90ToMemory", 1.0},
@@ -252,21 +204,7 @@ int main(int argc, char** argv) {
   };
   std::printf("\nPicture benchmark, %d x %d JPEG quality 90 (%s), medians of %d repetitions\n\n", kWidth, kHeight,
               inputs().path.c_str(), kRepetitions);
-  std::printf("%-42s %10s %10s %7s %6s  %s\n", "ratio", "ours ms", "ref ms", "ratio", "goal", "");
-  int shown = 0;
-  for (const Pair& p : pairs) {
-    const auto ours = reporter.medians.find(p.ours);
-    const auto ref = reporter.medians.find(p.reference);
-    if (ours == reporter.medians.end() || ref == reporter.medians.end() || ref->second <= 0) continue;
-    const double ratio = ours->second / ref->second;
-    ++shown;
-    if (p.goal > 0)
-      std::printf("%-42s %10.1f %10.1f %7.2f %6.1f  %s\n", p.what, ours->second, ref->second, ratio, p.goal,
-                  ratio <= p.goal ? "met" : "NOT MET");
-    else
-      std::printf("%-42s %10.1f %10.1f %7.2f %6s\n", p.what, ours->second, ref->second, ratio, "-");
-  }
-  if (shown == 0) std::printf("(no pair was run: a --benchmark_filter left one side out)\n");
+  lv::bench::printRatioTable(reporter, pairs);
   std::printf("\n");
   benchmark::Shutdown();
   // The ratios are reported, not enforced: a busy machine should not fail a run.
