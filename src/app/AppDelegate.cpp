@@ -5,6 +5,7 @@
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/NavigationController.h"
 #include "sources/HomeViewController.h"
+#include "tools/ToolCatalogRows.h"
 
 namespace lv {
 
@@ -21,6 +22,7 @@ void AppDelegate::styleNavigationBars() {
 }
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions() {
+  installToolCatalog();
   runLaunchPreferenceSteps();
   Application& app = Application::shared();
   window_ = app.keyWindowShared();

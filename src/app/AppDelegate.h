@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/BaseViewController.h"
+#include "base/BaseViewController.h"
 
 namespace lv {
 

@@ -1,7 +1,7 @@
 #include "app/LaunchPreferences.h"
 
-#include "app/InitialSetupHelper.h"
-#include "app/PreferencesHelper.h"
+#include "base/InitialSetupHelper.h"
+#include "base/PreferencesHelper.h"
 
 namespace lv {
 

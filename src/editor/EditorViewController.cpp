@@ -1,10 +1,8 @@
 #include "editor/EditorViewController.h"
 
-#include "app/InitialSetupHelper.h"
-#include "app/PreferencesHelper.h"
-#include "editor/ColorPadPanel.h"
+#include "base/InitialSetupHelper.h"
+#include "base/PreferencesHelper.h"
 #include "editor/CommonMethodsHelper.h"
-#include "editor/DrawingCanvas.h"
 #include "editor/EditorNavigationItems.h"
 #include "editor/EditorToolBar.h"
 #include "editor/SharedModel.h"
@@ -20,7 +18,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "tools/image/RotateToolView.h"
 
 namespace lv {
 
@@ -30,26 +27,16 @@ namespace {
 // below it.
 constexpr double kNavigationBarBottom = 64;
 constexpr double kMaximumZoom = 5;
-// The view tags by which the shape canvas and the crop view are found again.
-constexpr int kShapeCanvasTag = 100;
-constexpr int kImageCropperTag = 101;
 constexpr double kHideBarDuration = 0.2;
+
+// "Apply" takes the result of the first open pad in this order.
+constexpr PadRole kApplyOrder[] = {PadRole::imageCropper, PadRole::rotatePad, PadRole::numberPad,
+                                   PadRole::textPad,      PadRole::blurPad,   PadRole::magnifier};
 
 bool isPad() { return Device::current().isPad(); }
 double bottomInset() { return SharedModel::sharedInstance().edgeInset().bottom; }
 
-void closePad(std::shared_ptr<View>& pad) {
-  if (!pad) return;
-  pad->removeFromSuperview();
-  pad.reset();
-}
-
-template <class Pad>
-void closePad(std::shared_ptr<Pad>& pad) {
-  if (!pad) return;
-  pad->removeFromSuperview();
-  pad.reset();
-}
+ToolPad* asToolPad(View* view) { return dynamic_cast<ToolPad*>(view); }
 
 }  // namespace
 
@@ -69,13 +56,10 @@ EditorViewController::EditorViewController(const Image& image, std::shared_ptr<E
 EditorViewController::~EditorViewController() {
   if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
   if (mainContainerScrollView_) mainContainerScrollView_->setDelegate(nullptr);
-  for (std::shared_ptr<View>* pad :
-       {&viewColorPad_, &viewFreeDrawShape_, &viewCurveDrawShape_, &viewImageCropper_, &viewMagnify_})
-    closePad(*pad);
-  closePad(viewNumberPad_);
-  closePad(viewRotationToolPad_);
-  closePad(viewTextPad_);
-  closePad(viewBlurImage_);
+  for (std::shared_ptr<View>& pad : pads_) {
+    if (pad) pad->removeFromSuperview();
+    pad.reset();
+  }
   if (imageView_) imageView_->removeFromSuperview();
   if (mainContainerScrollView_) mainContainerScrollView_->removeFromSuperview();
   if (tabbarScrollView_) tabbarScrollView_->removeFromSuperview();
@@ -166,15 +150,22 @@ void EditorViewController::loadImageInContainer() {
   imageView_->setFrame(Rect(x, y, fitted.width, fitted.height));
 
   if (!isPad()) return;
-  // The iPad turned: bring an open tool back over the re-fitted picture.
-  if (View* cropper = imageView_->viewWithTag(kImageCropperTag); cropper && cropper != imageView_.get()) {
-    cropper->removeFromSuperview();
-    viewImageCropper_.reset();
-    cropImageToolIntiate();
-  } else if (viewFreeDrawShape_) {
-    viewFreeDrawShape_->setFrame(canvasFrame());
-  } else if (viewCurveDrawShape_) {
-    viewCurveDrawShape_->setFrame(canvasFrame());
+  // The iPad turned: bring an open tool back over the re-fitted picture. A pad
+  // that lives inside the picture view and asks for it is rebuilt on the new
+  // geometry; a pad over the picture follows its frame.
+  for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
+    View* pad = padForRole(tool.role);
+    if (!pad || !tool.reopenOnRefit || pad->superview() != imageView_.get()) continue;
+    pad->removeFromSuperview();
+    pads_[static_cast<int>(tool.role)].reset();
+    openToolPad(tool);
+    return;
+  }
+  for (PadRole role : {PadRole::shapeCanvas, PadRole::curveCanvas}) {
+    if (View* canvas = padForRole(role)) {
+      canvas->setFrame(canvasFrame());
+      return;
+    }
   }
 }
 
@@ -257,25 +248,24 @@ void EditorViewController::onClickEditor(Control&) {
 }
 
 void EditorViewController::onClickApply(Control&) {
-  // The open pad's result, in this order: crop view, then the rotate, number,
-  // text and blur pads and the magnifier. The crop view and the magnifier are
-  // not image pads and give their results through their own calls.
-  ImagePadView* resultPad = viewRotationToolPad_ ? static_cast<ImagePadView*>(viewRotationToolPad_.get())
-                            : viewNumberPad_     ? viewNumberPad_.get()
-                            : viewTextPad_       ? viewTextPad_.get()
-                            : viewBlurImage_     ? viewBlurImage_.get()
-                                                 : nullptr;
-  if (resultPad)
-    resultImage_ = resultPad->getResultImage();
-  else if (modifiedImage_)
+  // The first open pad of the apply order gives the result; with none open, the
+  // work in progress (a canvas's composite) does.
+  ToolPad* resultPad = nullptr;
+  for (PadRole role : kApplyOrder)
+    if ((resultPad = toolPadForRole(role))) break;
+  if (resultPad) {
+    if (std::optional<Image> result = resultPad->resultForApply(); result && *result) resultImage_ = *result;
+  } else if (modifiedImage_) {
     resultImage_ = modifiedImage_;
+  }
   resetEditorComponents();
   restartUndoStack();
   loadImageInContainer();
 }
 
 void EditorViewController::onClickUndo(Control&) {
-  if (DrawingCanvas* curve = curveCanvas()) curve->resetDrawer();
+  for (const std::shared_ptr<View>& pad : pads_)
+    if (ToolPad* open = asToolPad(pad.get())) open->undoTapped();
   modifiedImage_ = CommonMethodsHelper::getLastSavedImage();
   loadImageInContainer();
 }
@@ -320,26 +310,21 @@ void EditorViewController::resetEditorComponents() {
   removeAllToolsFromContainer();
 }
 
-void EditorViewController::removeAllToolsFromContainer() {
-  closePad(viewColorPad_);
-  closePad(viewFreeDrawShape_);
-  closePad(viewNumberPad_);
-  closePad(viewRotationToolPad_);
-  if (viewCurveDrawShape_) {
-    // A curve survives leaving the curve tool by any route: what was drawn
-    // becomes the work in progress.
-    std::shared_ptr<View> curve = viewCurveDrawShape_;
-    curve->removeFromSuperview();
-    if (auto* canvas = dynamic_cast<DrawingCanvas*>(curve.get()); canvas && canvas->isFirstLayerGenerated()) {
-      modifiedImage_ = canvas->getResultImage();
+void EditorViewController::closePad(PadRole role) {
+  std::shared_ptr<View> pad = pads_[static_cast<int>(role)];
+  if (!pad) return;
+  pad->removeFromSuperview();
+  if (ToolPad* closing = asToolPad(pad.get())) {
+    if (std::optional<Image> kept = closing->resultOnClose(); kept && *kept) {
+      modifiedImage_ = *kept;
       loadImageInContainer();
     }
-    viewCurveDrawShape_.reset();
   }
-  closePad(viewTextPad_);
-  closePad(viewImageCropper_);
-  closePad(viewBlurImage_);
-  closePad(viewMagnify_);
+  pads_[static_cast<int>(role)].reset();
+}
+
+void EditorViewController::removeAllToolsFromContainer() {
+  for (int role = 0; role < kPadRoleCount; ++role) closePad(static_cast<PadRole>(role));
   if (imageView_) {
     const auto rest = imageView_->subviews();
     for (const auto& sub : rest) sub->removeFromSuperview();
@@ -445,13 +430,13 @@ void EditorViewController::tabbarOptionClick(View& sender) {
   switch (tool->dispatch) {
     case ToolDispatch::overlay:
       updateNavigationItemsWithEditingModeWithUndo(true, true);
-      tool->open(*this);
+      openToolPad(*tool);
       break;
     case ToolDispatch::drawing:
       removeAllToolsFromContainer();
       updateNavigationItemsWithEditingModeWithUndo(true, true);
       prefs.setIntegerForKey(tool->tag, PreferenceKey::editorSelectedControl);
-      tool->open(*this);
+      openToolPad(*tool);
       break;
     case ToolDispatch::guarded:
       // Refused: nothing changes, not even a flush.
@@ -461,7 +446,7 @@ void EditorViewController::tabbarOptionClick(View& sender) {
       removeAllToolsFromContainer();
       updateNavigationItemsWithEditingModeWithUndo(true, false);
       prefs.setIntegerForKey(0, PreferenceKey::editorSelectedControl);
-      tool->open(*this);
+      openToolPad(*tool);
       break;
   }
   PreferencesHelper::savedPreferences();
@@ -469,24 +454,22 @@ void EditorViewController::tabbarOptionClick(View& sender) {
 
 bool EditorViewController::isEditingMarkerOn() {
   View* screen = view().get();
-  const auto inScreen = [screen](const View* pad) { return pad && pad->isDescendantOfView(screen); };
-  const auto inPicture = [this](const View* pad) {
-    return pad && imageView_ && pad->isDescendantOfView(imageView_.get());
-  };
-  const bool toolOpen = inScreen(viewFreeDrawShape_.get()) || inScreen(viewNumberPad_.get()) ||
-                        inScreen(viewRotationToolPad_.get()) || inScreen(viewCurveDrawShape_.get()) ||
-                        inScreen(viewTextPad_.get()) || inScreen(viewBlurImage_.get()) ||
-                        inPicture(viewImageCropper_.get()) || inPicture(viewMagnify_.get());
-  if (!toolOpen) return false;
-  const DrawingCanvas* shape = shapeCanvas();
-  const DrawingCanvas* curve = curveCanvas();
-  if ((shape && shape->isFirstLayerGenerated()) || (curve && curve->isFirstLayerGenerated())) {
-    auto alert = AlertController::create("Alert", "Please apply these changes before use this control.");
-    alert->addAction({"OK", AlertActionStyle::Default, nullptr});
-    presentViewController(alert, true);
-    return true;
+  bool toolOpen = false;
+  bool unapplied = false;
+  for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
+    if (tool.placement == PadPlacement::overScreen) continue;
+    View* pad = padForRole(tool.role);
+    if (!pad) continue;
+    View* home = tool.placement == PadPlacement::insidePicture ? imageView_.get() : screen;
+    toolOpen = toolOpen || (home && pad->isDescendantOfView(home));
+    const ToolPad* open = asToolPad(pad);
+    unapplied = unapplied || (open && open->holdsUnappliedDrawing());
   }
-  return false;
+  if (!toolOpen || !unapplied) return false;
+  auto alert = AlertController::create("Alert", "Please apply these changes before use this control.");
+  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  presentViewController(alert, true);
+  return true;
 }
 
 // ---- Opening the pads ----
@@ -507,136 +490,85 @@ void EditorViewController::prepareAreaForTool(double maximumZoom) {
   mainContainerScrollView_->setZoomScale(1);
 }
 
-void EditorViewController::showColorPallete() {
-  if (!viewColorPad_) {
-    auto pad = makeColorPad(Device::current().screenBounds(), InitialSetupHelper::getColorPadDrawingColor(),
-                            InitialSetupHelper::getColorPadDrawingWidth());
-    if (!pad) return;
-    // Above the picture area and the tool bar, below any pad opened before.
-    view()->insertSubviewAtIndex(pad, 2);
-    viewColorPad_ = pad;
+Rect EditorViewController::padFrame(PadPlacement placement) const {
+  switch (placement) {
+    case PadPlacement::overScreen:
+      return Device::current().screenBounds();
+    case PadPlacement::overPicture:
+      return canvasFrame();
+    case PadPlacement::belowNavigationBar:
+      return imagePadFrame();
+    case PadPlacement::insidePicture:
+      return Rect(Point(), imageView_->frame().size);
   }
-  if (ColorPadPanel* panel = colorPanel()) panel->colorSelectionPadShow(true);
+  return {};
 }
 
-void EditorViewController::drawShapeViewWithTexture(int shapeType) {
-  prepareAreaForTool(kMaximumZoom);
-  auto canvas = makeShapeCanvas(canvasFrame(), shapeType, InitialSetupHelper::getColorPadDrawingColor(),
-                                InitialSetupHelper::getColorPadDrawingWidth());
-  if (!canvas) return;
-  imageView_->setBackgroundColor(canvasBackdropColor());
-  canvas->setTag(kShapeCanvasTag);
-  view()->addSubview(canvas);
-  viewFreeDrawShape_ = canvas;
-}
-
-void EditorViewController::openNumberPadForDrawing() {
-  prepareAreaForTool(kMaximumZoom);
-  auto pad = makeNumberPad(imagePadFrame(), getTargetImage());
+void EditorViewController::openToolPad(const ToolCatalogEntry& tool) {
+  std::shared_ptr<View>& slot = pads_[static_cast<int>(tool.role)];
+  if (tool.placement == PadPlacement::overScreen) {
+    // Made once; a later tap shows its panel again.
+    if (!slot && tool.make) {
+      auto pad = tool.make(request(tool));
+      if (!pad) return;
+      view()->insertSubviewAtIndex(pad, 2);
+      slot = pad;
+    }
+    if (ToolPad* open = asToolPad(slot.get())) open->colorSelectionPadShow(true);
+    return;
+  }
+  prepareAreaForTool(tool.maximumZoom);
+  if (!tool.make) return;
+  auto pad = tool.make(request(tool));
   if (!pad) return;
-  view()->addSubview(pad);
-  imageView_->setHidden(true);
-  viewNumberPad_ = pad;
+  if (tool.padTag) pad->setTag(tool.padTag);
+  if (tool.blueBackdrop) imageView_->setBackgroundColor(canvasBackdropColor());
+  if (tool.placement == PadPlacement::insidePicture)
+    imageView_->addSubview(pad);
+  else
+    view()->addSubview(pad);
+  if (tool.placement == PadPlacement::belowNavigationBar) imageView_->setHidden(true);
+  slot = pad;
 }
 
-void EditorViewController::openRotatationOptions() {
-  prepareAreaForTool(kMaximumZoom);
-  auto pad = ImagePadView::create<RotateToolView>(imagePadFrame(), getTargetImage());
-  view()->addSubview(pad);
-  imageView_->setHidden(true);
-  viewRotationToolPad_ = pad;
+PadRequest EditorViewController::request(const ToolCatalogEntry& tool) {
+  PadRequest r;
+  r.frame = padFrame(tool.placement);
+  r.image = getTargetImage();
+  r.color = InitialSetupHelper::getColorPadDrawingColor();
+  r.width = InitialSetupHelper::getColorPadDrawingWidth();
+  r.toolTag = tool.tag;
+  r.maxSize = imageView_->frame().size;
+  r.editor = std::shared_ptr<EditorPadHost>(shared_from_this(), static_cast<EditorPadHost*>(this));
+  return r;
 }
-
-void EditorViewController::drawShapeWithCurveOption() {
-  prepareAreaForTool(kMaximumZoom);
-  auto canvas = makeCurveCanvas(canvasFrame(), getTargetImage(), InitialSetupHelper::getColorPadDrawingColor(),
-                                InitialSetupHelper::getColorPadDrawingWidth());
-  if (!canvas) return;
-  view()->addSubview(canvas);
-  viewCurveDrawShape_ = canvas;
-}
-
-void EditorViewController::openDragableTextView() {
-  prepareAreaForTool(1);
-  auto pad = makeTextPad(imagePadFrame(), getTargetImage());
-  if (!pad) return;
-  view()->addSubview(pad);
-  imageView_->setHidden(true);
-  viewTextPad_ = pad;
-}
-
-void EditorViewController::cropImageToolIntiate() {
-  prepareAreaForTool(1);
-  const Rect iv = imageView_->frame();
-  auto cropper = makeImageCropper(getTargetImage(), iv.size, 0, Rect(0, 0, iv.width(), iv.height()));
-  if (!cropper) return;
-  cropper->setTag(kImageCropperTag);
-  imageView_->addSubview(cropper);
-  viewImageCropper_ = cropper;
-}
-
-void EditorViewController::blurImageToolInitiate() {
-  prepareAreaForTool(kMaximumZoom);
-  auto pad = makeBlurPad(imagePadFrame(), getTargetImage());
-  if (!pad) return;
-  view()->addSubview(pad);
-  imageView_->setHidden(true);
-  viewBlurImage_ = pad;
-}
-
-void EditorViewController::magnifyImageToolInitiate() {
-  prepareAreaForTool(1);
-  const Rect iv = imageView_->frame();
-  auto magnifier = makeMagnifier(Rect(0, 0, iv.width(), iv.height()), getTargetImage());
-  if (!magnifier) return;
-  imageView_->addSubview(magnifier);
-  viewMagnify_ = magnifier;
-}
-
-// The pads that are not built yet.
-std::shared_ptr<View> EditorViewController::makeColorPad(const Rect&, const Color&, float) { return nullptr; }
-std::shared_ptr<View> EditorViewController::makeShapeCanvas(const Rect&, int, const Color&, float) { return nullptr; }
-std::shared_ptr<ImagePadView> EditorViewController::makeNumberPad(const Rect&, const Image&) { return nullptr; }
-std::shared_ptr<View> EditorViewController::makeCurveCanvas(const Rect&, const Image&, const Color&, float) {
-  return nullptr;
-}
-std::shared_ptr<ImagePadView> EditorViewController::makeTextPad(const Rect&, const Image&) { return nullptr; }
-std::shared_ptr<View> EditorViewController::makeImageCropper(const Image&, Size, int, const Rect&) { return nullptr; }
-std::shared_ptr<ImagePadView> EditorViewController::makeBlurPad(const Rect&, const Image&) { return nullptr; }
-std::shared_ptr<View> EditorViewController::makeMagnifier(const Rect&, const Image&) { return nullptr; }
 
 // ---- What the pads report ----
 
-ColorPadPanel* EditorViewController::colorPanel() const { return dynamic_cast<ColorPadPanel*>(viewColorPad_.get()); }
-DrawingCanvas* EditorViewController::shapeCanvas() const {
-  return dynamic_cast<DrawingCanvas*>(viewFreeDrawShape_.get());
-}
-DrawingCanvas* EditorViewController::curveCanvas() const {
-  return dynamic_cast<DrawingCanvas*>(viewCurveDrawShape_.get());
-}
+ToolPad* EditorViewController::toolPadForRole(PadRole role) const { return asToolPad(padForRole(role)); }
 
 void EditorViewController::hideColorPanel() {
-  ColorPadPanel* panel = colorPanel();
+  ToolPad* panel = toolPadForRole(PadRole::colorPad);
   if (panel && panel->isColorPadVisible()) panel->colorSelectionPadShow(false);
 }
 
-void EditorViewController::updateCanvasesWithStoredColorAndWidth() {
+void EditorViewController::updatePadsWithStoredColorAndWidth() {
   const Color color = InitialSetupHelper::getColorPadDrawingColor();
   const float width = InitialSetupHelper::getColorPadDrawingWidth();
-  if (DrawingCanvas* shape = shapeCanvas()) shape->updateTextureDrawingColorBorderWidth(color, width);
-  if (DrawingCanvas* curve = curveCanvas()) curve->updateTextureDrawingColorBorderWidth(color, width);
+  for (PadRole role : {PadRole::shapeCanvas, PadRole::curveCanvas})
+    if (ToolPad* canvas = toolPadForRole(role)) canvas->drawingColorWidthChanged(color, width);
 }
 
 void EditorViewController::colorSelectedDelegateAction(const Color& color) {
   InitialSetupHelper::setColorDrawingColor(color);
   if (auto* colorButton = dynamic_cast<Button*>(tabbarScrollView_->viewWithTag(1)))
     colorButton->setTintColor(InitialSetupHelper::getColorPadDrawingColor());
-  updateCanvasesWithStoredColorAndWidth();
+  updatePadsWithStoredColorAndWidth();
 }
 
 void EditorViewController::widthSelectedDelegateAction(float width) {
   InitialSetupHelper::setColorDrawingWidth(width);
-  updateCanvasesWithStoredColorAndWidth();
+  updatePadsWithStoredColorAndWidth();
 }
 
 void EditorViewController::successfullyDrawnTextureDrawnLayer(const Texture_Image*, const Image& layer) {

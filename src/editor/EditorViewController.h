@@ -20,26 +20,26 @@
 //   auto editor = EditorViewController::create(picture, owner);
 //   home->presentViewController(NavigationController::create(editor), true);
 
+#include <array>
 #include <memory>
 
-#include "app/BaseViewController.h"
+#include "base/BaseViewController.h"
+#include "editor/EditorPadDelegates.h"
 #include "editor/EditorViewControllerDelegate.h"
+#include "editor/ToolPad.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ScrollView.h"
 
 namespace lv {
 
 class Button;
-class ColorPadPanel;
 class Control;
-class DrawingCanvas;
-class ImagePadView;
 class ImageView;
-class RotateToolView;
 class ShareSheetController;
-class Texture_Image;
+struct ToolCatalogEntry;
 
 class EditorViewController : public BaseViewController,
+                             public EditorPadHost,
                              public ScrollViewDelegate,
                              public PopoverPresentationControllerDelegate {
  public:
@@ -92,9 +92,9 @@ class EditorViewController : public BaseViewController,
   void resetEditorComponents();
   // Closes every pad.
   void removeAllToolsFromContainer();
-  // Clears the navigation bar and slides it away while the text pad needs the
-  // room, or brings it back in editing mode.
-  void hideNavigationBar(bool hide);
+  // hideNavigationBar (below, for the text pad) clears the navigation bar and
+  // slides it away while the text pad needs the room, or brings it back in
+  // editing mode.
 
   // ---- Tool bar and dispatch ----
   // Builds the tool bar's buttons from the stored tool order.
@@ -107,41 +107,23 @@ class EditorViewController : public BaseViewController,
   // shape or curve drawing has not been applied.
   bool isEditingMarkerOn();
 
-  // The tools' opening operations (the catalogue's opener column).
-  void showColorPallete();
-  void drawShapeViewWithTexture(int shapeType);
-  void openNumberPadForDrawing();
-  void openRotatationOptions();
-  void drawShapeWithCurveOption();
-  void openDragableTextView();
-  void cropImageToolIntiate();
-  void blurImageToolInitiate();
-  void magnifyImageToolInitiate();
+  // Opens the pad of a catalogue row (the catalogue's opener column): the
+  // picture area prepared, the pad made by the row's factory with the frame and
+  // picture its placement gives, and kept under its role.
+  void openToolPad(const ToolCatalogEntry& tool);
 
-  // ---- What the pads report ----
-  // The colour pad picked a colour or a width.
-  void colorSelectedDelegateAction(const Color& color);
-  void widthSelectedDelegateAction(float width);
-  // The shape canvas committed a stroke: `layer` is the canvas with the new
-  // shape, transparent elsewhere; the record describes the shape.
-  void successfullyDrawnTextureDrawnLayer(const Texture_Image* texture, const Image& layer);
-  // A touch began on the shape or curve canvas.
-  void touchDelegateAction();
-  // The curve canvas ended a stroke: the picture with the curve burnt in.
-  void successfullyDrawnCureve(const Image& image);
-  // The curve canvas turned with the iPad.
-  void updateImageAfterRotation(const Image& image);
+  // ---- What the pads report (EditorPadHost) ----
+  void colorSelectedDelegateAction(const Color& color) override;
+  void widthSelectedDelegateAction(float width) override;
+  void successfullyDrawnTextureDrawnLayer(const Texture_Image* texture, const Image& layer) override;
+  void touchDelegateAction() override;
+  void successfullyDrawnCureve(const Image& image) override;
+  void updateImageAfterRotation(const Image& image) override;
+  void hideNavigationBar(bool hide) override;
 
   // ---- Pads (none while closed) ----
-  View* viewColorPad() const { return viewColorPad_.get(); }
-  View* viewFreeDrawShape() const { return viewFreeDrawShape_.get(); }
-  ImagePadView* viewNumberPad() const { return viewNumberPad_.get(); }
-  RotateToolView* viewRotationToolPad() const { return viewRotationToolPad_.get(); }
-  View* viewCurveDrawShape() const { return viewCurveDrawShape_.get(); }
-  ImagePadView* viewTextPad() const { return viewTextPad_.get(); }
-  View* viewImageCropper() const { return viewImageCropper_.get(); }
-  ImagePadView* viewBlurImage() const { return viewBlurImage_.get(); }
-  View* viewMagnify() const { return viewMagnify_.get(); }
+  View* padForRole(PadRole role) const { return pads_[static_cast<int>(role)].get(); }
+  ToolPad* toolPadForRole(PadRole role) const;
 
   // ---- Delegates ----
   View* viewForZoomingInScrollView(ScrollView& scrollView) override;
@@ -152,21 +134,6 @@ class EditorViewController : public BaseViewController,
 
   // The platform's blue, which the picture view takes behind a shape canvas.
   static Color canvasBackdropColor() { return Color(0, 0, 1, 1); }
-
- protected:
-  // The pads' factories, called by the openers with the frame and picture the
-  // opening rule gives. The shape and curve canvases implement DrawingCanvas,
-  // the colour pad ColorPadPanel; every pad the editor delegates to gets the
-  // editor as its delegate here. A pad whose class is not built yet makes
-  // nothing, and its tool then opens nothing.
-  virtual std::shared_ptr<View> makeColorPad(const Rect& frame, const Color& color, float width);
-  virtual std::shared_ptr<View> makeShapeCanvas(const Rect& frame, int shapeType, const Color& color, float width);
-  virtual std::shared_ptr<ImagePadView> makeNumberPad(const Rect& frame, const Image& image);
-  virtual std::shared_ptr<View> makeCurveCanvas(const Rect& frame, const Image& image, const Color& color, float width);
-  virtual std::shared_ptr<ImagePadView> makeTextPad(const Rect& frame, const Image& image);
-  virtual std::shared_ptr<View> makeImageCropper(const Image& image, Size maxSize, int buttonTag, const Rect& rect);
-  virtual std::shared_ptr<ImagePadView> makeBlurPad(const Rect& frame, const Image& image);
-  virtual std::shared_ptr<View> makeMagnifier(const Rect& frame, const Image& image);
 
  private:
   void addMainContainerScrollView();
@@ -192,14 +159,16 @@ class EditorViewController : public BaseViewController,
   // The end of a session: the owner has been told; empty everything.
   void endSession();
   void shareSheetFinished(bool completed);
-  // The colour pad's panel and the open canvases, by their roles.
-  ColorPadPanel* colorPanel() const;
-  DrawingCanvas* shapeCanvas() const;
-  DrawingCanvas* curveCanvas() const;
+  // The frame a placement gives a pad, and what a row's factory is handed.
+  Rect padFrame(PadPlacement placement) const;
+  PadRequest request(const ToolCatalogEntry& tool);
+  // Takes a pad off the screen and drops it; a pad that hands a picture over on
+  // closing makes it the work in progress.
+  void closePad(PadRole role);
   // Hides the colour pad's panel when it shows.
   void hideColorPanel();
-  // Gives the open canvases the stored colour and width.
-  void updateCanvasesWithStoredColorAndWidth();
+  // Gives the open pads the stored colour and width.
+  void updatePadsWithStoredColorAndWidth();
 
   std::shared_ptr<EditorViewControllerDelegate> delegate_;
   Image originalImage_;
@@ -217,15 +186,7 @@ class EditorViewController : public BaseViewController,
   Image displayCopy_;
 
   // One reference per kind of pad, none while closed.
-  std::shared_ptr<View> viewColorPad_;
-  std::shared_ptr<View> viewFreeDrawShape_;
-  std::shared_ptr<ImagePadView> viewNumberPad_;
-  std::shared_ptr<RotateToolView> viewRotationToolPad_;
-  std::shared_ptr<View> viewCurveDrawShape_;
-  std::shared_ptr<ImagePadView> viewTextPad_;
-  std::shared_ptr<View> viewImageCropper_;
-  std::shared_ptr<ImagePadView> viewBlurImage_;
-  std::shared_ptr<View> viewMagnify_;
+  std::array<std::shared_ptr<View>, kPadRoleCount> pads_;
 };
 
 }  // namespace lv

@@ -5,12 +5,13 @@
 
 #include <memory>
 
+#include "editor/ToolPad.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 
 namespace lv {
 
-class ImagePadView : public View {
+class ImagePadView : public View, public ToolPad {
  public:
   // Builds the pad: call init() right after construction (subclasses extend it
   // and add their controls after the base version ran).
@@ -23,6 +24,11 @@ class ImagePadView : public View {
     pad->initWithFrameImage(frame, image);
     return pad;
   }
+  // A catalogue row's factory for a pad that needs only its frame and picture.
+  template <class Pad>
+  static std::shared_ptr<View> makePadFor(const PadRequest& request) {
+    return create<Pad>(request.frame, request.image);
+  }
 
   std::string kindName() const override { return "ImagePadView"; }
 
@@ -30,6 +36,8 @@ class ImagePadView : public View {
   virtual void updateScreenOnCnageOrientation();
   void removeFromSuperview() override;
   virtual Image getResultImage();
+  // "Apply" takes getResultImage().
+  std::optional<Image> resultForApply() override { return getResultImage(); }
 
   float resizeFactor() const { return resizeFactor_; }
   const Image& imgOrignal() const { return imgOrignal_; }

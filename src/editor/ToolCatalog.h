@@ -1,16 +1,18 @@
 #pragma once
-// The editor's tools in one table: for each tool its tag (the number that names
-// it everywhere: tool bar button, "EDITORSELECTEDCONTROL"), the name stored in the
-// tool order, its icons for the iPad and for other devices, the words that name
-// it to the user and to scripts, how a tap on it is dispatched, and the editor
-// operation that opens its pad. Adding a tool is one row here.
+// The shape of the editor's tool catalogue: for each tool its tag (the number
+// that names it everywhere: tool bar button, "EDITORSELECTEDCONTROL"), the name
+// stored in the tool order, its icons for the iPad and for other devices, the
+// words that name it to the user and to scripts, how a tap on it is dispatched,
+// and how its pad opens (role, placement, zoom, factory). The rows themselves
+// live above the tools (src/tools/ToolCatalogRows.cpp) and are installed at
+// start-up, so the editor reaches every tool through this table and ToolPad.
 
 #include <span>
 #include <string>
 
-namespace lv {
+#include "editor/ToolPad.h"
 
-class EditorViewController;
+namespace lv {
 
 // What a tap on a tool's button does besides opening its pad.
 enum class ToolDispatch {
@@ -33,7 +35,20 @@ struct ToolCatalogEntry {
   const char* phoneIcon;
   const char* spokenName;
   ToolDispatch dispatch;
-  void (*open)(EditorViewController& editor);
+  // The pad's kind (one open pad per role), where it opens, the picture area's
+  // largest zoom while it is open, and the factory that makes it.
+  PadRole role;
+  PadPlacement placement;
+  double maximumZoom;
+  PadFactory make;
+  // A view tag the editor gives the pad (0: none).
+  int padTag = 0;
+  // The picture view takes the platform's blue behind the pad, for the rest of
+  // the session (the shape canvas).
+  bool blueBackdrop = false;
+  // On the iPad's re-fit the pad is closed and opened again on the new
+  // geometry (the crop view); otherwise a pad over the picture follows its frame.
+  bool reopenOnRefit = false;
 };
 
 class ToolCatalog {
@@ -44,7 +59,10 @@ class ToolCatalog {
   // tool has, so a tap on it does nothing.
   static constexpr int kNoTag = -1;
 
-  // Every tool, in tag order (tags 1 to 14).
+  // Makes `rows` the catalogue (tag order, tags 1 to n); the table must outlive
+  // its use. Start-up installs the app's rows; tests may install their own.
+  static void install(std::span<const ToolCatalogEntry> rows);
+  // Every tool, in tag order; empty until rows are installed.
   static std::span<const ToolCatalogEntry> entries();
   static const ToolCatalogEntry* entryForTag(int tag);
   static const ToolCatalogEntry* entryForToolName(const std::string& toolName);

@@ -1,6 +1,6 @@
 #include "sources/HomeViewController.h"
 
-#include "app/PreferencesHelper.h"
+#include "base/PreferencesHelper.h"
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorViewController.h"
 #include "editor/SharedModel.h"

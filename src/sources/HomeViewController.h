@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseViewController.h"
+#include "base/BaseViewController.h"
 #include "editor/EditorViewControllerDelegate.h"
 #include "platform/Result.h"
 #include "platform/services/ImagePickerController.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppInfo.h"
-#include "app/BaseViewController.h"
-#include "app/PreferencesHelper.h"
+#include "base/AppInfo.h"
+#include "base/BaseViewController.h"
+#include "base/PreferencesHelper.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
 #include "platform/runtime/PreferencesStore.h"

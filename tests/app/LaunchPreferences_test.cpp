@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/AppInfo.h"
-#include "app/InitialSetupHelper.h"
+#include "base/AppInfo.h"
+#include "base/InitialSetupHelper.h"
 #include "app/LaunchPreferences.h"
-#include "app/PreferencesHelper.h"
-#include "app/VersionCompare.h"
+#include "base/PreferencesHelper.h"
+#include "base/VersionCompare.h"
 #include "platform/runtime/KeyedArchiver.h"
 #include "support/TempDir.h"
 

@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "app/InitialSetupHelper.h"
+#include "base/InitialSetupHelper.h"
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorFixture.h"
 #include "imaging/ImageEffects.h"

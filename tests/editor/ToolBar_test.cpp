@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/InitialSetupHelper.h"
-#include "app/PreferencesHelper.h"
-#include "editor/DrawingCanvas.h"
+#include "base/InitialSetupHelper.h"
+#include "base/PreferencesHelper.h"
 #include "editor/EditorFixture.h"
 #include "editor/EditorToolBar.h"
 #include "editor/ToolCatalog.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/PixelAssert.h"
+#include "tools/ToolCatalogRows.h"
 #include "tools/image/RotateToolView.h"
 
 namespace lv::test {
@@ -32,48 +32,78 @@ std::vector<Button*> toolButtons(EditorViewController& e) {
 }
 
 // Stands in for the shape canvas: a stroke "ends" when the test says so.
-class StandInCanvas : public View, public DrawingCanvas {
+class StandInCanvas : public View, public ToolPad {
  public:
   using View::View;
-  bool isFirstLayerGenerated() const override { return drawn; }
-  void updateTextureDrawingColorBorderWidth(const Color& c, float w) override {
+  bool holdsUnappliedDrawing() const override { return drawn; }
+  void drawingColorWidthChanged(const Color& c, float w) override {
     color = c;
     width = w;
   }
-  void resetDrawer() override { drawn = false; }
   bool drawn = false;
   Color color;
   float width = 0;
   int shapeType = 0;
 };
 
-// An editor whose shape tools open the stand-in canvas.
-class EditorWithCanvas : public EditorViewController {
+// Stands in for the crop view: remembers what it was opened with.
+class StandInCropper : public View, public ToolPad {
  public:
-  using EditorViewController::EditorViewController;
-  StandInCanvas* canvas() const { return dynamic_cast<StandInCanvas*>(viewFreeDrawShape()); }
-
- protected:
-  std::shared_ptr<View> makeShapeCanvas(const Rect& frame, int shapeType, const Color& color, float width) override {
-    auto canvas = std::make_shared<StandInCanvas>(frame);
-    canvas->shapeType = shapeType;
-    canvas->color = color;
-    canvas->width = width;
-    return canvas;
-  }
+  using View::View;
+  std::optional<Image> resultForApply() override { return picture; }
+  Image picture;
+  Size maxSize;
 };
 
+std::shared_ptr<View> makeStandInCanvas(const PadRequest& r) {
+  auto canvas = std::make_shared<StandInCanvas>(r.frame);
+  canvas->shapeType = r.toolTag;
+  canvas->color = r.color;
+  canvas->width = r.width;
+  return canvas;
+}
+
+std::shared_ptr<View> makeStandInCropper(const PadRequest& r) {
+  auto cropper = std::make_shared<StandInCropper>(r.frame);
+  cropper->picture = r.image;
+  cropper->maxSize = r.maxSize;
+  return cropper;
+}
+
+// The app's catalogue with stand-ins for the shape canvas and the crop view.
 class ToolBarTest : public EditorTest {
  protected:
-  std::shared_ptr<EditorWithCanvas> openWithCanvas() {
-    auto e = std::make_shared<EditorWithCanvas>(gradientImage(200, 150), std::make_shared<RecordingOwner>());
-    present(e);
-    return e;
+  ToolBarTest() {
+    const auto app = toolCatalogRows();
+    rows_.assign(app.begin(), app.end());
+    for (ToolCatalogEntry& row : rows_) {
+      if (row.role == PadRole::shapeCanvas) row.make = &makeStandInCanvas;
+      if (row.role == PadRole::imageCropper) row.make = &makeStandInCropper;
+    }
   }
+  ~ToolBarTest() override { installToolCatalog(); }
+
+  // Start-up installs the app's rows; the stand-ins replace them afterwards.
+  void launchWithStandIns() {
+    launch();
+    ToolCatalog::install(rows_);
+  }
+
+  StandInCanvas* canvas() const {
+    EditorViewController* e = editor();
+    return e ? dynamic_cast<StandInCanvas*>(e->padForRole(PadRole::shapeCanvas)) : nullptr;
+  }
+  EditorViewController* openWithCanvas() {
+    open(gradientImage(200, 150));
+    return editor();
+  }
+
+ private:
+  std::vector<ToolCatalogEntry> rows_;
 };
 
 TEST_F(ToolBarTest, DefaultOrderGivesFourteenButtonsEdgeToEdge) {
-  launch();
+  launchWithStandIns();
   open(gradientImage(40, 40));
   EditorViewController& e = *editor();
   const auto buttons = toolButtons(e);
@@ -110,7 +140,7 @@ TEST_F(ToolBarTest, IconsExistForBothDevicesAndTagsFollowTheIconColumn) {
 }
 
 TEST_F(ToolBarTest, CropMovedFirstOpensTheCropTool) {
-  launch();
+  launchWithStandIns();
   InitialSetupHelper::setToolOrder({{"Crop", "Color", "Draw"}, {}});
   PreferencesHelper::getSharedUserPreferences().setIntegerForKey(5, PreferenceKey::editorSelectedControl);
   open(gradientImage(40, 40));
@@ -122,10 +152,23 @@ TEST_F(ToolBarTest, CropMovedFirstOpensTheCropTool) {
   tool("Crop");
   EXPECT_EQ(navigationTitles(), (std::vector<std::string>{"Editor", "Apply"}));
   EXPECT_EQ(storedTool(), 0);
+  // The crop view lies inside the picture view, as large as it, tagged 101.
+  auto* cropper = dynamic_cast<StandInCropper*>(e.padForRole(PadRole::imageCropper));
+  ASSERT_NE(cropper, nullptr);
+  EXPECT_EQ(cropper->superview(), e.imageView());
+  EXPECT_EQ(cropper->tag(), 101);
+  EXPECT_EQ(cropper->frame(), Rect(Point(), e.imageView()->frame().size));
+  EXPECT_EQ(cropper->maxSize, e.imageView()->frame().size);
+  EXPECT_EQ(e.mainContainerScrollView()->maximumZoomScale(), 1);
+  // "Apply" takes the crop view's result.
+  cropper->picture = gradientImage(10, 10);
+  press("Apply");
+  EXPECT_EQ(e.resultImage().size(), Size(10, 10));
+  EXPECT_EQ(e.padForRole(PadRole::imageCropper), nullptr);
 }
 
 TEST_F(ToolBarTest, EmptyToolBarLeavesCancelShareAndReset) {
-  launch();
+  launchWithStandIns();
   InitialSetupHelper::setToolOrder({{}, {"Color", "Draw"}});
   open(gradientImage(40, 40));
   EditorViewController& e = *editor();
@@ -139,7 +182,7 @@ TEST_F(ToolBarTest, EmptyToolBarLeavesCancelShareAndReset) {
 }
 
 TEST_F(ToolBarTest, AnUnknownToolNameGivesAButtonThatDoesNothing) {
-  launch();
+  launchWithStandIns();
   InitialSetupHelper::setToolOrder({{"Sparkle", "Draw"}, {}});
   open(gradientImage(40, 40));
   EditorViewController& e = *editor();
@@ -167,7 +210,7 @@ TEST_F(ToolBarTest, EachKindOfToolSetsTheBarAndTheToolToReopen) {
       {"Focus", {"Editor", "Apply"}, 0},
       {"Blur", {"Editor", "Apply"}, 0},
   };
-  launch();
+  launchWithStandIns();
   open(gradientImage(40, 40));
   for (const Case& c : cases) {
     const int64_t before = storedTool();
@@ -179,7 +222,7 @@ TEST_F(ToolBarTest, EachKindOfToolSetsTheBarAndTheToolToReopen) {
 }
 
 TEST_F(ToolBarTest, TheLastDrawingToolReopensInTheNextSession) {
-  launch();
+  launchWithStandIns();
   open(gradientImage(40, 40));
   tool("Arrow");
   press("Editor");
@@ -194,14 +237,14 @@ TEST_F(ToolBarTest, TheLastDrawingToolReopensInTheNextSession) {
   host_.wait(0.5);
   open(gradientImage(40, 40));
   EXPECT_FALSE(editor()->isInEditingMode()) << "after Rotate no tool opens";
-  EXPECT_EQ(editor()->viewRotationToolPad(), nullptr);
+  EXPECT_EQ(editor()->padForRole(PadRole::rotatePad), nullptr);
 }
 
 TEST_F(ToolBarTest, ShapeCanvasLiesExactlyOverTheShownPicture) {
-  launch();
+  launchWithStandIns();
   auto e = openWithCanvas();
   tool("Triangle");
-  StandInCanvas* canvas = e->canvas();
+  StandInCanvas* canvas = this->canvas();
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->shapeType, 7);
   EXPECT_EQ(canvas->tag(), 100);
@@ -215,11 +258,11 @@ TEST_F(ToolBarTest, ShapeCanvasLiesExactlyOverTheShownPicture) {
 }
 
 TEST_F(ToolBarTest, AnUnappliedDrawingRefusesTheImageTools) {
-  launch();
+  launchWithStandIns();
   auto e = openWithCanvas();
   tool("Arrow");
-  ASSERT_NE(e->canvas(), nullptr);
-  e->canvas()->drawn = true;  // a stroke has ended on the canvas
+  ASSERT_NE(canvas(), nullptr);
+  canvas()->drawn = true;  // a stroke has ended on the canvas
 
   tool("Rotate");
   host_.wait(0.5);
@@ -230,32 +273,32 @@ TEST_F(ToolBarTest, AnUnappliedDrawingRefusesTheImageTools) {
   EXPECT_EQ(alert->actionTitles(), (std::vector<std::string>{"OK"}));
   press("OK");
   host_.wait(0.5);
-  EXPECT_NE(e->canvas(), nullptr) << "the canvas stays open";
-  EXPECT_EQ(e->viewRotationToolPad(), nullptr);
+  EXPECT_NE(canvas(), nullptr) << "the canvas stays open";
+  EXPECT_EQ(e->padForRole(PadRole::rotatePad), nullptr);
   EXPECT_EQ(navigationTitles(), (std::vector<std::string>{"Editor", "Apply", "space", "Undo"}));
   EXPECT_EQ(storedTool(), 3);
 
   // Another shape, Color or Focus are not refused.
   tool("Circle");
   EXPECT_EQ(Application::shared().visibleAlert(), nullptr);
-  ASSERT_NE(e->canvas(), nullptr);
-  EXPECT_EQ(e->canvas()->shapeType, 4);
-  e->canvas()->drawn = true;
+  ASSERT_NE(canvas(), nullptr);
+  EXPECT_EQ(canvas()->shapeType, 4);
+  canvas()->drawn = true;
   tool("Focus");
   EXPECT_EQ(Application::shared().visibleAlert(), nullptr);
-  EXPECT_EQ(e->canvas(), nullptr);
+  EXPECT_EQ(canvas(), nullptr);
 
   // Applied first, the switch goes through.
   tool("Arrow");
-  e->canvas()->drawn = true;
+  canvas()->drawn = true;
   press("Apply");
   tool("Rotate");
   EXPECT_EQ(Application::shared().visibleAlert(), nullptr);
-  EXPECT_NE(e->viewRotationToolPad(), nullptr);
+  EXPECT_NE(e->padForRole(PadRole::rotatePad), nullptr);
 }
 
 TEST_F(ToolBarTest, APickedColourTintsTheColourButtonAndReachesTheCanvas) {
-  launch();
+  launchWithStandIns();
   auto e = openWithCanvas();
   tool("Draw");
   const Color green = Color::fromBytes(86, 201, 5);
@@ -263,16 +306,16 @@ TEST_F(ToolBarTest, APickedColourTintsTheColourButtonAndReachesTheCanvas) {
   e->widthSelectedDelegateAction(9);
   EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), green);
   EXPECT_EQ(toolButtons(*e)[0]->tintColor(), green);
-  EXPECT_EQ(e->canvas()->color, green);
-  EXPECT_EQ(e->canvas()->width, 9.0f);
+  EXPECT_EQ(canvas()->color, green);
+  EXPECT_EQ(canvas()->width, 9.0f);
 }
 
 TEST_F(ToolBarTest, RotatePadCoversTheScreenBelowTheBarAndHidesThePicture) {
-  launch();
+  launchWithStandIns();
   open(gradientImage(200, 100));
   tool("Rotate");
   EditorViewController& e = *editor();
-  RotateToolView* pad = e.viewRotationToolPad();
+  auto* pad = dynamic_cast<RotateToolView*>(e.padForRole(PadRole::rotatePad));
   ASSERT_NE(pad, nullptr);
   EXPECT_EQ(pad->frame(), Rect(0, 64, 375, 603));
   EXPECT_EQ(pad->superview(), e.view().get());
@@ -281,7 +324,7 @@ TEST_F(ToolBarTest, RotatePadCoversTheScreenBelowTheBarAndHidesThePicture) {
   // The tool bar is under the pad's strip now: it cannot be tapped.
   EXPECT_FALSE(host_.app()->tapTool("Draw"));
   press("Editor");
-  EXPECT_EQ(e.viewRotationToolPad(), nullptr);
+  EXPECT_EQ(e.padForRole(PadRole::rotatePad), nullptr);
   EXPECT_FALSE(e.imageView()->isHidden());
 }
 

@@ -22,7 +22,8 @@ class RotateToolView : public ImagePadView {
 
   explicit RotateToolView(const Rect& frame) : ImagePadView(frame) {}
 
-  // Made by the editor: ImagePadView::create<RotateToolView>(frame, picture).
+  // The catalogue row's factory: ImagePadView::create<RotateToolView>(frame, picture).
+  static std::shared_ptr<View> makePad(const PadRequest& request) { return makePadFor<RotateToolView>(request); }
   void initWithFrameImage(const Rect& frame, const Image& image) override;
   std::string kindName() const override { return "RotateToolView"; }
 

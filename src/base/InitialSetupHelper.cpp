@@ -1,8 +1,8 @@
-#include "app/InitialSetupHelper.h"
+#include "base/InitialSetupHelper.h"
 
 #include <algorithm>
 
-#include "app/PreferencesHelper.h"
+#include "base/PreferencesHelper.h"
 #include "platform/runtime/KeyedArchiver.h"
 #include "platform/runtime/KeyedUnarchiver.h"
 

@@ -1,4 +1,4 @@
-#include "app/VersionCompare.h"
+#include "base/VersionCompare.h"
 
 #include <cctype>
 

@@ -1,7 +1,7 @@
-#include "app/PreferencesHelper.h"
+#include "base/PreferencesHelper.h"
 
-#include "app/AppInfo.h"
-#include "app/VersionCompare.h"
+#include "base/AppInfo.h"
+#include "base/VersionCompare.h"
 #include "platform/runtime/KeyedArchiver.h"
 #include "platform/runtime/KeyedUnarchiver.h"
 

@@ -1,4 +1,4 @@
-#include "app/BaseViewController.h"
+#include "base/BaseViewController.h"
 
 namespace lv {
 
