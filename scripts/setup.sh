@@ -7,7 +7,7 @@ packages=(
   # build and tests
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format clang-tidy
+  clang-format clang-tidy ccache
   # picture layer, text, artwork, preferences
   libcairo2-dev libpango1.0-dev libfontconfig-dev libvips-dev libvips-tools
   librsvg2-dev libplist-dev

@@ -4,8 +4,18 @@
 # with leak checking. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+started=$(date +%s)
+report_time() { echo "test.sh: $1 after $((($(date +%s) - started) / 60)) min $((($(date +%s) - started) % 60)) s"; }
+trap 'report_time "stopped (failure)"' ERR
 
 bash scripts/setup.sh
+
+# Compiler cache: objects of unchanged files are reused, also from another
+# checkout of the project on this machine (paths are taken relative to the
+# folder that holds the checkout).
+export CCACHE_BASEDIR
+CCACHE_BASEDIR=$(cd .. && pwd)
+export CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros
 
 jobs=$(nproc)
 
@@ -13,6 +23,9 @@ echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_BUILD_BENCH=OFF >/dev/null
 ninja -C build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
+
+echo "== static checks"
+bash scripts/lint.sh
 
 echo "== sanitizer build and test (ASan + UBSan + LeakSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLV_SANITIZE=ON -DLV_BUILD_BENCH=OFF \
@@ -22,3 +35,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
+
+trap - ERR
+report_time "passed"

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The project's static checks: layout (clang-format), includes that run up the
+# layers, and clang-tidy's bug-finding checks with warnings as errors.
+#
+#   bash scripts/lint.sh            format, layers, and clang-tidy over the source
+#                                   files the recent change touches (commits of the
+#                                   last four hours before HEAD, and uncommitted ones)
+#   bash scripts/lint.sh --all      the same with clang-tidy over every source file
+#                                   (slow: about half an hour on two cores)
+#   bash scripts/lint.sh --since REV   clang-tidy over the files changed since REV
+#
+# clang-tidy needs build/compile_commands.json (made by the normal build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=recent
+rev=""
+case "${1:-}" in
+  --all) mode=all ;;
+  --since) mode=since; rev=${2:?--since needs a revision} ;;
+  "") ;;
+  *) echo "usage: scripts/lint.sh [--all | --since REV]" >&2; exit 2 ;;
+esac
+
+echo "== format"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+if ! clang-format --dry-run --Werror "${sources[@]}" 2>/tmp/lorvane-format.$$; then
+  grep -E '^[^ ].*(warning|error):' /tmp/lorvane-format.$$ | cut -d: -f1 | sort -u | sed 's/^/  not formatted: /'
+  rm -f /tmp/lorvane-format.$$
+  echo "lint: run clang-format -i on the files above"
+  exit 1
+fi
+rm -f /tmp/lorvane-format.$$
+echo "lint: every file is formatted"
+
+echo "== layers"
+bash scripts/check-layers.sh
+
+echo "== clang-tidy"
+if [ ! -f build/compile_commands.json ]; then
+  echo "lint: build/compile_commands.json is missing; build first (scripts/test.sh does)"
+  exit 1
+fi
+case "$mode" in
+  all) mapfile -t files < <(git ls-files 'src/*.cpp') ;;
+  since) mapfile -t files < <(git diff --name-only --diff-filter=d "$rev" -- 'src/*.cpp') ;;
+  recent)
+    head_time=$(git log -1 --format=%ct)
+    base=$(git rev-list -1 --before="$((head_time - 4 * 3600))" HEAD || true)
+    if [ -z "$base" ]; then
+      mapfile -t files < <(git ls-files 'src/*.cpp')
+    else
+      mapfile -t files < <({ git diff --name-only --diff-filter=d "$base" -- 'src/*.cpp'; git ls-files --others --exclude-standard 'src/*.cpp'; } | sort -u)
+    fi
+    ;;
+esac
+# Only files the build compiles (a file outside it has no compile command).
+checked=()
+for f in "${files[@]}"; do
+  [ -f "$f" ] && grep -q "\"file\": \"[^\"]*/$f\"" build/compile_commands.json && checked+=("$f")
+done
+if [ ${#checked[@]} -eq 0 ]; then
+  echo "lint: no source file to check with clang-tidy"
+  exit 0
+fi
+echo "lint: clang-tidy over ${#checked[@]} file(s)"
+printf '%s\n' "${checked[@]}" |
+  xargs -P "$(nproc)" -n 1 clang-tidy -p build --quiet --warnings-as-errors='*' 2>/dev/null
+echo "lint: clang-tidy found nothing"
