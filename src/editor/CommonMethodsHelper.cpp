@@ -52,14 +52,12 @@ Size CommonMethodsHelper::modifiedSizeScaledToSize(Size size, Size box) {
 namespace lv {
 
 void CommonMethodsHelper::saveImageTempraryInArray(const Image& image) {
-  SharedModel::sharedInstance().tempImages().push_back(image);
+  SharedModel::sharedInstance().tempImages().push(image);
 }
 
 Image CommonMethodsHelper::getLastSavedImage() {
-  std::vector<Image>& stack = SharedModel::sharedInstance().tempImages();
-  if (stack.empty()) return {};
-  if (stack.size() == 1) return stack.front();
-  stack.pop_back();
+  UndoImageStack& stack = SharedModel::sharedInstance().tempImages();
+  stack.pop();
   return stack.back();
 }
 
@@ -90,7 +88,7 @@ bool CommonMethodsHelper::isObjectEmpty(const PropertyValue* object) {
 }
 
 PropertyValue CommonMethodsHelper::getValueFromDictionaryKey(const PropertyValue::Dictionary* dictionary,
-                                                              const std::string& key) {
+                                                             const std::string& key) {
   if (!dictionary || dictionary->empty()) return PropertyValue(std::string());
   auto it = dictionary->find(key);
   if (it == dictionary->end() || isObjectEmpty(&it->second)) return PropertyValue(std::string());

@@ -4,10 +4,9 @@
 // any thread; the metrics are fixed at creation.
 
 #include <cstdint>
-#include <vector>
 
+#include "editor/UndoImageStack.h"
 #include "platform/geometry/Geometry.h"
-#include "platform/graphics/Image.h"
 
 namespace lv {
 
@@ -16,8 +15,7 @@ class SharedModel {
   static SharedModel& sharedInstance();
 
   // The undo stack: full pictures, the newest last.
-  std::vector<Image>& tempImages() { return tempImages_; }
-  void setTempImages(std::vector<Image> images) { tempImages_ = std::move(images); }
+  UndoImageStack& tempImages() { return tempImages_; }
 
   float bottomViewHeight() const { return bottomViewHeight_; }
   void setBottomViewHeight(float h) { bottomViewHeight_ = h; }
@@ -34,7 +32,7 @@ class SharedModel {
 
  private:
   SharedModel();
-  std::vector<Image> tempImages_;
+  UndoImageStack tempImages_;
   float bottomViewHeight_ = 72;
   int32_t gapForMainImage_ = 7;
   int32_t doubleTheGapForMainImage_ = 14;

@@ -291,8 +291,13 @@ void HomeViewController::openEditorWithImage(const Image& image) {
   if (!presentViewController(nav, true)) {
     // The editor never showed (another screen came first): its picture must not
     // stay on the undo stack for the next session.
-    auto& stack = SharedModel::sharedInstance().tempImages();
-    if (!stack.empty() && stack.back().isSame(editor->originalImage())) stack.pop_back();
+    UndoImageStack& stack = SharedModel::sharedInstance().tempImages();
+    if (stack.back().isSame(editor->originalImage())) {
+      if (stack.size() == 1)
+        stack.clear();
+      else
+        stack.pop();
+    }
   }
 }
 

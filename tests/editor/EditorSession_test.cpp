@@ -32,7 +32,7 @@ Image strokeLayer(Size size, Rect at, const Color& color) {
   return ctx.takeImage();
 }
 
-std::vector<Image>& undoStack() { return SharedModel::sharedInstance().tempImages(); }
+UndoImageStack& undoStack() { return SharedModel::sharedInstance().tempImages(); }
 
 class EditorSessionTest : public EditorTest {};
 

@@ -1,0 +1,118 @@
+#include "editor/UndoImageStack.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lv {
+
+namespace {
+
+bool sameGeometry(const Image& a, const Image& b) {
+  return a && b && a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() && a.scale() == b.scale() &&
+         a.orientation() == b.orientation() && a.bitmap()->format() == b.bitmap()->format();
+}
+
+}  // namespace
+
+void UndoImageStack::push(const Image& image) {
+  if (!steps_.empty()) keepDifferenceOnly(steps_.back(), image);
+  Step step;
+  step.whole = image;
+  step.pushed = image.bitmap();
+  steps_.push_back(std::move(step));
+}
+
+void UndoImageStack::pop() {
+  if (steps_.size() < 2) return;
+  const Image above = steps_.back().whole;
+  steps_.pop_back();
+  Step& top = steps_.back();
+  if (!top.whole) {
+    top.whole = rebuild(top, above);
+    top.tiles.clear();
+    top.tiles.shrink_to_fit();
+  }
+}
+
+Image UndoImageStack::operator[](std::size_t i) const {
+  if (i >= steps_.size()) return {};
+  // Walk down from the newest step, rebuilding each picture from the one above.
+  std::size_t from = i;
+  while (!steps_[from].whole) ++from;
+  Image picture = steps_[from].whole;
+  while (from > i) {
+    --from;
+    picture = steps_[from].whole ? steps_[from].whole : rebuild(steps_[from], picture);
+  }
+  return picture;
+}
+
+std::size_t UndoImageStack::heldBytes() const {
+  std::size_t bytes = 0;
+  for (const Step& step : steps_) {
+    if (step.whole) {
+      // A picture still held by the step above is counted once.
+      bytes += static_cast<std::size_t>(step.whole.bitmap()->stride()) * step.whole.pixelHeight();
+    }
+    for (const Tile& tile : step.tiles) bytes += tile.rows.size();
+  }
+  return bytes;
+}
+
+void UndoImageStack::keepDifferenceOnly(Step& step, const Image& above) {
+  const Image below = step.whole;
+  if (!sameGeometry(below, above)) return;
+  const Bitmap& a = *below.bitmap();
+  const Bitmap& b = *above.bitmap();
+  const int w = a.width(), h = a.height();
+  std::vector<Tile> tiles;
+  for (int ty = 0; ty < h; ty += kTileSide) {
+    const int th = std::min(kTileSide, h - ty);
+    for (int tx = 0; tx < w; tx += kTileSide) {
+      const int tw = std::min(kTileSide, w - tx);
+      const std::size_t rowBytes = static_cast<std::size_t>(tw) * 4;
+      bool differs = false;
+      for (int y = ty; y < ty + th && !differs; ++y) {
+        const uint8_t* ra = a.data() + static_cast<std::size_t>(y) * a.stride() + static_cast<std::size_t>(tx) * 4;
+        const uint8_t* rb = b.data() + static_cast<std::size_t>(y) * b.stride() + static_cast<std::size_t>(tx) * 4;
+        differs = std::memcmp(ra, rb, rowBytes) != 0;
+      }
+      if (!differs) continue;
+      Tile tile{tx, ty, tw, th, std::vector<uint8_t>(rowBytes * th)};
+      for (int y = 0; y < th; ++y)
+        std::memcpy(tile.rows.data() + rowBytes * y,
+                    a.data() + static_cast<std::size_t>(ty + y) * a.stride() + static_cast<std::size_t>(tx) * 4,
+                    rowBytes);
+      tiles.push_back(std::move(tile));
+    }
+  }
+  step.scale = below.scale();
+  step.orientation = below.orientation();
+  step.tiles = std::move(tiles);
+  step.whole = {};
+}
+
+Image UndoImageStack::rebuild(const Step& step, const Image& above) {
+  if (auto alive = step.pushed.lock()) return Image(alive, step.scale, step.orientation);
+  const Bitmap& source = *above.bitmap();
+  std::shared_ptr<Bitmap> copy = Bitmap::createForOverwrite(source.width(), source.height(), source.format());
+  if (!copy) return above;
+  const std::size_t rows = static_cast<std::size_t>(source.height());
+  if (copy->stride() == source.stride()) {
+    std::memcpy(copy->mutableData(), source.data(), rows * source.stride());
+  } else {
+    for (std::size_t y = 0; y < rows; ++y)
+      std::memcpy(copy->mutableData() + y * copy->stride(), source.data() + y * source.stride(),
+                  static_cast<std::size_t>(source.width()) * 4);
+  }
+  for (const Tile& tile : step.tiles) {
+    const std::size_t rowBytes = static_cast<std::size_t>(tile.width) * 4;
+    for (int y = 0; y < tile.height; ++y)
+      std::memcpy(copy->mutableData() + static_cast<std::size_t>(tile.y + y) * copy->stride() +
+                      static_cast<std::size_t>(tile.x) * 4,
+                  tile.rows.data() + rowBytes * y, rowBytes);
+  }
+  return Image(std::shared_ptr<const Bitmap>(std::move(copy)), step.scale, step.orientation);
+}
+
+}  // namespace lv

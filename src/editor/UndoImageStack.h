@@ -1,0 +1,64 @@
+#pragma once
+// The undo stack of full pictures, newest last. Every step gives back the full
+// picture that was pushed, pixel for pixel, but only the newest is held whole:
+// each older step keeps the tiles in which it differs from the step above it
+// (a stroke touches a few tiles of a photo), so twenty strokes on a 24-megapixel
+// photo hold little more than the photo itself. A step whose picture is still
+// alive elsewhere gives back that very picture.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/Image.h"
+
+namespace lv {
+
+class UndoImageStack {
+ public:
+  // Tiles are this many pixels square.
+  static constexpr int kTileSide = 128;
+
+  void push(const Image& image);
+  // Takes the newest step off and returns the picture below it (the new newest).
+  // Nothing happens on a stack of fewer than two steps.
+  void pop();
+  void clear() { steps_.clear(); }
+  std::size_t size() const { return steps_.size(); }
+  bool empty() const { return steps_.empty(); }
+  // Step i's full picture (0 is the oldest).
+  Image operator[](std::size_t i) const;
+  Image front() const { return (*this)[0]; }
+  Image back() const { return steps_.empty() ? Image() : steps_.back().whole; }
+  // The bytes of pixels the stack holds of its own (the newest picture whole,
+  // the older steps' tiles).
+  std::size_t heldBytes() const;
+
+ private:
+  struct Tile {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> rows;  // width * 4 bytes a row, `height` rows
+  };
+  struct Step {
+    // The newest step, and any step that cannot be told as tiles of the step
+    // above it (another size, scale, orientation or pixel format).
+    Image whole;
+    // Otherwise: the picture's frame and the tiles that differ from the step above.
+    double scale = 1;
+    Orientation orientation = Orientation::Up;
+    std::vector<Tile> tiles;
+    // The pushed picture, while something else keeps it alive.
+    std::weak_ptr<const Bitmap> pushed;
+  };
+
+  // Turns step i (held whole) into tiles of what differs from `above`, when
+  // the two pictures share their geometry.
+  static void keepDifferenceOnly(Step& step, const Image& above);
+  // Rebuilds step i's picture from the full picture of the step above it.
+  static Image rebuild(const Step& step, const Image& above);
+
+  std::vector<Step> steps_;
+};
+
+}  // namespace lv

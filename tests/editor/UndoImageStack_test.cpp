@@ -1,0 +1,71 @@
+// The undo stack gives back every pushed picture pixel for pixel while holding
+// only the newest one whole and the tiles older steps differ in.
+
+#include "editor/UndoImageStack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "support/PixelAssert.h"
+
+namespace lv::test {
+namespace {
+
+// A copy of `base` with a square of `side` pixels at (x, y) painted in `value`.
+Image withSquare(const Image& base, int x, int y, int side, uint32_t value) {
+  std::shared_ptr<Bitmap> copy = base.bitmap()->copy();
+  for (int row = y; row < y + side; ++row)
+    for (int col = x; col < x + side; ++col)
+      std::memcpy(copy->mutableData() + row * copy->stride() + col * 4, &value, 4);
+  return Image(std::shared_ptr<const Bitmap>(std::move(copy)), base.scale(), base.orientation());
+}
+
+std::size_t bytesOf(const Image& image) {
+  return static_cast<std::size_t>(image.bitmap()->stride()) * image.pixelHeight();
+}
+
+TEST(UndoImageStackTest, EveryStepComesBackPixelForPixelWhileOnlyTheNewestIsHeldWhole) {
+  const Image original = gradientImage(1000, 700, 2.0);
+  std::vector<Image> expected = {original};
+  UndoImageStack stack;
+  stack.push(original);
+  for (int i = 0; i < 20; ++i) {
+    expected.push_back(withSquare(expected.back(), 30 * i + 5, 20 * i + 3, 40, 0xff00ff00u + i));
+    stack.push(expected.back());
+  }
+  // Compare against copies, so the stack cannot hand back the very pictures.
+  std::vector<Image> copies;
+  for (const Image& e : expected)
+    copies.emplace_back(std::shared_ptr<const Bitmap>(e.bitmap()->copy()), e.scale(), e.orientation());
+  const Image newest = expected.back();
+  expected.clear();
+
+  EXPECT_LE(stack.heldBytes(), bytesOf(newest) * 2) << "twenty small strokes hold less than two pictures";
+  ASSERT_EQ(stack.size(), 21u);
+  EXPECT_TRUE(imagesNear(stack[7], copies[7], 0));
+  EXPECT_EQ(stack[7].scale(), 2.0);
+  for (int i = 20; i >= 1; --i) {
+    EXPECT_TRUE(imagesNear(stack.back(), copies[i], 0)) << "step " << i;
+    stack.pop();
+  }
+  EXPECT_TRUE(stack.back().isSame(original)) << "a picture still alive elsewhere comes back as itself";
+  stack.pop();
+  EXPECT_EQ(stack.size(), 1u) << "the bottom step stays";
+}
+
+TEST(UndoImageStackTest, PicturesOfAnotherGeometryAreKeptWhole) {
+  UndoImageStack stack;
+  stack.push(gradientImage(300, 200));
+  stack.push(gradientImage(200, 300));  // a quarter turn
+  stack.push(gradientImage(200, 300, 2.0));
+  const Image turned = stack[1];
+  EXPECT_EQ(turned.size(), Size(200, 300));
+  stack.pop();
+  stack.pop();
+  EXPECT_EQ(stack.back().size(), Size(300, 200));
+  EXPECT_TRUE(imagesNear(stack.back(), gradientImage(300, 200), 0));
+}
+
+}  // namespace
+}  // namespace lv::test
