@@ -185,13 +185,16 @@ void inTwoBands(int rows, size_t pixels, int align, const Work& work) {
   helper.join();
 }
 
-// Writes `src` turned a quarter clockwise (dst(X, Y) = src(Y, h − 1 − X)) or
-// anticlockwise (dst(X, Y) = src(w − 1 − Y, X)) into `dst`, whose sides are the
-// source's swapped, for the destination rows [yBegin, yEnd) (yBegin a multiple of 4).
+// Writes `src` with its sides swapped into `dst` for the destination rows
+// [yBegin, yEnd) (yBegin a multiple of 4): dst(X, Y) = src(sx, sy) with
+// sx = Y, or w − 1 − Y when `colsReversed`, and sy = X, or h − 1 − X when
+// `rowsReversed`. That is a quarter turn clockwise (rows reversed), anticlockwise
+// (columns reversed), a transpose (neither) or the other diagonal's mirror (both).
 // The work goes tile by tile, each tile small enough that the source rows it reads
 // and the rows it writes stay in the cache; inside a tile, 4 × 4 blocks are turned
 // in registers. `alpha` is or-ed into every pixel.
-void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t alpha, int yBegin, int yEnd) {
+void writeSidesSwapped(const Bitmap& src, Bitmap& dst, bool rowsReversed, bool colsReversed, uint32_t alpha, int yBegin,
+                       int yEnd) {
   const int w = src.width(), h = src.height();
   const int dw = h, dh = w;
   const uint8_t* sdata = src.data();
@@ -202,7 +205,7 @@ void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t a
   auto dstAt = [&](int x, int y) { return ddata + static_cast<size_t>(y) * dstride + static_cast<size_t>(x) * 4; };
   auto putOne = [&](int X, int Y) {
     uint32_t v;
-    std::memcpy(&v, clockwise ? srcAt(Y, h - 1 - X) : srcAt(w - 1 - Y, X), 4);
+    std::memcpy(&v, srcAt(colsReversed ? w - 1 - Y : Y, rowsReversed ? h - 1 - X : X), 4);
     v |= alpha;
     std::memcpy(dstAt(X, Y), &v, 4);
   };
@@ -212,7 +215,7 @@ void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t a
   auto putBlock = [&](int X, int Y) {
     __m128i r[4];
     for (int j = 0; j < 4; ++j) {
-      const uint8_t* p = clockwise ? srcAt(Y, h - 1 - X - j) : srcAt(w - 4 - Y, X + j);
+      const uint8_t* p = srcAt(colsReversed ? w - 4 - Y : Y, rowsReversed ? h - 1 - X - j : X + j);
       r[j] = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), alphaBits);
     }
     const __m128i t0 = _mm_unpacklo_epi32(r[0], r[1]), t1 = _mm_unpacklo_epi32(r[2], r[3]);
@@ -221,7 +224,7 @@ void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t a
     const __m128i col[4] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1), _mm_unpacklo_epi64(t2, t3),
                             _mm_unpackhi_epi64(t2, t3)};
     for (int k = 0; k < 4; ++k)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dstAt(X, Y + k)), col[clockwise ? k : 3 - k]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dstAt(X, Y + k)), col[colsReversed ? 3 - k : k]);
   };
   constexpr int kTile = 64;  // a multiple of 4
   const int dw4 = dw & ~3, dh4 = dh & ~3;
@@ -247,13 +250,14 @@ void writeQuarterTurn(const Bitmap& src, Bitmap& dst, bool clockwise, uint32_t a
 #endif
 }
 
-// A 32-bit bitmap turned by whole quarter turns clockwise, written pixel by pixel
-// without resampling. What the drawing path gives for these angles is an exact copy
-// of each pixel into an ARGB32 bitmap, so this is the same picture, made in the time
-// of a memory copy.
-std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
+// A 32-bit bitmap shown upright by orientation code `o` (as Image::bitmapToShown
+// maps it), written pixel by pixel without resampling. What the drawing path gives
+// for these whole-pixel maps is an exact copy of each pixel into an ARGB32 bitmap,
+// so this is the same picture, made in the time of a memory copy.
+std::shared_ptr<Bitmap> uprightBitmap(const Bitmap& src, Orientation o) {
   const int w = src.width(), h = src.height();
-  const bool swap = quarters % 2 == 1;
+  const bool swap = o == Orientation::Left || o == Orientation::Right || o == Orientation::LeftMirrored ||
+                    o == Orientation::RightMirrored;
   auto out = Bitmap::createForOverwrite(swap ? h : w, swap ? w : h, PixelFormat::Argb32);
   if (!out) return nullptr;
   const uint32_t alpha = opaqueBits(src);
@@ -261,31 +265,34 @@ std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
   const size_t sstride = static_cast<size_t>(src.stride());
   uint8_t* ddata = out->mutableData();
   const size_t dstride = static_cast<size_t>(out->stride());
-  auto srcPixel = [&](int x, int y) {
-    uint32_t v;
-    std::memcpy(&v, sdata + static_cast<size_t>(y) * sstride + static_cast<size_t>(x) * 4, 4);
-    return v | alpha;
-  };
+  auto srcRow = [&](int y) { return reinterpret_cast<const uint32_t*>(sdata + static_cast<size_t>(y) * sstride); };
   auto dstRow = [&](int y) { return reinterpret_cast<uint32_t*>(ddata + static_cast<size_t>(y) * dstride); };
 
   const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (!swap) {
+    // Rows keep their length: read each destination row from one source row,
+    // forwards or backwards.
+    const bool rowsReversed = o == Orientation::Down || o == Orientation::DownMirrored;
+    const bool colsReversed = o == Orientation::Down || o == Orientation::UpMirrored;
     inTwoBands(h, pixels, 1, [&](int begin, int end) {
       for (int y = begin; y < end; ++y) {
         uint32_t* d = dstRow(y);
-        if (quarters == 0 && alpha == 0) {
-          std::memcpy(d, sdata + static_cast<size_t>(y) * sstride, static_cast<size_t>(w) * 4);
-        } else if (quarters == 0) {
-          for (int x = 0; x < w; ++x) d[x] = srcPixel(x, y);
-        } else {  // half turn: (x, y) → (w − 1 − x, h − 1 − y)
-          const int sy = h - 1 - y;
-          for (int x = 0; x < w; ++x) d[x] = srcPixel(w - 1 - x, sy);
+        const uint32_t* s = srcRow(rowsReversed ? h - 1 - y : y);
+        if (!colsReversed && alpha == 0) {
+          std::memcpy(d, s, static_cast<size_t>(w) * 4);
+        } else if (!colsReversed) {
+          for (int x = 0; x < w; ++x) d[x] = s[x] | alpha;
+        } else {
+          for (int x = 0; x < w; ++x) d[x] = s[w - 1 - x] | alpha;
         }
       }
     });
   } else {
-    inTwoBands(w, pixels, 64,
-               [&](int begin, int end) { writeQuarterTurn(src, *out, quarters == 1, alpha, begin, end); });
+    const bool rowsReversed = o == Orientation::Right || o == Orientation::RightMirrored;
+    const bool colsReversed = o == Orientation::Left || o == Orientation::RightMirrored;
+    inTwoBands(w, pixels, 64, [&](int begin, int end) {
+      writeSidesSwapped(src, *out, rowsReversed, colsReversed, alpha, begin, end);
+    });
   }
   cairo_surface_mark_dirty(out->surface());
   return out;
@@ -296,7 +303,10 @@ std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
 Image imageRotatedByDegrees(const Image& receiver, double degrees) {
   if (receiver && drawsPixelForPixel(receiver)) {
     if (const auto quarters = exactQuarterTurns(degrees)) {
-      if (auto turned = turnedBitmap(*receiver.bitmap(), *quarters)) return Image(std::move(turned));
+      // Turning clockwise by q quarters shows the bitmap as orientation code Up,
+      // Right, Down or Left does.
+      constexpr Orientation kTurned[] = {Orientation::Up, Orientation::Right, Orientation::Down, Orientation::Left};
+      if (auto turned = uprightBitmap(*receiver.bitmap(), kTurned[*quarters])) return Image(std::move(turned));
     }
   }
   return detail::imageRotatedByDegreesDrawn(receiver, degrees);
@@ -463,6 +473,16 @@ Image makeRoundedImageRadius(const Image& /*receiver*/, const Image& picture, fl
 }
 
 Image fixOrientation(const Image& receiver) {
+  if (!receiver || receiver.orientation() == Orientation::Up) return receiver;
+  // A picture of scale 1 is drawn pixel for pixel onto its upright grid: move the
+  // pixels instead (camera and library pictures all come here).
+  if (receiver.scale() == 1 && receiver.bitmap()->format() == PixelFormat::Argb32) {
+    if (auto upright = uprightBitmap(*receiver.bitmap(), receiver.orientation())) return Image(std::move(upright));
+  }
+  return detail::fixOrientationDrawn(receiver);
+}
+
+Image detail::fixOrientationDrawn(const Image& receiver) {
   if (!receiver || receiver.orientation() == Orientation::Up) return receiver;
   const Size size = receiver.size();
   const double w = size.width, h = size.height;

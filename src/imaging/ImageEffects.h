@@ -66,10 +66,12 @@ Image scaledToSize(const Image& receiver, Size targetSize);
 
 namespace detail {
 // The drawing paths behind the fast paths of imageRotatedByDegrees (quarter and
-// half turns of 32-bit bitmaps) and addImage (an overlay of the receiver's pixel
-// size), kept callable so the fast paths can be checked against them.
+// half turns of 32-bit bitmaps), addImage (an overlay of the receiver's pixel
+// size) and fixOrientation (scale-1 ARGB32 pictures), kept callable so the fast
+// paths can be checked against them.
 Image imageRotatedByDegreesDrawn(const Image& receiver, double degrees);
 Image addImageDrawn(const Image& receiver, const Image& overlay);
+Image fixOrientationDrawn(const Image& receiver);
 }  // namespace detail
 
 }  // namespace lv

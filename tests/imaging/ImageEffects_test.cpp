@@ -552,6 +552,21 @@ TEST(FixOrientation, EveryCodeLandsEachPixelWhereTheTransformTakesIt) {
   }
 }
 
+TEST(FixOrientation, MovedPixelsMatchTheDrawnPathForEveryCode) {
+  // Odd sides leave rows and columns outside the 4 x 4 blocks; 131 spans tiles.
+  for (const auto& [w, h] : {std::pair{37, 23}, std::pair{131, 70}})
+    for (int code = 1; code < 8; ++code) {
+      SCOPED_TRACE(::testing::Message() << w << "x" << h << " code " << code);
+      const Image src = gradientImage(w, h, 1.0, static_cast<Orientation>(code));
+      const Image fast = fixOrientation(src);
+      const Image drawn = detail::fixOrientationDrawn(src);
+      ASSERT_TRUE(fast && drawn);
+      EXPECT_FALSE(fast.isSame(drawn));
+      EXPECT_EQ(fast.size(), drawn.size());
+      EXPECT_TRUE(imagesNear(fast, drawn, 0));
+    }
+}
+
 TEST(FixOrientation, QuarterTurnClockwiseMakesTheLeftColumnTheTopRow) {
   const Image src = gradientImage(400, 300, 1.0, Orientation::Right);
   const Image out = fixOrientation(src);
