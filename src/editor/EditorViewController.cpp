@@ -238,7 +238,14 @@ void EditorViewController::hideNavigationBar(bool hide) {
 
 void EditorViewController::restartUndoStack() {
   CommonMethodsHelper::clearSavedImages();
-  CommonMethodsHelper::saveImageTempraryInArray(getTargetImage());
+  pushOnUndoStack(getTargetImage());
+}
+
+void EditorViewController::pushOnUndoStack(const Image& picture) {
+  // The display copy goes with the step when it is the picture's, so "Undo"
+  // shows the step again without shrinking a large photo once more.
+  const bool shown = displaySource_.isSame(picture) && displayCopy_;
+  SharedModel::sharedInstance().tempImages().push(picture, shown ? displayCopy_ : Image());
 }
 
 void EditorViewController::onClickEditor(Control&) {
@@ -267,6 +274,10 @@ void EditorViewController::onClickUndo(Control&) {
   for (const std::shared_ptr<View>& pad : pads_)
     if (ToolPad* open = asToolPad(pad.get())) open->undoTapped();
   modifiedImage_ = CommonMethodsHelper::getLastSavedImage();
+  if (const Image kept = SharedModel::sharedInstance().tempImages().backCompanion()) {
+    displaySource_ = modifiedImage_;
+    displayCopy_ = kept;
+  }
   loadImageInContainer();
 }
 
@@ -572,12 +583,24 @@ void EditorViewController::widthSelectedDelegateAction(float width) {
 }
 
 void EditorViewController::successfullyDrawnTextureDrawnLayer(const Texture_Image*, const Image& layer) {
-  modifiedImage_ = addImage(getTargetImage(), layer);
-  CommonMethodsHelper::saveImageTempraryInArray(modifiedImage_);
-  // The picture view shows its display copy of the new picture: the same
-  // picture at the size it is shown, so a large photo is not scaled down again
-  // at every frame.
-  imageView_->setImage(displayCopy(modifiedImage_, imageView_->bounds().size));
+  const Image before = getTargetImage();
+  modifiedImage_ = addImage(before, layer);
+  // The picture view shows the new picture at the size it is shown. The layer
+  // has that size at the screen's scale, so laying it over the copy already
+  // shown gives the new copy without shrinking a large photo at every stroke.
+  const Size shownSize = imageView_->bounds().size;
+  if (displaySource_.isSame(before) && displayCopy_ && displayCopy_.size() == shownSize &&
+      layer.pixelWidth() == displayCopy_.pixelWidth() && layer.pixelHeight() == displayCopy_.pixelHeight() &&
+      layer.scale() == displayCopy_.scale() && layer.orientation() == Orientation::Up) {
+    // Pixel for pixel: both are laid out on the same grid of screen pixels.
+    const Image composed = addImage(Image(displayCopy_.bitmap()), Image(layer.bitmap()));
+    if (composed) {
+      displayCopy_ = Image(composed.bitmap(), layer.scale());
+      displaySource_ = modifiedImage_;
+    }
+  }
+  imageView_->setImage(displayCopy(modifiedImage_, shownSize));
+  pushOnUndoStack(modifiedImage_);
 }
 
 void EditorViewController::touchDelegateAction() { hideColorPanel(); }

@@ -152,6 +152,8 @@ class EditorViewController : public BaseViewController,
   void prepareAreaForTool(double maximumZoom);
   // Clears the undo stack and puts the target picture on it.
   void restartUndoStack();
+  // Pushes a picture on the undo stack, with its display copy when it is shown.
+  void pushOnUndoStack(const Image& picture);
   // The picture view's display copy of `picture` at `size`: made with
   // scaledToSize, and kept, so showing the same picture at the same size again
   // ("Apply" after a stroke, a re-fit) does not shrink a large photo again.

@@ -25,8 +25,8 @@ void ImagePadView::initWithFrameImage(const Rect& frame, const Image& image) {
   }
   resizeFactor_ = model.bottomViewHeight() + static_cast<float>(model.doubleTheGapForMainImage());
 
-  const Size fitted = CommonMethodsHelper::modifiedSizeScaledToSize(
-      image.size(), Size(frame.width(), frame.height() - resizeFactor_));
+  const Size fitted =
+      CommonMethodsHelper::modifiedSizeScaledToSize(image.size(), Size(frame.width(), frame.height() - resizeFactor_));
   imgView_ = ImageView::create(scaledToSize(image, fitted));
   imgView_->setBackgroundColor(Color::clear());
   imgView_->setFrame(Rect(0, 0, fitted.width, fitted.height));

@@ -14,11 +14,12 @@ bool sameGeometry(const Image& a, const Image& b) {
 
 }  // namespace
 
-void UndoImageStack::push(const Image& image) {
+void UndoImageStack::push(const Image& image, const Image& companion) {
   if (!steps_.empty()) keepDifferenceOnly(steps_.back(), image);
   Step step;
   step.whole = image;
   step.pushed = image.bitmap();
+  step.companion = companion;
   steps_.push_back(std::move(step));
 }
 
@@ -55,6 +56,8 @@ std::size_t UndoImageStack::heldBytes() const {
       bytes += static_cast<std::size_t>(step.whole.bitmap()->stride()) * step.whole.pixelHeight();
     }
     for (const Tile& tile : step.tiles) bytes += tile.rows.size();
+    if (step.companion)
+      bytes += static_cast<std::size_t>(step.companion.bitmap()->stride()) * step.companion.pixelHeight();
   }
   return bytes;
 }
@@ -112,6 +115,7 @@ Image UndoImageStack::rebuild(const Step& step, const Image& above) {
                       static_cast<std::size_t>(tile.x) * 4,
                   tile.rows.data() + rowBytes * y, rowBytes);
   }
+  copy->markDirty();
   return Image(std::shared_ptr<const Bitmap>(std::move(copy)), step.scale, step.orientation);
 }
 

@@ -20,7 +20,9 @@ class UndoImageStack {
   // Tiles are this many pixels square.
   static constexpr int kTileSide = 128;
 
-  void push(const Image& image);
+  // `companion`, when given, is a small picture that goes with the step (the
+  // editor keeps the step's display copy there, so stepping back needs no new one).
+  void push(const Image& image, const Image& companion = {});
   // Takes the newest step off and returns the picture below it (the new newest).
   // Nothing happens on a stack of fewer than two steps.
   void pop();
@@ -31,6 +33,7 @@ class UndoImageStack {
   Image operator[](std::size_t i) const;
   Image front() const { return (*this)[0]; }
   Image back() const { return steps_.empty() ? Image() : steps_.back().whole; }
+  Image backCompanion() const { return steps_.empty() ? Image() : steps_.back().companion; }
   // The bytes of pixels the stack holds of its own (the newest picture whole,
   // the older steps' tiles).
   std::size_t heldBytes() const;
@@ -50,6 +53,7 @@ class UndoImageStack {
     std::vector<Tile> tiles;
     // The pushed picture, while something else keeps it alive.
     std::weak_ptr<const Bitmap> pushed;
+    Image companion;
   };
 
   // Turns step i (held whole) into tiles of what differs from `above`, when

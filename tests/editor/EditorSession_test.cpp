@@ -164,6 +164,48 @@ TEST_F(EditorSessionTest, ShapesStackUpAndUndoStepsBackThroughThem) {
   EXPECT_TRUE(imagesNear(e->imageView()->image(), scaledToSize(picture, canvas), 1));
 }
 
+// How many pixels of two pictures of one pixel size differ by more than `tolerance`
+// in a channel.
+int pixelsApart(const Image& a, const Image& b, int tolerance) {
+  int apart = 0;
+  for (int y = 0; y < a.pixelHeight(); ++y)
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      const uint32_t p = a.bitmap()->pixel(x, y), q = b.bitmap()->pixel(x, y);
+      for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(static_cast<int>((p >> shift) & 0xff) - static_cast<int>((q >> shift) & 0xff)) > tolerance) {
+          ++apart;
+          break;
+        }
+    }
+  return apart;
+}
+
+TEST_F(EditorSessionTest, OnALargePhotoTheShownCopyFollowsStrokesAndUndo) {
+  launch();
+  const Image photo = gradientImage(1500, 600);
+  open(photo);
+  EditorViewController* e = editor();
+  tool("Draw");
+  const Size canvas = e->imageView()->frame().size;
+  ASSERT_EQ(canvas, Size(375, 150));
+  const Image shownBefore = e->imageView()->image();
+  e->successfullyDrawnTextureDrawnLayer(nullptr, strokeLayer(canvas, {20, 20, 40, 30}, Color(1, 0, 0, 1)));
+  const Image firstCopy(std::shared_ptr<const Bitmap>(e->modifiedImage().bitmap()->copy()));
+  e->successfullyDrawnTextureDrawnLayer(nullptr, strokeLayer(canvas, {200, 60, 50, 50}, Color(0, 0, 1, 0.5)));
+  // What shows is the composite shrunk to the shown size: the same but on the
+  // strokes' edges, which shrinking the composite blends (a band two pixels wide:
+  // 1360 pixels around the two strokes, of 225,000).
+  const Image shown = e->imageView()->image();
+  ASSERT_EQ(shown.pixelWidth(), 750);
+  EXPECT_LE(pixelsApart(shown, scaledToSize(e->modifiedImage(), canvas), 2), 1400);
+  press("Undo");
+  EXPECT_TRUE(imagesNear(e->modifiedImage(), firstCopy, 0));
+  EXPECT_TRUE(imagesNear(scaledToSize(e->modifiedImage(), canvas), scaledToSize(firstCopy, canvas), 0));
+  EXPECT_LE(pixelsApart(e->imageView()->image(), scaledToSize(e->modifiedImage(), canvas), 2), 600);
+  press("Undo");
+  EXPECT_TRUE(imagesNear(e->imageView()->image(), shownBefore, 0));
+}
+
 TEST_F(EditorSessionTest, ApplyAfterTwoShapesMakesTheSecondCompositeTheResult) {
   launch();
   open(solidImage(100, 100, Color(1, 1, 1, 1)));

@@ -126,6 +126,8 @@ Bitmap::Bitmap(cairo_surface_t* surface) : surface_(surface) {
 
 Bitmap::~Bitmap() { cairo_surface_destroy(surface_); }
 
+void Bitmap::markDirty() { cairo_surface_mark_dirty(surface_); }
+
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, PixelFormat format) {
   return createSurface(width, height, format, true);
 }
@@ -165,7 +167,8 @@ std::shared_ptr<Bitmap> Bitmap::cropped(const Rect& pixelRect) const {
   if (!out) return nullptr;
   for (int row = 0; row < h; ++row) {
     std::memcpy(out->data_ + static_cast<size_t>(row) * out->stride_,
-                data_ + static_cast<size_t>(y0 + row) * stride_ + static_cast<size_t>(x0) * 4, static_cast<size_t>(w) * 4);
+                data_ + static_cast<size_t>(y0 + row) * stride_ + static_cast<size_t>(x0) * 4,
+                static_cast<size_t>(w) * 4);
   }
   cairo_surface_mark_dirty(out->surface_);
   return out;

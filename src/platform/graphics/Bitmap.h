@@ -37,6 +37,9 @@ class Bitmap {
   const uint8_t* data() const { return data_; }
   // Writable only while the bitmap is being made, before anyone shares it.
   uint8_t* mutableData() { return data_; }
+  // Tells the drawing layer that mutableData() was written (a new bitmap counts
+  // as clear, and drawing a clear bitmap draws nothing, until this is called).
+  void markDirty();
   cairo_surface_t* surface() const { return surface_; }
 
   // The pixel at (x, y) as premultiplied ARGB (0xAARRGGBB); RGB24 reads as opaque.
