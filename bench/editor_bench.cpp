@@ -26,7 +26,6 @@
 #include "editor/EditorViewController.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
-#include "support/BenchSupport.h"
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
@@ -34,6 +33,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -46,7 +46,6 @@ std::string photoPath() {
   if (const char* p = std::getenv("LV_BENCH_PHOTO_O6")) return p;
   return std::string(LV_BENCH_DIR) + "/photo-6000x4000-q90-orientation6.jpg";
 }
-
 
 // The app in the headless host, launched once for every benchmark.
 struct App {
@@ -161,7 +160,7 @@ void BM_ApplyAfterOneOverlay(benchmark::State& state) {
   }
   host.wait(0.5);
   lv::EditorViewController& editor = *visibleEditor();
-  (void)host.app()->tapTool("Arrow");
+  (void)host.tool("Arrow");
   // A stroke as the shape canvas hands it over: the canvas with the shape,
   // transparent elsewhere, at the screen's scale.
   const lv::Size canvas = editor.imageView()->frame().size;
@@ -173,7 +172,7 @@ void BM_ApplyAfterOneOverlay(benchmark::State& state) {
   auto apply = lv::Button::create();
   for (auto _ : state) {
     state.PauseTiming();
-    (void)host.app()->tapTool("Arrow");
+    (void)host.tool("Arrow");
     editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
     state.ResumeTiming();
     editor.onClickApply(*apply);

@@ -108,7 +108,7 @@ inline void EditorTest::press(const std::string& label) {
 }
 
 inline void EditorTest::tool(const std::string& toolName) {
-  const Status tapped = host_.app()->tapTool(toolName);
+  const Status tapped = host_.tool(toolName);
   ASSERT_TRUE(tapped) << tapped.reason();
   host_.wait(0.1);
 }

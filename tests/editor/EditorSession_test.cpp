@@ -272,10 +272,16 @@ TEST_F(EditorSessionTest, ShareWithAutoSaveThenCancelWritesOnceAndStays) {
 TEST_F(EditorSessionTest, AutoSaveOffWritesNothing) {
   launch();
   open(gradientImage(20, 20));
+  EditorViewController* e = editor();
   press("Share");
   settle();
+  ASSERT_NE(e->activityViewController(), nullptr);
+  ASSERT_TRUE(e->navigationController()->presentedViewController() == e->activityViewController());
+  // The sheet's "Cancel", not the editor's.
   press("Cancel");
   settle();
+  EXPECT_EQ(e->navigationController()->presentedViewController(), nullptr);
+  EXPECT_EQ(editor(), e);
   EXPECT_TRUE(filesIn(libraryFolder()).empty());
 }
 

@@ -205,6 +205,7 @@ TEST_F(ToolBarTest, EachKindOfToolSetsTheBarAndTheToolToReopen) {
       {"Arrow", {"Editor", "Apply", "space", "Undo"}, 3},
       {"Color", {"Editor", "Apply", "space", "Undo"}, -1},
       {"Curv", {"Editor", "Apply", "space", "Undo"}, 10},
+      {"Curve", {"Editor", "Apply", "space", "Undo"}, 10},  // the same button by its label
       {"Number", {"Editor", "Apply"}, 0},
       {"Line", {"Editor", "Apply", "space", "Undo"}, 6},
       {"Focus", {"Editor", "Apply"}, 0},
@@ -322,7 +323,7 @@ TEST_F(ToolBarTest, RotatePadCoversTheScreenBelowTheBarAndHidesThePicture) {
   EXPECT_TRUE(e.imageView()->isHidden());
   EXPECT_EQ(e.mainContainerScrollView()->maximumZoomScale(), 5);
   // The tool bar is under the pad's strip now: it cannot be tapped.
-  EXPECT_FALSE(host_.app()->tapTool("Draw"));
+  EXPECT_FALSE(host_.tool("Draw"));
   press("Editor");
   EXPECT_EQ(e.padForRole(PadRole::rotatePad), nullptr);
   EXPECT_FALSE(e.imageView()->isHidden());

@@ -1,9 +1,14 @@
+#include "host/headless/ScriptRunner.h"
+
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
-#include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/DemoApp.h"
 #include "support/PixelAssert.h"
@@ -78,6 +83,87 @@ TEST_F(ScriptRunnerTest, PressTapsTheLabelledView) {
   EXPECT_EQ(demo_->taps(), 1);
 }
 
+// Says no to every edit.
+class LockedField : public TextFieldDelegate {
+ public:
+  std::optional<bool> textFieldShouldBeginEditing(TextField&) override { return false; }
+};
+
+TEST_F(ScriptRunnerTest, PressScrollsToTheViewAndTapsOnlyWhatAFingerWouldReach) {
+  ASSERT_TRUE(run("launch\n"));
+  View& root = *demo_->window()->rootView();
+  int presses = 0;
+  auto button = [&](const std::string& title, Rect frame) {
+    auto b = Button::create(ButtonType::System, frame);
+    b->setTitle(title, ControlState::Normal);
+    b->addTarget(ControlEvent::TouchUpInside, [&presses] { ++presses; });
+    return b;
+  };
+  // A row that scrolls sideways, with "Far" beyond its right edge (and, later,
+  // under the keyboard).
+  auto row = ScrollView::create(Rect(40, 480, 295, 50));
+  row->setContentSize({1000, 50});
+  row->addSubview(button("Far", Rect(900, 5, 80, 40)));
+  root.addSubview(row);
+  // "Under" lies below a plain view; "Off" is disabled.
+  root.addSubview(button("Under", Rect(40, 560, 100, 40)));
+  auto cover = View::create(Rect(30, 550, 120, 60));
+  cover->setTag(9);
+  root.addSubview(cover);
+  auto off = button("Off", Rect(200, 560, 100, 40));
+  off->setEnabled(false);
+  root.addSubview(off);
+  auto name = TextField::create(Rect(40, 370, 295, 36));
+  name->setAccessibilityLabel("Name");
+  root.addSubview(name);
+  LockedField refuses;
+  auto locked = TextField::create(Rect(40, 236, 295, 36));
+  locked->setAccessibilityLabel("Locked");
+  locked->setDelegate(&refuses);
+  root.addSubview(locked);
+
+  Status s = run("press \"Far\"\n");
+  ASSERT_TRUE(s) << s.reason();
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(row->contentOffset(), (Point{980 - 295, 0})) << "scrolled just far enough to show it whole";
+
+  struct Refusal {
+    const char* label;
+    std::string reason;
+  };
+  const Refusal refusals[] = {
+      {"Under", "\"Under\" cannot be tapped: View tag=9 at (30, 550, 120, 60) covers it at (90, 580)"},
+      {"Off", "\"Off\" cannot be tapped: it is disabled"},
+  };
+  for (const Refusal& r : refusals) {
+    s = run(std::string("press \"") + r.label + "\"\n");
+    ASSERT_FALSE(s) << r.label;
+    EXPECT_EQ(s.reason(), "line 1: " + r.reason);
+  }
+  EXPECT_EQ(presses, 1) << "a refused press touches nothing";
+  // A view that takes no touches lets them through to what lies below it.
+  cover->setUserInteractionEnabled(false);
+  s = run("press \"Under\"\n");
+  ASSERT_TRUE(s) << s.reason();
+  EXPECT_EQ(presses, 2);
+
+  // A text field found by its label takes the keyboard; one that refuses to
+  // edit fails the press.
+  s = run("press \"Name\"\ntype \"Ann\"\n");
+  ASSERT_TRUE(s) << s.reason();
+  EXPECT_EQ(name->text(), "Ann");
+  s = run("press \"Locked\"\n");
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.reason(), "line 1: \"Locked\" did not take the keyboard");
+  // The keyboard now lies over the row.
+  s = run("press \"Far\"\n");
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.reason().find("\"Far\" cannot be tapped: the on-screen keyboard covers it"), std::string::npos)
+      << s.reason();
+  EXPECT_EQ(presses, 2);
+  ASSERT_TRUE(run("key escape\n"));
+}
+
 TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndWhatWasExpected) {
   struct Case {
     std::string script;
@@ -88,7 +174,9 @@ TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndWhatWasExpected) {
       {"launch\ntap ten 20\n", "line 2: expected a number for X, got \"ten\""},
       {"tap 1 2\n", "line 1: tap needs the app: put launch first"},
       {"launch\nfly away\n", "line 2: unknown command \"fly\""},
-      {"launch\npress \"Nothing\"\n", "line 2: no visible button, item or row labelled \"Nothing\""},
+      {"fly away\nlaunch\n", "line 1: unknown command \"fly\""},
+      {"launch\npress \"Nothing\"\n", "line 2: no visible button, item, row or text field labelled \"Nothing\""},
+      {"launch\ntool Draw\n", "line 2: no editor shows the tool \"Draw\""},
       {"launch\ntype \"abc\"\n", "line 2: no text field has the keyboard"},
       {"device toaster\n", "line 1: unknown device \"toaster\""},
       {"launch\nprefs x\n", "line 2: prefs must come before launch"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -62,16 +63,20 @@ TEST_F(BackgroundQueueTest, WorkWithoutAResultStillReportsBackAndMoveOnlyishResu
 
 TEST_F(BackgroundQueueTest, UsesTwoThreadsAtOnce) {
   BackgroundQueue queue(2);
-  // Two jobs that each wait for the other can only finish when both run at once.
+  // Each job waits a while for the other to arrive: both meet only when they run
+  // at once. A queue that runs one job at a time lets the first give up.
   std::atomic<int> arrived{0};
+  std::atomic<int> met{0};
   for (int i = 0; i < 2; ++i) {
     queue.async([&] {
       ++arrived;
-      while (arrived < 2) std::this_thread::yield();
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (arrived < 2 && std::chrono::steady_clock::now() < giveUp) std::this_thread::yield();
+      if (arrived == 2) ++met;
     });
   }
   queue.waitUntilIdle();
-  EXPECT_EQ(arrived, 2);
+  EXPECT_EQ(met, 2) << "the two jobs did not run at the same time";
 }
 
 TEST_F(BackgroundQueueTest, ShutdownFinishesQueuedJobsJoinsAndRefusesNewOnes) {

@@ -1,34 +1,69 @@
 #include "host/common/CommandLine.h"
 
 #include <charconv>
+#include <ostream>
 #include <sstream>
 
+#include "host/headless/ScriptRunner.h"
 #include "platform/runtime/DeviceProfile.h"
 
 namespace lv {
 
 std::string CommandLine::usageLine() {
   return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [FILE|-]\n"
-         "       lorvane --headless --script FILE [--out DIR] [--device NAME]";
+         "       lorvane --headless --script FILE [--out DIR] [--device NAME] [--prefs DIR] [--library DIR]";
 }
+
+namespace {
+
+constexpr CommandLine::Option kOptions[] = {
+    {"--device", "", "NAME", "the device whose screen to show (default phone); one of:"},
+    {"--zoom", "", "Z", "show the screen at Z times its size in points (default: fit the monitor)"},
+    {"--prefs", "", "DIR", "keep preferences in DIR (default $XDG_CONFIG_HOME/lorvane)"},
+    {"--library", "", "DIR", "the photo library folder (default $XDG_PICTURES_DIR, else ~/Pictures)"},
+    {"--headless", "", "", "run without a window; needs --script"},
+    {"--script", "", "FILE", "run the script FILE of user actions (commands below)"},
+    {"--out", "", "DIR", "where a script's screenshots and pictures go (default: current folder)"},
+    {"--help", "-h", "", "show this help and exit"},
+    {"--version", "", "", "show the version and exit"},
+};
+
+const CommandLine::Option* findOption(const std::string& word) {
+  for (const CommandLine::Option& o : kOptions)
+    if (word == o.name || (*o.alias && word == o.alias)) return &o;
+  return nullptr;
+}
+
+// Writes `left` padded to `width` columns, then `right`.
+void column(std::ostream& os, const std::string& left, size_t width, const std::string& right) {
+  os << "  " << left << std::string(left.size() < width ? width - left.size() : 1, ' ') << right;
+}
+
+}  // namespace
+
+std::span<const CommandLine::Option> CommandLine::options() { return kOptions; }
 
 std::string CommandLine::helpText() {
   std::ostringstream os;
   os << usageLine() << "\n\n"
      << "Annotate a picture: draw, add arrows, shapes, numbers and text, crop, blur and share it.\n\n"
-     << "Options:\n"
-     << "  --device NAME     the device whose screen to show (default phone); one of:";
-  for (const std::string& n : DeviceProfile::names()) os << " " << n;
-  os << "\n"
-     << "  --zoom Z          show the screen at Z times its size in points (default: fit the monitor)\n"
-     << "  --prefs DIR       keep preferences in DIR (default $XDG_CONFIG_HOME/lorvane)\n"
-     << "  --library DIR     the photo library folder (default $XDG_PICTURES_DIR, else ~/Pictures)\n"
-     << "  --headless        run without a window; needs --script\n"
-     << "  --script FILE     run the script FILE of user actions (see README.md, \"Scripts\")\n"
-     << "  --out DIR         where a script's screenshots and pictures go (default: current folder)\n"
-     << "  --help            show this help and exit\n"
-     << "  --version         show the version and exit\n\n"
-     << "FILE is a picture to open in the editor; - reads the picture from standard input.\n";
+     << "Options:\n";
+  for (const Option& o : kOptions) {
+    std::string left = *o.alias ? std::string(o.alias) + ", " + o.name : std::string(o.name);
+    if (*o.value) left += std::string(" ") + o.value;
+    column(os, left, 18, o.summary);
+    if (std::string(o.name) == "--device")
+      for (const std::string& n : DeviceProfile::names()) os << " " << n;
+    os << "\n";
+  }
+  os << "\nFILE is a picture to open in the editor; - reads the picture from standard input;\n"
+     << "-- FILE opens a FILE whose name starts with -.\n\n"
+     << "Script commands (one a line; # starts a comment; see README.md, \"Scripts\"):\n";
+  for (const ScriptRunner::Command& c : ScriptRunner::commands()) {
+    column(os, c.usage, 29, c.summary);
+    if (c.when == ScriptRunner::When::beforeLaunch) os << "; before launch";
+    os << "\n";
+  }
   return os.str();
 }
 
@@ -40,6 +75,7 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    if (a.size() > 1 && a[0] == '-' && a != "--" && !findOption(a)) return Error{"unknown option " + a};
     if (a == "--help" || a == "-h") {
       cl.help = true;
     } else if (a == "--version") {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,19 @@ struct CommandLine {
   // A picture to open at start; "-" reads it from standard input.
   std::optional<std::string> file;
 
+  // One option as README.md and the help list it. An option missing here is
+  // an unknown option.
+  struct Option {
+    const char* name;
+    const char* alias;  // a short form ("-h"), or ""
+    const char* value;  // what follows it ("NAME"), or "" for a switch
+    const char* summary;
+  };
+  static std::span<const Option> options();
+
   static Result<CommandLine> parse(const std::vector<std::string>& args);
   static std::string usageLine();
+  // The options, then the script commands.
   static std::string helpText();
 };
 

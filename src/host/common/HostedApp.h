@@ -1,7 +1,7 @@
 #pragma once
 // What a host (the desktop window or the headless host) needs of the app it runs:
 // launching it, the window it shows, handing it a picture file, and the editor's
-// target picture for scripts.
+// tool bar buttons and target picture for scripts.
 
 #include <filesystem>
 #include <memory>
@@ -12,6 +12,7 @@
 
 namespace lv {
 
+class View;
 class Window;
 
 class HostedApp {
@@ -26,10 +27,11 @@ class HostedApp {
   // app has no screen that takes a picture now.
   virtual Status openPictureFile(const std::filesystem::path& file) = 0;
 
-  // Taps the tool bar button of the tool stored under `toolName`, scrolling the
-  // tool bar to it first. Fails when no editor shows that tool.
-  virtual Status tapTool(const std::string& toolName) {
-    return Error{"no editor shows the tool \"" + toolName + "\""};
+  // The editor's tool bar button of the tool stored as `name` ("Curv") or named
+  // `name` on its button ("Curve"), wherever the bar is scrolled. Fails when no
+  // editor is open or its bar has no such tool.
+  virtual Result<View*> toolButton(const std::string& name) const {
+    return Error{"no editor shows the tool \"" + name + "\""};
   }
 
   // The editor's target picture at its own size and scale; no picture when no

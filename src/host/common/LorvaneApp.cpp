@@ -4,7 +4,6 @@
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorToolBar.h"
 #include "editor/EditorViewController.h"
-#include "platform/runtime/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -44,31 +43,14 @@ class LorvaneApp : public HostedApp {
     return home->openPictureFile(file);
   }
 
-  Status tapTool(const std::string& toolName) override {
+  Result<View*> toolButton(const std::string& name) const override {
     EditorViewController* editor = visibleEditor();
     ScrollView* bar = editor ? editor->tabbarScrollView() : nullptr;
     if (!bar) return Error{"no editor is open"};
-    Button* button = EditorToolBar::buttonForToolName(*bar, toolName);
-    if (!button) return Error{"the tool bar has no tool \"" + toolName + "\""};
-
-    // Scroll the row so the whole button shows.
-    const Rect f = button->frame();
-    Point offset = bar->contentOffset();
-    if (f.x() < offset.x)
-      offset.x = f.x();
-    else if (f.maxX() > offset.x + bar->bounds().width())
-      offset.x = f.maxX() - bar->bounds().width();
-    bar->setContentOffset(offset);
-
-    Window& window = Application::shared().keyWindow();
-    const Point p = button->convertPointToView(button->bounds().center(), nullptr);
-    if (window.hitTest(p, nullptr) != button)
-      return Error{"the tool bar button \"" + toolName + "\" cannot be tapped now (covered or moving)"};
-    constexpr int kFinger = 41;
-    window.touchDown(kFinger, p);
-    window.touchUp(kFinger);
-    RunLoop::main().runDue();
-    return ok();
+    if (Button* button = EditorToolBar::buttonForToolName(*bar, name)) return button;
+    for (const auto& sub : bar->subviews())
+      if (dynamic_cast<Button*>(sub.get()) && sub->accessibilityLabel() == name) return sub.get();
+    return Error{"the tool bar has no tool \"" + name + "\""};
   }
 
   Image editorTargetImage() const override {

@@ -13,7 +13,10 @@
 #include "platform/runtime/VirtualRunLoop.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/ShareTargets.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/KeyInput.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace lv {
@@ -34,6 +37,34 @@ View* findIn(View* v, const std::string& label) {
     if (View* found = findIn(it->get(), label)) return found;
   if (!v->accessibilityLabel().empty() && v->accessibilityLabel() == label) return v;
   return nullptr;
+}
+
+// A view as messages name it: kind, label, tag and frame in screen points.
+std::string describe(const View& v) {
+  std::ostringstream os;
+  os << v.kindName();
+  if (!v.accessibilityLabel().empty()) os << " \"" << v.accessibilityLabel() << "\"";
+  if (v.tag() != 0) os << " tag=" << v.tag();
+  os << " at " << v.convertRectToView(v.bounds(), nullptr);
+  return os.str();
+}
+
+// Scrolls each scroll view that holds `v`, the innermost first, just far enough
+// that `v` shows whole (its top left corner when it is larger than the scroll
+// view). Scroll views a user cannot scroll stay as they are.
+void scrollIntoSight(View& v) {
+  for (View* holder = v.superview(); holder; holder = holder->superview()) {
+    auto* scroll = dynamic_cast<ScrollView*>(holder);
+    if (!scroll || !scroll->isScrollEnabled()) continue;
+    const Rect r = v.convertRectToView(v.bounds(), scroll);
+    const Size shown = scroll->bounds().size;
+    Point offset = scroll->contentOffset();
+    if (r.maxX() > offset.x + shown.width) offset.x = r.maxX() - shown.width;
+    if (r.minX() < offset.x) offset.x = r.minX();
+    if (r.maxY() > offset.y + shown.height) offset.y = r.maxY() - shown.height;
+    if (r.minY() < offset.y) offset.y = r.minY();
+    if (offset != scroll->contentOffset()) scroll->setContentOffset(offset);
+  }
 }
 
 void dumpView(const View* v, const View* root, int depth, std::ostringstream& os) {
@@ -131,7 +162,9 @@ void HeadlessHost::pinch(Point center, double fromDistance, double toDistance, i
   steps = std::max(1, steps);
   Window* w = window();
   if (!w) return;
-  auto fingers = [&](double d) { return std::pair{Point{center.x - d / 2, center.y}, Point{center.x + d / 2, center.y}}; };
+  auto fingers = [&](double d) {
+    return std::pair{Point{center.x - d / 2, center.y}, Point{center.x + d / 2, center.y}};
+  };
   auto [a0, b0] = fingers(fromDistance);
   w->sendTouches({{1, TouchPhase::Began, a0}, {2, TouchPhase::Began, b0}});
   settle();
@@ -154,9 +187,56 @@ View* HeadlessHost::findByLabel(const std::string& label) const {
 
 Status HeadlessHost::press(const std::string& label) {
   View* v = findByLabel(label);
-  if (!v || !isVisibleInWindow(v)) return Error{"no visible button, item or row labelled \"" + label + "\""};
-  const Rect r = v->convertRectToView(v->bounds(), window());
-  tap(r.center());
+  if (!v || !isVisibleInWindow(v))
+    return Error{"no visible button, item, row or text field labelled \"" + label + "\""};
+  return pressView(*v, "\"" + label + "\"");
+}
+
+Status HeadlessHost::tool(const std::string& name) {
+  if (!app_) return Error{"the app has not been launched"};
+  auto button = app_->toolButton(name);
+  if (!button) return button.error();
+  return pressView(**button, "the tool bar button \"" + name + "\"");
+}
+
+Status HeadlessHost::pressView(View& v, const std::string& name) {
+  Window* w = window();
+  if (!w || v.window() != w) return Error{name + " is not on the screen"};
+  scrollIntoSight(v);
+  settle();
+  const std::string cannot = name + " cannot be tapped: ";
+
+  // A touch reaches only the part of the view that lies inside every view that
+  // holds it; its middle is where the finger goes.
+  Rect reachable = v.convertRectToView(v.bounds(), nullptr);
+  for (const View* holder = v.superview(); holder; holder = holder->superview()) {
+    reachable = reachable.intersection(holder->convertRectToView(holder->bounds(), nullptr));
+    if (reachable.isEmpty()) return Error{cannot + "it lies outside " + describe(*holder)};
+  }
+  const Point p = reachable.center();
+  std::ostringstream at;
+  at << p;
+
+  if (Keyboard::shared().isVisible() && Keyboard::shared().keysFrame().contains(p))
+    return Error{cannot + "the on-screen keyboard covers it at " + at.str()};
+  // The touch goes to the view or into it; a view that takes no touches itself
+  // (a label on a row) passes it to the view that holds it.
+  View* hit = w->hitTest(p, nullptr);
+  const bool reaches =
+      hit && (hit->isDescendantOfView(&v) || (!v.isUserInteractionEnabled() && v.isDescendantOfView(hit)));
+  if (!reaches) {
+    if (auto* control = dynamic_cast<Control*>(&v); control && !control->isEnabled())
+      return Error{cannot + "it is disabled"};
+    for (const View* moving = &v; moving; moving = moving->superview())
+      if (moving->hasRunningAnimations()) return Error{cannot + "it is still moving"};
+    if (!hit) return Error{cannot + "nothing takes a touch at " + at.str()};
+    if (v.isDescendantOfView(hit)) return Error{cannot + "it takes no touches; " + describe(*hit) + " would get it"};
+    return Error{cannot + describe(*hit) + " covers it at " + at.str()};
+  }
+
+  tap(p);
+  if (auto* field = dynamic_cast<KeyInput*>(&v); field && w->firstResponder() != &v)
+    return Error{name + " did not take the keyboard"};
   return ok();
 }
 

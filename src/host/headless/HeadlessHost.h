@@ -53,9 +53,15 @@ class HeadlessHost {
   void touchMove(int id, Point p);
   void touchUp(int id);
 
-  // Taps the centre of the visible button, bar item, row or alert action whose
-  // title or accessibility label is `label`.
+  // Taps the visible button, bar item, row, alert action or text field whose
+  // title or accessibility label is `label`, as a finger would: the scroll views
+  // that hold it scroll until it shows, and the tap fails (naming what is in the
+  // way) when the view would not get the touch. A text field pressed must take
+  // the keyboard.
   Status press(const std::string& label);
+  // The same for the editor's tool bar button of a tool, named as stored
+  // ("Curv") or as shown ("Curve").
+  Status tool(const std::string& name);
   // Text for the focused text field, as typed on the keyboard.
   Status type(const std::string& text);
   // "return", "backspace" or "escape".
@@ -80,6 +86,9 @@ class HeadlessHost {
 
  private:
   void settle();
+  // Scrolls `view` into sight, checks that a touch at the middle of what shows of
+  // it reaches it, and taps there. `name` says what it is in messages.
+  Status pressView(View& view, const std::string& name);
   AppFactory factory_;
   std::unique_ptr<HostedApp> app_;
   KeyboardPanel keyboardPanel_;

@@ -26,7 +26,8 @@ Result<int> integer(const std::string& word, const char* what) {
   int v = 0;
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, v);
-  if (ec != std::errc() || ptr != end) return Error{std::string("expected a whole number for ") + what + ", got \"" + word + "\""};
+  if (ec != std::errc() || ptr != end)
+    return Error{std::string("expected a whole number for ") + what + ", got \"" + word + "\""};
   return v;
 }
 
@@ -54,7 +55,43 @@ Status expectArgs(const std::vector<std::string>& words, size_t count, const cha
   return ok();
 }
 
+constexpr ScriptRunner::Command kCommands[] = {
+    {"device", "device NAME", "the device to run (default phone; the names of --device)",
+     ScriptRunner::When::beforeLaunch},
+    {"prefs", "prefs DIR", "keep preferences in DIR", ScriptRunner::When::beforeLaunch},
+    {"library", "library DIR", "the photo library folder", ScriptRunner::When::beforeLaunch},
+    {"share", "share DIR", "where the share sheet's \"Save to Files\" writes", ScriptRunner::When::beforeLaunch},
+    {"launch", "launch", "start the app", ScriptRunner::When::always},
+    {"open", "open FILE", "hand a picture file to the app as the image picker would", ScriptRunner::When::launched},
+    {"tap", "tap X Y", "one finger taps once", ScriptRunner::When::launched},
+    {"double-tap", "double-tap X Y", "one finger taps twice", ScriptRunner::When::launched},
+    {"drag", "drag X1 Y1 X2 Y2 [STEPS]", "one finger moves from the first point to the second in STEPS moves (10)",
+     ScriptRunner::When::launched},
+    {"pinch", "pinch CX CY D1 D2 [STEPS]", "two fingers on a level line through (CX, CY) move from D1 to D2 apart",
+     ScriptRunner::When::launched},
+    {"touch-down", "touch-down ID X Y", "a single touch goes down", ScriptRunner::When::launched},
+    {"touch-move", "touch-move ID X Y", "a single touch moves", ScriptRunner::When::launched},
+    {"touch-up", "touch-up ID", "a single touch lifts", ScriptRunner::When::launched},
+    {"press", "press \"LABEL\"",
+     "tap what is titled or labelled LABEL (button, bar item, row, alert action, text field), scrolled into sight",
+     ScriptRunner::When::launched},
+    {"tool", "tool NAME", "tap the editor's tool bar button of a tool, by its stored name or its label",
+     ScriptRunner::When::launched},
+    {"type", "type \"TEXT\"", "type into the text field that has the keyboard", ScriptRunner::When::launched},
+    {"key", "key return|backspace|escape", "press a key", ScriptRunner::When::launched},
+    {"wait", "wait SECONDS", "let time pass (animations, timers, background work)", ScriptRunner::When::launched},
+    {"rotate", "rotate left|right", "turn the device a quarter turn", ScriptRunner::When::launched},
+    {"screenshot", "screenshot FILE", "save the screen at its pixel size (PNG, or JPEG by extension)",
+     ScriptRunner::When::launched},
+    {"save-target", "save-target FILE", "save the editor's current picture at its own size and scale",
+     ScriptRunner::When::launched},
+    {"dump-views", "dump-views", "print the visible view tree: kind, frame, tag, label", ScriptRunner::When::launched},
+    {"dump-prefs", "dump-prefs", "print every stored preference, decoded", ScriptRunner::When::launched},
+};
+
 }  // namespace
+
+std::span<const ScriptRunner::Command> ScriptRunner::commands() { return kCommands; }
 
 ScriptRunner::ScriptRunner(HeadlessHost& host, Options options, std::ostream& out)
     : host_(host), options_(std::move(options)), out_(out) {}
@@ -128,45 +165,41 @@ Status ScriptRunner::runFile(const std::filesystem::path& file) {
 
 Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
   const std::string& cmd = words[0];
+  const Command* known = nullptr;
+  for (const Command& c : kCommands)
+    if (cmd == c.name) known = &c;
+  if (!known) return Error{"unknown command \"" + cmd + "\""};
   const bool launched = host_.isLaunched();
-  auto beforeLaunch = [&](const char* usage) -> Status {
-    if (launched) return Error{cmd + " must come before launch"};
-    return expectArgs(words, 1, usage);
-  };
-  auto needsLaunch = [&]() -> Status {
-    if (!launched) return Error{cmd + " needs the app: put launch first"};
-    return ok();
-  };
+  if (known->when == When::beforeLaunch && launched) return Error{cmd + " must come before launch"};
+  if (known->when == When::launched && !launched) return Error{cmd + " needs the app: put launch first"};
   auto point = [&](size_t at) { return Point{std::stod(words[at]), std::stod(words[at + 1])}; };
 
   if (cmd == "device") {
-    if (Status s = beforeLaunch("device NAME"); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     return host_.setDevice(words[1]);
   }
   if (cmd == "prefs") {
-    if (Status s = beforeLaunch("prefs DIR"); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     host_.setPreferencesFolder(input(words[1]));
     return ok();
   }
   if (cmd == "library") {
-    if (Status s = beforeLaunch("library DIR"); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     host_.setPhotoLibraryFolder(input(words[1]));
     return ok();
   }
   if (cmd == "share") {
-    if (Status s = beforeLaunch("share DIR"); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     host_.setShareFolder(output(words[1]));
     return ok();
   }
   if (cmd == "launch") {
-    if (Status s = expectArgs(words, 0, "launch"); !s) return s;
+    if (Status s = expectArgs(words, 0, known->usage); !s) return s;
     return host_.launch();
   }
 
-  if (Status s = needsLaunch(); !s) return s;
-
   if (cmd == "open") {
-    if (Status s = expectArgs(words, 1, "open FILE"); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     return host_.app()->openPictureFile(input(words[1]));
   }
   if (cmd == "tap" || cmd == "double-tap") {
@@ -209,26 +242,26 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
     return ok();
   }
   if (cmd == "touch-up") {
-    if (Status s = expectArgs(words, 1, "touch-up ID"); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     auto id = integer(words[1], "ID");
     if (!id) return id.error();
     host_.touchUp(*id);
     return ok();
   }
   if (cmd == "press") {
-    if (Status s = expectArgs(words, 1, "press \"LABEL\""); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     return host_.press(words[1]);
   }
   if (cmd == "tool") {
-    if (Status s = expectArgs(words, 1, "tool NAME"); !s) return s;
-    return host_.app()->tapTool(words[1]);
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
+    return host_.tool(words[1]);
   }
   if (cmd == "type") {
-    if (Status s = expectArgs(words, 1, "type \"TEXT\""); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     return host_.type(words[1]);
   }
   if (cmd == "key") {
-    if (Status s = expectArgs(words, 1, "key return|backspace|escape"); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     return host_.key(words[1]);
   }
   if (cmd == "wait") {
@@ -239,13 +272,13 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
     return ok();
   }
   if (cmd == "rotate") {
-    if (Status s = expectArgs(words, 1, "rotate left|right"); !s) return s;
-    if (words[1] != "left" && words[1] != "right") return Error{"expected: rotate left|right"};
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
+    if (words[1] != "left" && words[1] != "right") return Error{std::string("expected: ") + known->usage};
     host_.rotate(words[1] == "left");
     return ok();
   }
   if (cmd == "screenshot" || cmd == "save-target") {
-    if (Status s = expectArgs(words, 1, (cmd + " FILE").c_str()); !s) return s;
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     Image image = cmd == "screenshot" ? host_.screenshot() : host_.app()->editorTargetImage();
     if (!image) return Error{cmd == "screenshot" ? "there is no screen to take" : "no editor is open"};
     const std::filesystem::path file = output(words[1]);
@@ -258,16 +291,16 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
     return ok();
   }
   if (cmd == "dump-views") {
-    if (Status s = expectArgs(words, 0, "dump-views"); !s) return s;
+    if (Status s = expectArgs(words, 0, known->usage); !s) return s;
     out_ << host_.dumpViews();
     return ok();
   }
   if (cmd == "dump-prefs") {
-    if (Status s = expectArgs(words, 0, "dump-prefs"); !s) return s;
+    if (Status s = expectArgs(words, 0, known->usage); !s) return s;
     out_ << host_.dumpPrefs();
     return ok();
   }
-  return Error{"unknown command \"" + cmd + "\""};
+  return Error{"the command \"" + cmd + "\" is listed but not run"};
 }
 
 }  // namespace lv

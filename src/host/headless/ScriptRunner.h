@@ -3,10 +3,12 @@
 // `#` starts a comment. The command list is in README.md ("Scripts").
 //
 // A command that cannot be done stops the script with its line number and what
-// was expected.
+// was expected. Every command is a row of commands(): a name missing there is an
+// unknown command, and `lorvane --help` lists the rows.
 
 #include <filesystem>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,17 @@ namespace lv {
 
 class ScriptRunner {
  public:
+  // When a command may come: before `launch`, only once the app runs, or either.
+  enum class When { beforeLaunch, launched, always };
+  struct Command {
+    const char* name;
+    // The command as README.md and the help write it ("tap X Y").
+    const char* usage;
+    const char* summary;
+    When when;
+  };
+  static std::span<const Command> commands();
+
   struct Options {
     // Where relative input paths (pictures, folders) are found.
     std::filesystem::path inputFolder = ".";

@@ -1,7 +1,8 @@
 // lorvane_demo_desktop: the desktop host running the demo screen, for the
 // end-to-end test. Takes the `lorvane` options plus `--web URL` (show that page
 // in a web view). Prints "ready" once the window shows, and one "state ..." line
-// each time it gets SIGUSR2, so the test can read what the app saw.
+// each time it gets SIGUSR2, so the test can read what the app saw; SIGWINCH asks
+// for the same line as "poll ...", which the driver reads to wait for the app.
 
 #include <glib-unix.h>
 
@@ -23,18 +24,26 @@ struct Demo {
 
 void say(const std::string& line) { std::cout << line << std::endl; }
 
-gboolean printState(gpointer data) {
-  auto* demo = static_cast<Demo*>(data);
-  if (!demo->app || !demo->host->app()) return G_SOURCE_CONTINUE;
+void printState(Demo* demo, const char* kind) {
+  if (!demo->app || !demo->host->app()) return;
   lv::View* square = demo->app->square();
   lv::Window* window = demo->host->window();
-  std::cout << "state square=" << square->center().x << "," << square->center().y << " tile=" << demo->app->tileScale()
-            << " taps=" << demo->app->taps() << " doubleTaps=" << demo->app->doubleTaps() << " text=\""
-            << demo->app->textBox()->text() << "\""
+  std::cout << kind << " square=" << square->center().x << "," << square->center().y
+            << " tile=" << demo->app->tileScale() << " taps=" << demo->app->taps()
+            << " doubleTaps=" << demo->app->doubleTaps() << " text=\"" << demo->app->textBox()->text() << "\""
             << " returns=" << demo->app->textBox()->returns() << " field=\"" << demo->app->field()->text() << "\""
             << " keyboard=" << (lv::Keyboard::shared().isVisible() ? 1 : 0)
             << " focused=" << (window && window->firstResponder() ? 1 : 0) << " frames=" << demo->host->framesDrawn()
             << std::endl;
+}
+
+gboolean onState(gpointer data) {
+  printState(static_cast<Demo*>(data), "state");
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean onPoll(gpointer data) {
+  printState(static_cast<Demo*>(data), "poll");
   return G_SOURCE_CONTINUE;
 }
 
@@ -68,9 +77,11 @@ int main(int argc, char** argv) {
     const lv::Point origin = host.screenOrigin();
     std::cout << "ready origin=" << origin.x << "," << origin.y << " zoom=" << host.zoom() << std::endl;
   });
-  const guint usr1 = g_unix_signal_add(SIGUSR2, &printState, &demo);
+  const guint usr2 = g_unix_signal_add(SIGUSR2, &onState, &demo);
+  const guint winch = g_unix_signal_add(SIGWINCH, &onPoll, &demo);
   const int status = host.run();
-  g_source_remove(usr1);
+  g_source_remove(winch);
+  g_source_remove(usr2);
   demo.app = nullptr;
   return status;
 }

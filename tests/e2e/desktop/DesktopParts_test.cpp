@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -25,6 +26,28 @@ class RunLoopSourceTest : public ::testing::Test {
  protected:
   RunLoopSourceTest() : context_(g_main_context_new()) {}
   ~RunLoopSourceTest() override { g_main_context_unref(context_); }
+
+  // Runs blocking iterations of the context, as the desktop host does, until
+  // `done` holds. A guard timer wakes the context after `seconds` so a wake-up
+  // that never comes fails the test instead of hanging it; false when the guard
+  // had to fire (even if `done` holds by then).
+  bool iterateUntil(const std::function<bool()>& done, double seconds) {
+    bool timedOut = false;
+    GSource* guard = g_timeout_source_new(static_cast<guint>(seconds * 1000));
+    g_source_set_callback(
+        guard,
+        [](gpointer flag) -> gboolean {
+          *static_cast<bool*>(flag) = true;
+          return G_SOURCE_REMOVE;
+        },
+        &timedOut, nullptr);
+    g_source_attach(guard, context_);
+    while (!done() && !timedOut) g_main_context_iteration(context_, TRUE);
+    g_source_destroy(guard);
+    g_source_unref(guard);
+    return done() && !timedOut;
+  }
+
   GMainContext* context_;
   RealRunLoop loop_;
   int turns_ = 0;
@@ -44,7 +67,7 @@ TEST_F(RunLoopSourceTest, QueuedBlocksAndTimersRunInOrderOnTheContext) {
   EXPECT_TRUE(g_main_context_iteration(context_, FALSE));
   EXPECT_EQ(ran, (std::vector<int>{1}));
   // The timer is not due yet: a blocking iteration sleeps until it is.
-  while (ran.size() < 2) g_main_context_iteration(context_, TRUE);
+  EXPECT_TRUE(iterateUntil([&] { return ran.size() == 2; }, 3)) << "the timer did not wake the context";
   EXPECT_EQ(ran, (std::vector<int>{1, 2}));
   EXPECT_GE(loop_.now(), 0.03);
   EXPECT_EQ(turns_, 2);
@@ -58,9 +81,8 @@ TEST_F(RunLoopSourceTest, BlockFromAnotherThreadWakesASleepingContext) {
     loop_.async([&] { ran = true; });
   });
   // Nothing is due: this blocks in poll until the worker's block wakes it.
-  while (!ran) g_main_context_iteration(context_, TRUE);
+  EXPECT_TRUE(iterateUntil([&] { return ran.load(); }, 3)) << "the block did not wake the context";
   worker.join();
-  EXPECT_TRUE(ran);
 }
 
 TEST_F(RunLoopSourceTest, GoneSourceLeavesNoWakeUpBehind) {

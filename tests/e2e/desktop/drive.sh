@@ -8,7 +8,10 @@
 # a drag, an Alt+drag, a tap, typing into the text box and the text field,
 # turning the device.
 #
-# Writes OUTDIR/app.out (the app's "ready", "state" and "web" lines),
+# Waits for what it can see (the app's "poll" lines, the window's pixels and
+# size) rather than for fixed times.
+#
+# Writes OUTDIR/app.out (the app's "ready", "state", "poll" and "web" lines),
 # OUTDIR/app.err, OUTDIR/drive.log and screenshots of the window as PNG files.
 # Exits non-zero when the app does not come up or a step fails.
 set -uo pipefail
@@ -44,6 +47,84 @@ state() {
   wait_for "$states" '^state ' 5
 }
 
+# Asks for one more poll line (the state, for the driver's own waiting), waits
+# for it and leaves it in $line.
+polls=0
+line=""
+poll() {
+  polls=$((polls + 1))
+  kill -WINCH "$app_pid"
+  wait_for "$polls" '^poll ' 5 || return 1
+  line=$(grep '^poll ' "$out/app.out" | tail -n 1)
+}
+
+# Polls until the state holds every given text (for instance 'taps=1'), for up
+# to $1 seconds.
+until_state() {
+  local limit=$1 i part held
+  shift
+  for ((i = 0; i < limit * 10; i++)); do
+    poll || return 1
+    held=1
+    for part in "$@"; do [[ $line == *"$part"* ]] || held=0; done
+    [ "$held" -eq 1 ] && return 0
+    sleep 0.1
+  done
+  log "timed out waiting for a state with: $* (last: $line)"
+  return 1
+}
+
+# Polls until the window draws no frame for 0.2 seconds (animations over), for
+# up to $1 seconds.
+until_idle() {
+  local limit=$1 i before
+  for ((i = 0; i < limit * 5; i++)); do
+    poll || return 1
+    before=${line##*frames=}
+    sleep 0.2
+    poll || return 1
+    [ "${line##*frames=}" = "$before" ] && return 0
+  done
+  log "timed out waiting for the window to stop drawing"
+  return 1
+}
+
+# Takes web.png until the web view's middle (187.5, 555) shows the page's
+# colour, #1e90ff, for up to $1 seconds.
+until_page_shown() {
+  local limit=$1 i rgb x y
+  x=$(px "$ox" 187.5)
+  y=$(px "$oy" 555)
+  for ((i = 0; i < limit * 10; i++)); do
+    shoot web.png
+    rgb=$(convert "$out/web.png" -format \
+      "%[fx:round(255*p{$x,$y}.r)] %[fx:round(255*p{$x,$y}.g)] %[fx:round(255*p{$x,$y}.b)]" \
+      info: 2>>"$out/drive.log")
+    if awk -v c="$rgb" 'BEGIN { split(c, v, " "); exit !(v[1] - 30 <= 6 && 30 - v[1] <= 6 && v[2] - 144 <= 6 && 144 - v[2] <= 6 && v[3] >= 249) }'; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  log "timed out waiting for the page to show (last colour: $rgb)"
+  return 1
+}
+
+# Polls the window's size until it lies on its side (the device turned), for up
+# to $1 seconds.
+until_turned() {
+  local limit=$1 i
+  for ((i = 0; i < limit * 10; i++)); do
+    xdotool getwindowgeometry --shell "$wid" >"$out/geometry-turned.txt"
+    (
+      . "$out/geometry-turned.txt"
+      [ "$WIDTH" -gt "$HEIGHT" ]
+    ) && return 0
+    sleep 0.1
+  done
+  log "timed out waiting for the window to turn"
+  return 1
+}
+
 shoot() { import -window "$wid" "png:$out/$1" 2>>"$out/drive.log"; }
 
 # At zoom 2 a screen point is two window pixels; the screen starts at the origin.
@@ -65,14 +146,17 @@ drag() {
   xdotool "${args[@]}"
 }
 
-# Types each argument with its own xdotool call, pausing between them: a
+# Types each argument after the first with its own xdotool call, waiting until
+# the app's state shows it in the field named by the first (text or field): a
 # letter that is not plain ASCII goes alone, since xdotool types it through a
 # level-3 key or a remapped spare key that the app must see before the next one.
 type_text() {
-  local part
+  local field=$1 part typed=""
+  shift
   for part in "$@"; do
     xdotool type --delay 40 "$part"
-    sleep 0.15
+    typed+=$part
+    until_state 5 "$field=\"$typed\"" || return 1
   done
 }
 
@@ -101,32 +185,31 @@ stop() {
 setxkbmap -layout us -variant altgr-intl
 start --zoom "$zoom" --web "$url" || exit 1
 wait_for 1 '^web snapshot' 25 || exit 1
-sleep 0.3
-shoot web.png
+until_page_shown 10 || exit 1
+until_idle 5 || exit 1
 state || exit 1                        # frames drawn so far
-sleep 1
+sleep 1                                # the idle second itself: nothing to wait for
 state || exit 1                        # idle: no frame more
 drag 80 140 100 240 8                  # move the square by (20, 100)
 # Alt+drag: two fingers mirrored through the centre spread on the tile.
 xdotool keydown alt
 drag 200 300 230 290 6
 xdotool keyup alt
-sleep 0.5
+until_state 5 'square=100,240' || exit 1
 xdotool mousemove --window "$wid" $(at 275 130) click 1    # the tap counter
-sleep 0.6
+until_state 5 'taps=1' || exit 1
 xdotool mousemove --window "$wid" $(at 180 440) click 1    # the text box takes the keyboard
-sleep 0.3
-type_text 'Hello, w' ö rld
+until_state 5 'focused=1' || exit 1
+type_text text 'Hello, w' ö rld || exit 1
 xdotool key BackSpace
 xdotool key Return
-sleep 0.6
+until_state 5 'text="Hello, wörl"' 'returns=1' || exit 1
 xdotool mousemove --window "$wid" $(at 187 388) click 1    # the text field: up comes the keyboard
-sleep 0.3
-type_text Gr ü ß e
-sleep 1
+until_state 5 'keyboard=1' || exit 1
+type_text field Gr ü ß e || exit 1
+until_idle 5 || exit 1                 # the keyboard has slid up
 state || exit 1
 shoot input.png
 xdotool key ctrl+Right                 # turn the device: the window turns too
-sleep 1
-xdotool getwindowgeometry --shell "$wid" >"$out/geometry-turned.txt"
+until_turned 5 || exit 1
 stop || exit 1

@@ -1,0 +1,70 @@
+#include "host/common/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "host/headless/ScriptRunner.h"
+
+namespace lv {
+namespace {
+
+// README.md as text, with the table's escaped bars ("\|") plain again.
+std::string readme() {
+  std::ifstream in(std::filesystem::path(LV_TEST_DATA) / ".." / ".." / "README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  for (size_t at = s.find("\\|"); at != std::string::npos; at = s.find("\\|", at)) s.erase(at, 1);
+  return s;
+}
+
+TEST(CommandLine, ReadmeAndHelpListEveryOptionAndScriptCommand) {
+  const std::string doc = readme();
+  ASSERT_FALSE(doc.empty());
+  const std::string help = CommandLine::helpText();
+  for (const CommandLine::Option& o : CommandLine::options()) {
+    const std::string written = std::string(o.name) + (*o.value ? std::string(" ") + o.value : "");
+    EXPECT_NE(doc.find("`" + written + "`"), std::string::npos) << written << " is not in README.md";
+    EXPECT_NE(help.find(written), std::string::npos) << written << " is not in the help";
+    if (*o.alias) {
+      EXPECT_NE(doc.find(std::string("`") + o.alias + "`"), std::string::npos) << o.alias;
+    }
+  }
+  for (const ScriptRunner::Command& c : ScriptRunner::commands()) {
+    EXPECT_NE(doc.find(std::string("`") + c.usage + "`"), std::string::npos) << c.usage << " is not in README.md";
+    EXPECT_NE(help.find(std::string("  ") + c.usage + " "), std::string::npos) << c.usage << " is not in the help";
+  }
+}
+
+TEST(CommandLine, ParsesTheListedOptionsAndRefusesOthers) {
+  auto parsed = CommandLine::parse({"-h"});
+  ASSERT_TRUE(parsed);
+  EXPECT_TRUE(parsed->help);
+  parsed = CommandLine::parse({"--script", "s.lvs", "--out", "shots", "--", "-odd.png"});
+  ASSERT_TRUE(parsed) << parsed.reason();
+  EXPECT_TRUE(parsed->headless);
+  EXPECT_EQ(parsed->out, std::filesystem::path("shots"));
+  EXPECT_EQ(parsed->file, "-odd.png");
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const Case refused[] = {
+      {{"--bogus"}, "unknown option --bogus"},
+      {{"-x", "picture.png"}, "unknown option -x"},
+      {{"--zoom"}, "option --zoom needs a value"},
+      {{"--zoom", "9"}, "--zoom needs a number between 0.1 and 8"},
+      {{"--headless"}, "--headless needs --script FILE"},
+  };
+  for (const Case& c : refused) {
+    auto r = CommandLine::parse(c.args);
+    ASSERT_FALSE(r) << c.args[0];
+    EXPECT_EQ(r.reason(), c.reason);
+  }
+}
+
+}  // namespace
+}  // namespace lv
