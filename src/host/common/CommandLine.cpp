@@ -4,12 +4,13 @@
 #include <sstream>
 
 #include "platform/runtime/DeviceProfile.h"
+#include "platform/runtime/Random.h"
 
 namespace lv {
 
 std::string CommandLine::usageLine() {
-  return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [FILE|-]\n"
-         "       lorvane --headless --script FILE [--out DIR] [--device NAME]";
+  return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [--seed N] [FILE|-]\n"
+         "       lorvane --headless --script FILE [--out DIR] [--device NAME] [--seed N]";
 }
 
 std::string CommandLine::helpText() {
@@ -23,6 +24,8 @@ std::string CommandLine::helpText() {
      << "  --zoom Z          show the screen at Z times its size in points (default: fit the monitor)\n"
      << "  --prefs DIR       keep preferences in DIR (default $XDG_CONFIG_HOME/lorvane)\n"
      << "  --library DIR     the photo library folder (default $XDG_PICTURES_DIR, else ~/Pictures)\n"
+     << "  --seed N          start the random source from N (0 to 2^64-1), so number markers land\n"
+     << "                    at the same places every run (default: a different start each run)\n"
      << "  --headless        run without a window; needs --script\n"
      << "  --script FILE     run the script FILE of user actions (see README.md, \"Scripts\")\n"
      << "  --out DIR         where a script's screenshots and pictures go (default: current folder)\n"
@@ -47,13 +50,17 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--script" || a == "--out" || a == "--device" || a == "--zoom" || a == "--prefs" ||
-               a == "--library") {
+               a == "--library" || a == "--seed") {
       auto v = value(i, a);
       if (!v) return v.error();
       if (a == "--script") cl.script = *v;
       if (a == "--out") cl.out = *v;
       if (a == "--prefs") cl.prefs = *v;
       if (a == "--library") cl.library = *v;
+      if (a == "--seed") {
+        cl.seed = Random::parseSeed(*v);
+        if (!cl.seed) return Error{"--seed needs a whole number from 0 to 18446744073709551615"};
+      }
       if (a == "--device") {
         if (!DeviceProfile::named(*v)) return Error{"unknown device \"" + *v + "\""};
         cl.device = *v;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/Random.h"
 
 namespace lv {
 
@@ -156,6 +157,14 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
   if (cmd == "share") {
     if (Status s = beforeLaunch("share DIR"); !s) return s;
     host_.setShareFolder(output(words[1]));
+    return ok();
+  }
+  if (cmd == "seed") {
+    // Before or after launch: the markers placed from here on repeat.
+    if (Status s = expectArgs(words, 1, "seed N"); !s) return s;
+    const std::optional<uint64_t> seed = Random::parseSeed(words[1]);
+    if (!seed) return Error{"expected a whole number from 0 to 18446744073709551615 for N, got \"" + words[1] + "\""};
+    Random::seed(*seed);
     return ok();
   }
   if (cmd == "launch") {
