@@ -316,5 +316,36 @@ TEST_F(CropInEditorTest, WhenTheIPadTurnsOneCropViewIsRebuiltOnTheNewGeometry) {
   EXPECT_NEAR(c.height(), shown.height * 0.75, 1e-9);
 }
 
+TEST_F(CropInEditorTest, WhenThePhoneTurnsTheCropKeepsCoveringTheSamePart) {
+  launch();
+  open(gradientImage(400, 300));
+  tool("Crop");
+  const Rect before = cropper()->crop();
+  EXPECT_NEAR(before.x(), 50, 1e-9);
+  EXPECT_NEAR(before.width(), 300, 1e-9);
+  host_.rotate(true);
+  host_.wait(0.5);
+  // Landscape shows the picture 300 x 225: the rectangle shrinks with it.
+  const Size shown = editor()->imageView()->frame().size;
+  ASSERT_EQ(shown, Size(300, 225));
+  EXPECT_EQ(cropper()->frame(), Rect({}, shown));
+  EXPECT_DOUBLE_EQ(cropper()->imageScale(), 0.75);
+  const Rect c = cropper()->cropView()->frame();
+  EXPECT_NEAR(c.x(), 37.5, 0.01);
+  EXPECT_NEAR(c.maxY(), 196.875, 0.01);
+  EXPECT_EQ(cropper()->bottomRightView()->frame().origin, c.origin + Point(c.width(), c.height()));
+  const Rect after = cropper()->crop();
+  EXPECT_NEAR(after.x(), before.x(), 0.05);
+  EXPECT_NEAR(after.y(), before.y(), 0.05);
+  EXPECT_NEAR(after.width(), before.width(), 0.05);
+  EXPECT_NEAR(after.height(), before.height(), 0.05);
+  // And back: nothing drifts.
+  host_.rotate(false);
+  host_.wait(0.5);
+  const Rect back = cropper()->crop();
+  EXPECT_NEAR(back.x(), before.x(), 0.05);
+  EXPECT_NEAR(back.maxY(), before.maxY(), 0.05);
+}
+
 }  // namespace
 }  // namespace lv::test

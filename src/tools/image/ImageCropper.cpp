@@ -99,6 +99,21 @@ void ImageCropper::setup() {
   updateBounds();
 }
 
+void ImageCropper::boundsSizeDidChange(Size) {
+  // Before the crop view exists this is the cropper taking its first frame. The
+  // re-fit can pass through sizes with no area: the crop is kept in picture
+  // points, so it comes back whole once the picture shows again.
+  if (!cropView_ || !image_) return;
+  const Size s = bounds().size;
+  if (s.width < 1 || s.height < 1) return;
+  imageScale_ = s.width / image_.size().width;
+  setImage(image_);
+  const Rect p = pictureCrop_;
+  cropView_->setFrame(
+      constrained(Rect(p.x() * imageScale_, p.y() * imageScale_, p.width() * imageScale_, p.height() * imageScale_)));
+  layoutPieces();
+}
+
 // ---- The constraint step ----
 
 Rect ImageCropper::constrained(Rect r) const {
@@ -129,7 +144,10 @@ Rect ImageCropper::constrained(Rect r) const {
   }
 }
 
-void ImageCropper::constrainCropToImage() { cropView_->setFrame(constrained(cropView_->frame())); }
+void ImageCropper::constrainCropToImage() {
+  cropView_->setFrame(constrained(cropView_->frame()));
+  pictureCrop_ = crop();
+}
 
 void ImageCropper::updateBounds() { applyCropFrame(cropView_->frame()); }
 
@@ -138,6 +156,7 @@ void ImageCropper::applyCropFrame(const Rect& r) {
   // the opposite side gives a negative side, which becomes the smallest side
   // with the origin kept (a view's frame would turn it around instead).
   cropView_->setFrame(constrained(r));
+  pictureCrop_ = crop();
   layoutPieces();
 }
 

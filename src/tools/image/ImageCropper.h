@@ -102,6 +102,11 @@ class ImageCropper : public View, public ToolPad {
   // The crop view's frame in picture points.
   Rect crop() const;
 
+ protected:
+  // The picture view was re-fitted (the device turned): the crop keeps covering
+  // the same part of the picture at the new size.
+  void boundsSizeDidChange(Size oldSize) override;
+
  private:
   void initWithImageAndMaxSize(const Image& image, Size maxSize);
   // The crop frame `r` made to fit the picture view (the constraint passes).
@@ -132,6 +137,8 @@ class ImageCropper : public View, public ToolPad {
   Point panTouch_;
   double scaleDistance_ = 0;
   int iTagOfBtn_ = 0;
+  // The crop in picture points as the user left it, for re-fits.
+  Rect pictureCrop_;
 };
 
 }  // namespace lv
