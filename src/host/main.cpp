@@ -8,6 +8,7 @@
 #include "host/common/CommandLine.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/ScriptRunner.h"
+#include "platform/runtime/Random.h"
 
 #ifdef LV_HAVE_DESKTOP
 #include "host/desktop/DesktopHost.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     std::cout << "lorvane " << LV_VERSION << "\n";
     return 0;
   }
+
+  if (cl.seed) lv::Random::seed(*cl.seed);
 
   if (cl.headless) {
     lv::HeadlessHost host([] { return lv::createLorvaneApp(); });

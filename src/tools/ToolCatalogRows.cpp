@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tools/image/ImageCropper.h"
+#include "tools/image/NumberPadView.h"
 #include "tools/image/RotateToolView.h"
 
 namespace lv {
@@ -40,14 +42,14 @@ const std::array<ToolCatalogEntry, 14> kRows = {{
   {7, "Triangle", "triangle.png", "triangle_iPhone.png", "Triangle", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
    kNotBuilt, kShapeCanvasTag, true},
   {8, "Number", "number.png", "number_iPhone.png", "Number", D::guarded, R::numberPad, P::belowNavigationBar, kZoom,
-   kNotBuilt},
+   &NumberPadView::makePad},
   {9, "Rotate", "rotate.png", "rotate_iPhone.png", "Rotate", D::guarded, R::rotatePad, P::belowNavigationBar, kZoom,
    &RotateToolView::makePad},
   {10, "Curv", "curv.png", "curv_iPhone.png", "Curve", D::drawing, R::curveCanvas, P::overPicture, kZoom, kNotBuilt},
   {11, "Text", "text.png", "text_iPhone.png", "Text", D::guarded, R::textPad, P::belowNavigationBar, kNoZoom,
    kNotBuilt},
   {12, "Crop", "crop.png", "crop_iPhone.png", "Crop", D::guarded, R::imageCropper, P::insidePicture, kNoZoom,
-   kNotBuilt, kImageCropperTag, false, true},
+   &ImageCropper::makePad, kImageCropperTag, false, true},
   {13, "Blur", "blur.png", "blur_iPhone.png", "Blur", D::guarded, R::blurPad, P::belowNavigationBar, kZoom, kNotBuilt},
   {14, "Focus", "focus.png", "focus_iPhone.png", "Focus", D::unguarded, R::magnifier, P::insidePicture, kNoZoom,
    kNotBuilt},

@@ -68,5 +68,56 @@ TEST_F(EditorScriptsTest, RotateToolSavesTheTurnedAndMirroredPicture) {
   EXPECT_EQ(editor(), nullptr) << "a completed share ends the session";
 }
 
+// The share of a marker's box around `c` (shown points; the 600 x 400 picture
+// shows at 375 x 250) that has the markers' red, in the saved picture.
+double redShareAround(const Image& saved, Point c) {
+  constexpr double kPictureScale = 1.6;
+  const double half = 12 * kPictureScale;
+  int red = 0, all = 0;
+  for (int y = static_cast<int>(c.y * kPictureScale - half); y < c.y * kPictureScale + half; ++y)
+    for (int x = static_cast<int>(c.x * kPictureScale - half); x < c.x * kPictureScale + half; ++x) {
+      const Rgba p = shownPixelAt(saved, x, y);
+      red += p.r > 150 && p.g < 90 && p.b < 90;
+      ++all;
+    }
+  return static_cast<double>(red) / all;
+}
+
+TEST_F(EditorScriptsTest, NumberMarkersLandWhereTheSeedSaysAndAreBurntIn) {
+  const Status s = runScript("number_markers.lvs", solidImage(600, 400, Color::fromBytes(40, 120, 200)));
+  ASSERT_TRUE(s) << s.reason();
+  const auto files = filesIn(libraryFolder());
+  ASSERT_EQ(files.size(), 1u);
+  auto saved = ImageCodec::loadFile(files[0].string());
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), Size(600, 400));
+  // The script taps where the seed put the markers: marker 2 is gone, marker 3
+  // stayed, and marker 1 stopped half a marker inside the top-left corner.
+  EXPECT_EQ(redShareAround(*saved, {293, 91}), 0);
+  EXPECT_GT(redShareAround(*saved, {247, 178}), 0.3);
+  EXPECT_GT(redShareAround(*saved, {17, 17}), 0.3);
+  EXPECT_EQ(editor(), nullptr) << "a completed share ends the session";
+}
+
+TEST_F(EditorScriptsTest, CropToolSavesThePinchedAndMovedRectangle) {
+  const Image picture = gradientImage(300, 200);
+  const Status s = runScript("crop_tool.lvs", picture);
+  ASSERT_TRUE(s) << s.reason();
+  const auto files = filesIn(libraryFolder());
+  ASSERT_EQ(files.size(), 1u);
+  auto saved = ImageCodec::loadFile(files[0].string());
+  ASSERT_TRUE(saved);
+  // Half of 225 x 150 about its centre, then moved left until it met the edge:
+  // picture points (0, 12.5, 112.5, 75), at the screen's scale 2.
+  ASSERT_EQ(saved->pixelWidth(), 225);
+  ASSERT_EQ(saved->pixelHeight(), 150);
+  for (int y = 1; y < 150; y += 13)
+    for (int x = 1; x < 225; x += 17)
+      ASSERT_TRUE(
+          pixelNear(shownPixelAt(*saved, x, y), shownPixelAt(picture, x / 2, static_cast<int>(12.5 + y / 2.0)), 1))
+          << x << "," << y;
+  EXPECT_EQ(editor(), nullptr);
+}
+
 }  // namespace
 }  // namespace lv::test

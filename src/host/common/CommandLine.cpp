@@ -6,12 +6,14 @@
 
 #include "host/headless/ScriptRunner.h"
 #include "platform/runtime/DeviceProfile.h"
+#include "platform/runtime/Random.h"
 
 namespace lv {
 
 std::string CommandLine::usageLine() {
-  return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [FILE|-]\n"
-         "       lorvane --headless --script FILE [--out DIR] [--device NAME] [--prefs DIR] [--library DIR]";
+  return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [--seed N] [FILE|-]\n"
+         "       lorvane --headless --script FILE [--out DIR] [--device NAME] [--prefs DIR] [--library DIR] "
+         "[--seed N]";
 }
 
 namespace {
@@ -24,6 +26,7 @@ constexpr CommandLine::Option kOptions[] = {
     {"--headless", "", "", "run without a window; needs --script"},
     {"--script", "", "FILE", "run the script FILE of user actions (commands below)"},
     {"--out", "", "DIR", "where a script's screenshots and pictures go (default: current folder)"},
+    {"--seed", "", "N", "start the random source from N (number markers land alike every run)"},
     {"--help", "-h", "", "show this help and exit"},
     {"--version", "", "", "show the version and exit"},
 };
@@ -83,13 +86,17 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--script" || a == "--out" || a == "--device" || a == "--zoom" || a == "--prefs" ||
-               a == "--library") {
+               a == "--library" || a == "--seed") {
       auto v = value(i, a);
       if (!v) return v.error();
       if (a == "--script") cl.script = *v;
       if (a == "--out") cl.out = *v;
       if (a == "--prefs") cl.prefs = *v;
       if (a == "--library") cl.library = *v;
+      if (a == "--seed") {
+        cl.seed = Random::parseSeed(*v);
+        if (!cl.seed) return Error{"--seed needs a whole number from 0 to 18446744073709551615"};
+      }
       if (a == "--device") {
         if (!DeviceProfile::named(*v)) return Error{"unknown device \"" + *v + "\""};
         cl.device = *v;

@@ -1,6 +1,7 @@
 #pragma once
 // The `lorvane` command line, shared by the desktop and headless hosts.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -21,6 +22,8 @@ struct CommandLine {
   std::optional<double> zoom;
   std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> library;
+  // Seeds the random source (where number markers land), so a run repeats.
+  std::optional<uint64_t> seed;
   // A picture to open at start; "-" reads it from standard input.
   std::optional<std::string> file;
 

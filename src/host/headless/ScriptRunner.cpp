@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/Random.h"
 
 namespace lv {
 
@@ -61,6 +62,8 @@ constexpr ScriptRunner::Command kCommands[] = {
     {"prefs", "prefs DIR", "keep preferences in DIR", ScriptRunner::When::beforeLaunch},
     {"library", "library DIR", "the photo library folder", ScriptRunner::When::beforeLaunch},
     {"share", "share DIR", "where the share sheet's \"Save to Files\" writes", ScriptRunner::When::beforeLaunch},
+    {"seed", "seed N", "start the random source from N, so number markers land alike every run",
+     ScriptRunner::When::always},
     {"launch", "launch", "start the app", ScriptRunner::When::always},
     {"open", "open FILE", "hand a picture file to the app as the image picker would", ScriptRunner::When::launched},
     {"tap", "tap X Y", "one finger taps once", ScriptRunner::When::launched},
@@ -191,6 +194,14 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
   if (cmd == "share") {
     if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     host_.setShareFolder(output(words[1]));
+    return ok();
+  }
+  if (cmd == "seed") {
+    // Before or after launch: the markers placed from here on repeat.
+    if (Status s = expectArgs(words, 1, "seed N"); !s) return s;
+    const std::optional<uint64_t> seed = Random::parseSeed(words[1]);
+    if (!seed) return Error{"expected a whole number from 0 to 18446744073709551615 for N, got \"" + words[1] + "\""};
+    Random::seed(*seed);
     return ok();
   }
   if (cmd == "launch") {
