@@ -103,8 +103,9 @@ TEST_F(FocusToolTest, TheGlassShowsTheMiddleOfThePictureEnlarged) {
     }
 }
 
-// The glass draws from a copy of the picture made once at the size it shows it;
-// that must look like rendering the full-size picture under it each time.
+// The glass draws from a copy of the picture made once at the size it shows it
+// (the shown size times 1.5 at the screen's scale); that must look like drawing
+// the full-size picture under it each time.
 TEST_F(FocusToolTest, TheEnlargedCopyMatchesRenderingTheFullPicture) {
   LVMagnifyingView* view = openFocus(shadedImage(1500, 1000));
   ASSERT_NE(view, nullptr);
@@ -122,7 +123,7 @@ TEST_F(FocusToolTest, TheEnlargedCopyMatchesRenderingTheFullPicture) {
   gc.translate(side.width / 2, side.height / 2);
   gc.scale(1.5, 1.5);
   gc.translate(-glass->touchPoint().x, -glass->touchPoint().y);
-  view->imageView()->renderInContext(gc);
+  gc.drawImage(view->imageView()->image(), view->imageView()->bounds());
   const Image fromFullPicture = ctx.takeImage();
 
   // Within 10 of 255 per channel inside the rim: the copy is resampled twice (once
@@ -137,6 +138,11 @@ TEST_F(FocusToolTest, TheEnlargedCopyMatchesRenderingTheFullPicture) {
       worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     }
   EXPECT_LE(worst, 10);
+
+  // The picture itself is drawn on the screen from a copy of the size it is shown at.
+  ImageContext direct = ImageContext::screen(view->bounds().size);
+  direct.context().drawImage(view->imageView()->image(), view->bounds());
+  EXPECT_TRUE(imagesNear(view->imageView()->snapshotImage(), direct.takeImage(), 1));
 }
 
 TEST_F(FocusToolTest, TheGlassFollowsTheFingerWithItsGripButNotNearTheEdges) {

@@ -5,8 +5,8 @@
 #include "platform/runtime/Device.h"
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/runtime/Timer.h"
-#include "platform/ui/ImageView.h"
 #include "tools/image/LVMagnifyingGlass.h"
+#include "tools/image/LargePictureView.h"
 
 namespace lv {
 
@@ -28,8 +28,9 @@ void LVMagnifyingView::initWithFrameWithImage(const Rect& frame, const Image& im
   setClipsToBounds(true);
 
   // The editor's frame has the picture's proportions, so stretching it there
-  // shows it undistorted.
-  imageView_ = std::make_shared<ImageView>(bounds());
+  // shows it undistorted. The picture is the full-size one: its view draws it
+  // on the screen from a copy of the size it is shown at.
+  imageView_ = LargePictureView::create(bounds());
   imageView_->setImage(image);
   addSubview(imageView_);
 
