@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "tools/image/BlurImagePad.h"
 #include "tools/image/ImageCropper.h"
+#include "tools/image/LVMagnifyingView.h"
 #include "tools/image/NumberPadView.h"
 #include "tools/image/RotateToolView.h"
 
@@ -50,9 +52,10 @@ const std::array<ToolCatalogEntry, 14> kRows = {{
    kNotBuilt},
   {12, "Crop", "crop.png", "crop_iPhone.png", "Crop", D::guarded, R::imageCropper, P::insidePicture, kNoZoom,
    &ImageCropper::makePad, kImageCropperTag, false, true},
-  {13, "Blur", "blur.png", "blur_iPhone.png", "Blur", D::guarded, R::blurPad, P::belowNavigationBar, kZoom, kNotBuilt},
+  {13, "Blur", "blur.png", "blur_iPhone.png", "Blur", D::guarded, R::blurPad, P::belowNavigationBar, kZoom,
+   &BlurImagePad::makePad},
   {14, "Focus", "focus.png", "focus_iPhone.png", "Focus", D::unguarded, R::magnifier, P::insidePicture, kNoZoom,
-   kNotBuilt},
+   &LVMagnifyingView::makePad},
 }};
 // clang-format on
 

@@ -10,12 +10,26 @@
 #include "editor/EditorFixture.h"
 #include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageContext.h"
 #include "support/PixelAssert.h"
 
 namespace lv::test {
 namespace {
 
 const std::filesystem::path kScripts = std::filesystem::path(LV_TEST_DATA) / ".." / "e2e";
+
+// A picture of the given pixel size whose pixel (x, y) is `color(x, y)` (opaque).
+template <class ColorAt>
+Image pictureOf(int width, int height, ColorAt color) {
+  ImageContext ctx = ImageContext::unit(Size(width, height));
+  Bitmap& out = *ctx.pixels();
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out.mutableData() + static_cast<std::size_t>(y) * out.stride());
+    for (int x = 0; x < width; ++x) row[x] = 0xff000000u | (color(x, y) & 0x00ffffffu);
+  }
+  ctx.pixelsChanged();
+  return ctx.takeImage();
+}
 
 class EditorScriptsTest : public EditorTest {
  protected:
@@ -117,6 +131,60 @@ TEST_F(EditorScriptsTest, CropToolSavesThePinchedAndMovedRectangle) {
           pixelNear(shownPixelAt(*saved, x, y), shownPixelAt(picture, x / 2, static_cast<int>(12.5 + y / 2.0)), 1))
           << x << "," << y;
   EXPECT_EQ(editor(), nullptr);
+}
+
+TEST_F(EditorScriptsTest, BlurToolSavesTheShownCopyBlurredAlongTheDrags) {
+  // Noise, so every pixel a square covers changes. Shown 375 x 250 points at
+  // scale 2, the shown copy has exactly the picture's pixels.
+  uint32_t seed = 12345;
+  const Image picture = pictureOf(750, 500, [&](int, int) { return seed = seed * 1664525u + 1013904223u; });
+  const Status s = runScript("blur_tool.lvs", picture);
+  ASSERT_TRUE(s) << s.reason();
+  const auto files = filesIn(libraryFolder());
+  ASSERT_EQ(files.size(), 1u);
+  auto saved = ImageCodec::loadFile(files[0].string());
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), Size(750, 500)) << "the shown size at scale 2";
+  // The drags ran 45.5 and 125.5 points down the picture: the 30-point squares
+  // cover rows 45 to 75, the 10-point ones rows 125 to 135 (points), from x 54
+  // on; the finger moved 14.5 points a step, so the small squares leave gaps.
+  auto blurredRow = [](int y) { return (y >= 90 && y < 150) || (y >= 250 && y < 270); };
+  for (int y = 0; y < 500; ++y) {
+    int changed = 0;
+    for (int x = 0; x < 750; ++x) changed += pixelAt(*saved, x, y) == pixelAt(picture, x, y) ? 0 : 1;
+    if (blurredRow(y))
+      ASSERT_GT(changed, 350) << "row " << y;
+    else
+      ASSERT_EQ(changed, 0) << "row " << y;
+  }
+  for (const char* shot : {"blur-pad.png", "blurred.png"})
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "shots" / shot)) << shot;
+}
+
+TEST_F(EditorScriptsTest, FocusToolSavesThePictureWithTheGlassBurntIn) {
+  // Smooth shading: red grows to the right, green downwards.
+  const Image picture = pictureOf(750, 500, [](int x, int y) {
+    return (static_cast<uint32_t>(x * 255 / 749) << 16) | (static_cast<uint32_t>(y * 255 / 499) << 8) | 100u;
+  });
+  const Status s = runScript("focus_tool.lvs", picture);
+  ASSERT_TRUE(s) << s.reason();
+  const auto files = filesIn(libraryFolder());
+  ASSERT_EQ(files.size(), 1u);
+  auto saved = ImageCodec::loadFile(files[0].string());
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), Size(750, 500)) << "the shown size at scale 2";
+  // The drag took the glass 50 points left and 40 up, to (137.5, 85); the pinch
+  // made it 195 points across. Its grey rim, left, right and below:
+  const Rgba grey{128, 128, 128, 255};
+  for (auto [x, y] : {std::pair{81, 170}, std::pair{468, 170}, std::pair{275, 363}})
+    EXPECT_TRUE(pixelNear(pixelAt(*saved, x, y), grey, 1)) << x << "," << y;
+  // Inside, the picture enlarged 1.5 times about the glass's centre; outside, as it was.
+  EXPECT_TRUE(pixelNear(pixelAt(*saved, 275 + 60, 170 + 30), pixelAt(picture, 275 + 40, 170 + 20), 2));
+  EXPECT_TRUE(pixelNear(pixelAt(*saved, 275 - 90, 170 + 90), pixelAt(picture, 275 - 60, 170 + 60), 2));
+  for (auto [x, y] : {std::pair{700, 50}, std::pair{600, 450}, std::pair{20, 480}})
+    EXPECT_TRUE(pixelNear(pixelAt(*saved, x, y), pixelAt(picture, x, y), 1)) << x << "," << y;
+  for (const char* shot : {"focus-glass.png", "focus-moved.png"})
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "shots" / shot)) << shot;
 }
 
 }  // namespace
