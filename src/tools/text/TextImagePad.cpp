@@ -135,6 +135,10 @@ void TextImagePad::setAllStickersKeyboardUp() {
 // ---- Texts ----
 
 void TextImagePad::onClickAddText() {
+  // A text still being typed is finished first (the button lies under the
+  // keyboard, but a script or a click through it can reach it): the new text
+  // then starts typing from a keyboard that comes up afresh.
+  if (isKeyboardUp_) endTyping();
   const Size size = labelSizeFor("", selectedFont_, kFontSize);
   auto label = CustomLabel::create(Rect(0, 0, size.width, size.height));
   label->setText("");
@@ -184,21 +188,22 @@ void TextImagePad::touchesBegan(const TouchSet& touches, const TouchEvent&) {
   if (isKeyboardUp_ || touches.empty()) return;
   const Touch& touch = touches.anyObject();
   touchStart_ = touch.locationInView(imgView_.get());
-  // A sticker left current from before acts on its handles only where the user
-  // could see them when the touch began.
-  const bool handlesWereShown = currentSelectedSticker_ && !currentSelectedSticker_->deleteControl()->isHidden();
+  // Handles act only where the user saw them when the touch began, as on the
+  // picture itself, where a hidden handle takes no touch: a touch that selects a
+  // sticker does not also delete it.
+  const QXStickerView* handlesShown = currentSelectedSticker_ && !currentSelectedSticker_->deleteControl()->isHidden()
+                                          ? currentSelectedSticker_.get()
+                                          : nullptr;
   setAllStickersKeyboardUp();
-  bool found = false;
   for (const auto& sticker : stickers_) {
     if (!sticker->frame().contains(touchStart_)) continue;
     currentSelectedSticker_ = sticker;
     sticker->updateIfKeyboardUp(false);
     onEditingOptions();
-    found = true;
     break;
   }
   const std::shared_ptr<QXStickerView> current = currentSelectedSticker_;
-  if (!current || (!found && !handlesWereShown)) return;
+  if (!current || current.get() != handlesShown) return;
   const Point e = touch.locationInView(current.get());
   if (current->resizingControl()->frame().contains(e)) {
     touchStartForScale_ = touch.locationInView(this);

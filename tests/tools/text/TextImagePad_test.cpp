@@ -132,6 +132,22 @@ TEST_F(TextPadTest, DoneReturnAndEscapeEndTypingAlike) {
   EXPECT_EQ(p->stickers().size(), 3u);
 }
 
+TEST_F(TextPadTest, AddingATextWhileTypingFinishesTheTypedOneFirst) {
+  TextImagePad* p = openTextTool(solidImage(600, 400, Color(0, 0, 1, 1)));
+  ASSERT_NE(p, nullptr);
+  type("first");
+  p->onClickAddText();
+  host_.wait(0.5);
+  ASSERT_EQ(p->stickers().size(), 2u);
+  EXPECT_EQ(p->currentSelectedSticker(), p->stickers()[1].get());
+  EXPECT_TRUE(p->isKeyboardUp());
+  EXPECT_FALSE(p->toolBar()->isHidden());
+  EXPECT_EQ(host_.window()->firstResponder(), p->inputField());
+  type("second");
+  EXPECT_EQ(p->stickers()[0]->contentView()->text(), std::optional<std::string>("first"));
+  EXPECT_EQ(p->stickers()[1]->contentView()->text(), std::optional<std::string>("second"));
+}
+
 TEST_F(TextPadTest, OnASmallPhoneThePictureShrinksIntoTheRoomAboveTheKeyboard) {
   ASSERT_TRUE(host_.setDevice("phone-small"));
   SharedModel::sharedInstance().resetForCurrentDevice();
@@ -245,6 +261,70 @@ TEST_F(TextPadTest, WhileTypingOtherStickersNeitherMoveNorGetSelected) {
   type("two");
   EXPECT_EQ(a->contentView()->text(), std::optional<std::string>("one"));
   EXPECT_EQ(b->contentView()->text(), std::optional<std::string>("two"));
+}
+
+TEST_F(TextPadTest, TheDeleteHandleRemovesTheTextAndLeavesTheOptionsOff) {
+  TextImagePad* p = openTextTool(solidImage(600, 400, Color(0, 0, 1, 1)));
+  ASSERT_NE(p, nullptr);
+  type("gone");
+  press("Done");
+  host_.wait(0.2);
+  QXStickerView* s = p->currentSelectedSticker();
+  ASSERT_NE(s, nullptr);
+  ASSERT_FALSE(s->deleteControl()->isHidden());
+  // The touch going down switches the options on, the tap switches them off
+  // before the first switch has finished: the last one wins.
+  press("Delete Text");
+  host_.wait(0.3);
+  EXPECT_TRUE(p->stickers().empty());
+  EXPECT_EQ(p->currentSelectedSticker(), nullptr);
+  EXPECT_TRUE(p->btnFont()->isHidden());
+  EXPECT_TRUE(p->btnColor()->isHidden());
+  EXPECT_EQ(p->btnAddText()->frame(), p->btnColorFrame());
+}
+
+TEST_F(TextPadTest, HandlesOutsideThePictureWorkThroughThePadWhileTheyShow) {
+  TextImagePad* p = openTextTool(solidImage(600, 400, Color(0, 0, 1, 1)));
+  ASSERT_NE(p, nullptr);
+  type("Hi");
+  press("Done");
+  host_.wait(0.2);
+  QXStickerView* s = p->currentSelectedSticker();
+  ASSERT_NE(s, nullptr);
+  const Rect picture = p->imgView()->bounds();
+  const double h = s->bounds().height();
+
+  // The scale handle 14 points below the picture: the pad drives the resize.
+  s->setCenter({picture.midX(), picture.maxY() - h / 2 + 30});
+  const Point handle = onScreen(*s, s->resizingControl()->center());
+  ASSERT_FALSE(p->imgView()->bounds().contains(p->imgView()->convertPointFromView(handle, nullptr)));
+  const Point centre = onScreen(*p->imgView(), s->center());
+  host_.drag(handle, {centre.x + (handle.x - centre.x) * 1.5, centre.y + (handle.y - centre.y) * 1.5});
+  EXPECT_NEAR(s->_scale(), 1.5, 0.01);
+  EXPECT_NEAR(s->_arg(), 0, 1e-6);
+  EXPECT_NEAR(s->contentView()->fontSize(), 48 + (s->_scale() - 1), 1e-9);
+
+  // The delete handle 14 points above the picture.
+  s->setScale(1);
+  s->setCenter({picture.midX(), h / 2 - 30});
+  const Point cross = onScreen(*s, s->deleteControl()->center());
+  // A drag over the empty picture hides the handles but leaves the text current:
+  // a tap where its hidden delete handle lies re-types the text, as a tap on it
+  // does, and deletes nothing.
+  host_.drag(onScreen(*p->imgView(), {20, 200}), onScreen(*p->imgView(), {80, 200}));
+  ASSERT_EQ(p->currentSelectedSticker(), s);
+  ASSERT_TRUE(s->deleteControl()->isHidden());
+  host_.tap(cross);
+  host_.wait(0.5);
+  ASSERT_EQ(p->stickers().size(), 1u);
+  EXPECT_TRUE(p->isKeyboardUp());
+  press("Done");
+  host_.wait(0.2);
+  // The handle shows now, and deletes the text.
+  ASSERT_FALSE(s->deleteControl()->isHidden());
+  host_.tap(cross);
+  host_.wait(0.2);
+  EXPECT_TRUE(p->stickers().empty());
 }
 
 TEST_F(TextPadTest, TapsSwitchTheOptionsOffOnlyOnThePictureAndOnlyWithTheKeyboardDown) {
