@@ -166,6 +166,8 @@ class TextImagePad : public ImagePadView,
   // Runs `step` later only if the pad still exists then.
   std::function<void(bool)> whilePadLives(std::function<void(TextImagePad&)> step);
 
+  // The editor: held while the pad is on the screen, and known without being held
+  // while it is away (taken back should the pad come on the screen again).
   std::shared_ptr<TextImagePadDelegate> delegate_;
   std::weak_ptr<TextImagePadDelegate> delegateWhileAway_;
 
