@@ -7,6 +7,7 @@
 #include "tools/image/LVMagnifyingView.h"
 #include "tools/image/NumberPadView.h"
 #include "tools/image/RotateToolView.h"
+#include "tools/text/TextImagePad.h"
 
 namespace lv {
 
@@ -49,7 +50,7 @@ const std::array<ToolCatalogEntry, 14> kRows = {{
    &RotateToolView::makePad},
   {10, "Curv", "curv.png", "curv_iPhone.png", "Curve", D::drawing, R::curveCanvas, P::overPicture, kZoom, kNotBuilt},
   {11, "Text", "text.png", "text_iPhone.png", "Text", D::guarded, R::textPad, P::belowNavigationBar, kNoZoom,
-   kNotBuilt},
+   &TextImagePad::makePad},
   {12, "Crop", "crop.png", "crop_iPhone.png", "Crop", D::guarded, R::imageCropper, P::insidePicture, kNoZoom,
    &ImageCropper::makePad, kImageCropperTag, false, true},
   {13, "Blur", "blur.png", "blur_iPhone.png", "Blur", D::guarded, R::blurPad, P::belowNavigationBar, kZoom,

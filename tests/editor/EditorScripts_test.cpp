@@ -187,5 +187,31 @@ TEST_F(EditorScriptsTest, FocusToolSavesThePictureWithTheGlassBurntIn) {
     EXPECT_TRUE(std::filesystem::exists(dir_ / "shots" / shot)) << shot;
 }
 
+TEST_F(EditorScriptsTest, TextToolSavesThePictureWithTheTextBurntIn) {
+  const Image picture = solidImage(400, 300, Color(0, 0, 0.4, 1));
+  const Status s = runScript("text_tool.lvs", picture);
+  ASSERT_TRUE(s) << s.reason();
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "shots/text.png"));
+  const auto files = filesIn(libraryFolder());
+  ASSERT_EQ(files.size(), 1u);
+  auto saved = ImageCodec::loadFile(files[0].string());
+  ASSERT_TRUE(saved);
+  ASSERT_EQ(saved->size(), Size(400, 300));
+  // The red text lies around y 75 (dragged 70 points up from the middle of the
+  // picture shown 281 points high); the rest of the picture is untouched.
+  auto isRed = [](const Rgba& p) { return p.r > 200 && p.g < 140 && p.b < 150; };
+  int red = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) {
+      const Rgba p = shownPixelAt(*saved, x, y);
+      if (!isRed(p)) continue;
+      ++red;
+      ASSERT_TRUE(y > 40 && y < 110) << x << "," << y;
+    }
+  EXPECT_GT(red, 300);
+  EXPECT_TRUE(pixelNear(shownPixelAt(*saved, 10, 290), {0, 0, 102, 255}, 2));
+  EXPECT_TRUE(pixelNear(shownPixelAt(*saved, 200, 200), {0, 0, 102, 255}, 2));
+}
+
 }  // namespace
 }  // namespace lv::test

@@ -28,7 +28,7 @@ class DeviceTest : public ::testing::Test {
 };
 
 TEST_F(DeviceTest, ProfilesAreListedAndThePlainPhoneIsTheDefault) {
-  EXPECT_EQ((std::vector<std::string>{"phone", "phone-notched", "ipad"}), DeviceProfile::names());
+  EXPECT_EQ((std::vector<std::string>{"phone", "phone-small", "phone-notched", "ipad"}), DeviceProfile::names());
   EXPECT_FALSE(DeviceProfile::named("watch"));
   const Device& device = Device::current();
   EXPECT_EQ(device.profile().name, "phone");

@@ -7,6 +7,8 @@ const std::vector<DeviceProfile>& DeviceProfile::all() {
       // The 4.7-inch phone: no safe-area insets, the status bar lies over the
       // content and the navigation bar ends at y 64.
       {"phone", DeviceIdiom::phone, {375, 667}, 2, {}, {}, false},
+      // The 4-inch phone: as the plain phone, narrower and shorter.
+      {"phone-small", DeviceIdiom::phone, {320, 568}, 2, {}, {}, false},
       // A phone with a sensor notch and a home indicator.
       {"phone-notched",
        DeviceIdiom::phone,

@@ -57,7 +57,7 @@ struct DeviceProfile {
   // The built-in profiles, the default first.
   static const std::vector<DeviceProfile>& all();
   static std::optional<DeviceProfile> named(std::string_view name);
-  // For --help: "phone", "phone-notched", "ipad".
+  // For --help: "phone", "phone-small", "phone-notched", "ipad".
   static std::vector<std::string> names();
 };
 
