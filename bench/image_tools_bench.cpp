@@ -77,7 +77,7 @@ lv::HeadlessHost& host() {
 // Opens a tool and returns its pad, or null.
 lv::View* openTool(const char* toolName, lv::PadRole role) {
   lv::HeadlessHost& h = host();
-  if (const lv::Status tapped = h.app()->tapTool(toolName); !tapped) {
+  if (const lv::Status tapped = h.tool(toolName); !tapped) {
     std::fprintf(stderr, "%s: %s\n", toolName, tapped.reason().c_str());
     return nullptr;
   }

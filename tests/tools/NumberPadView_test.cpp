@@ -122,8 +122,8 @@ TEST_F(NumberPadTest, PlacingSevenDisablesItAndDeletingItFreesIt) {
     before.push_back(marker(k)->center());
   }
   EXPECT_TRUE(button(8)->isEnabled());
-  // A disabled number cannot be placed twice.
-  press("7");
+  // A disabled number cannot be placed twice (a finger taps it all the same).
+  host_.tap(onScreen(button(7)));
   EXPECT_EQ(markerCount(), 7u);
 
   host_.doubleTap(onScreen(marker(7)));
@@ -140,7 +140,7 @@ TEST_F(NumberPadTest, PlacingSevenDisablesItAndDeletingItFreesIt) {
     EXPECT_EQ(marker(k)->center(), before[static_cast<std::size_t>(k - 1)]) << k;
     EXPECT_FALSE(button(k)->isEnabled()) << k;
   }
-  press("7");
+  host_.tap(onScreen(button(7)));
   EXPECT_NE(marker(7), nullptr);
   EXPECT_FALSE(button(7)->isEnabled());
 }
@@ -154,7 +154,7 @@ TEST_F(NumberPadTest, WithAllFiftyPlacedNothingMoreCanBePlaced) {
     EXPECT_FALSE(button(k)->isEnabled()) << k;
   }
   pad()->numberPickAction(*button(50));
-  press("3");
+  host_.tap(onScreen(button(3)));
   EXPECT_EQ(markerCount(), 50u);
 }
 

@@ -220,7 +220,7 @@ TEST_F(TextPadTest, RetypingAnOlderStickerMeasuresItInItsOwnFont) {
   const Size typewriter = labelSize(*old);
   // A newer text in another font, then the older one re-typed unchanged.
   press("Add Text");
-  host_.wait(0.1);
+  host_.wait(0.5);  // the input bar rises with the keyboard
   p->textFontSelectedDelegateAction("HelveticaNeueLTStd-UltLt");
   type("n");
   press("Done");
@@ -268,7 +268,7 @@ TEST_F(TextPadTest, TheDeleteHandleRemovesTheTextAndLeavesTheOptionsOff) {
   ASSERT_NE(p, nullptr);
   type("gone");
   press("Done");
-  host_.wait(0.2);
+  host_.wait(0.5);  // the navigation bar and the sticker's options settle
   QXStickerView* s = p->currentSelectedSticker();
   ASSERT_NE(s, nullptr);
   ASSERT_FALSE(s->deleteControl()->isHidden());
@@ -454,7 +454,7 @@ TEST(TextPadLifetime, ThePadLetsTheEditorGoWhenItClosesAndWhenTheAppEnds) {
     };
     ASSERT_TRUE(host.app()->openPictureFile(dir / "picture.png"));
     host.wait(0.5);
-    ASSERT_TRUE(host.app()->tapTool("Text"));
+    ASSERT_TRUE(host.tool("Text"));
     host.wait(1);
     ASSERT_TRUE(host.type("kept"));
     closedPad = editor()->padForRole(PadRole::textPad)->shared_from_this();
@@ -464,7 +464,7 @@ TEST(TextPadLifetime, ThePadLetsTheEditorGoWhenItClosesAndWhenTheAppEnds) {
     host.wait(0.2);
     EXPECT_TRUE(closedPad.expired()) << "the closed pad is gone, and with it its hold on the editor";
     // Leave the app with the text tool open and a text being typed.
-    ASSERT_TRUE(host.app()->tapTool("Text"));
+    ASSERT_TRUE(host.tool("Text"));
     host.wait(0.5);
     ASSERT_TRUE(host.type("typing"));
     editorWhileTyping = editor()->shared_from_this();
