@@ -25,9 +25,10 @@ void MoreAppsViewController::viewDidLoad() {
   else
     loadError_ = entries.reason();
   std::weak_ptr<ViewController> weak = weak_from_this();
-  navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
-    if (auto self = std::static_pointer_cast<MoreAppsViewController>(weak.lock())) self->onClickDone();
-  }));
+  navigationItem().setRightBarButtonItem(
+      BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
+        if (auto self = std::static_pointer_cast<MoreAppsViewController>(weak.lock())) self->onClickDone();
+      }));
   if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
 }
 
@@ -53,7 +54,7 @@ int MoreAppsViewController::tableViewNumberOfRowsInSection(TableView&, int) {
 }
 
 std::shared_ptr<TableViewCell> MoreAppsViewController::tableViewCellForRowAtIndexPath(TableView& table,
-                                                                                     IndexPath indexPath) {
+                                                                                      IndexPath indexPath) {
   std::shared_ptr<TableViewCell> cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
   if (!cell) cell = TableViewCell::create(TableViewCellStyle::Subtitle, kCellIdentifier);
   const OtherAppEntry& entry = otherAppsData_.at(static_cast<std::size_t>(indexPath.row));

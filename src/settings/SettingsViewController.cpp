@@ -39,9 +39,10 @@ void SettingsViewController::viewDidLoad() {
       {"About", {"Help / Support", "How to use Lorvane?", "Get this SDK", "Lorvane " + appBundleVersion()}},
   };
   std::weak_ptr<ViewController> weak = weak_from_this();
-  navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
-    if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock())) self->onClickDone();
-  }));
+  navigationItem().setRightBarButtonItem(
+      BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
+        if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock())) self->onClickDone();
+      }));
   setClearsSelectionOnViewWillAppear(false);
 }
 
@@ -55,9 +56,10 @@ void SettingsViewController::switchChanged(Switch& sender) {
 
 MailMessage SettingsViewController::recommendationMail() {
   const std::string body =
-      std::string("If you need mark up your photos with various option like Draw, Arrow, Circle, Rectangle, Line, "
-                  "Triangle, Numbers, Rotation, Blur effect, Focus, Curve, Text and Crop then use an app called "
-                  "Lorvane. It's fast, simple and makes every photo magic. Check it out here for iOS: ") +
+      std::string(
+          "If you need mark up your photos with various option like Draw, Arrow, Circle, Rectangle, Line, "
+          "Triangle, Numbers, Rotation, Blur effect, Focus, Curve, Text and Crop then use an app called "
+          "Lorvane. It's fast, simple and makes every photo magic. Check it out here for iOS: ") +
       DeploymentValues::kStorePage + " and for Play Store " + DeploymentValues::kOtherStorePage;
   return {{}, kRecommendationSubject, body};
 }
@@ -146,11 +148,12 @@ std::optional<std::string> SettingsViewController::tableViewTitleForHeaderInSect
 }
 
 std::shared_ptr<TableViewCell> SettingsViewController::tableViewCellForRowAtIndexPath(TableView& table,
-                                                                                     IndexPath indexPath) {
+                                                                                      IndexPath indexPath) {
   std::shared_ptr<TableViewCell> cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
   if (!cell) cell = TableViewCell::create(TableViewCellStyle::Default, kCellIdentifier);
   Label& label = *cell->textLabel();
-  label.setText(settings_.at(static_cast<std::size_t>(indexPath.section)).second.at(static_cast<std::size_t>(indexPath.row)));
+  label.setText(
+      settings_.at(static_cast<std::size_t>(indexPath.section)).second.at(static_cast<std::size_t>(indexPath.row)));
   label.setNumberOfLines(0);
   // A reused cell may come from any row: set everything that differs.
   cell->setAccessoryView(nullptr);

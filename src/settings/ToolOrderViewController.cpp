@@ -57,7 +57,7 @@ std::optional<std::string> ToolOrderViewController::tableViewTitleForHeaderInSec
 }
 
 std::shared_ptr<TableViewCell> ToolOrderViewController::tableViewCellForRowAtIndexPath(TableView& table,
-                                                                                      IndexPath indexPath) {
+                                                                                       IndexPath indexPath) {
   std::shared_ptr<TableViewCell> cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
   if (!cell) cell = TableViewCell::create(TableViewCellStyle::Default, kCellIdentifier);
   const auto& names = toolOrders_.at(static_cast<std::size_t>(indexPath.section)).toolNames;

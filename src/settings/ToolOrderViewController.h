@@ -49,10 +49,10 @@ class ToolOrderViewController : public TableViewController {
   std::shared_ptr<TableViewCell> tableViewCellForRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
   std::optional<bool> tableViewCanEditRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
   std::optional<bool> tableViewShouldIndentWhileEditingRowAtIndexPath(TableView& tableView,
-                                                                     IndexPath indexPath) override;
+                                                                      IndexPath indexPath) override;
   std::optional<bool> tableViewCanMoveRowAtIndexPath(TableView& tableView, IndexPath indexPath) override;
   std::optional<TableViewCellEditingStyle> tableViewEditingStyleForRowAtIndexPath(TableView& tableView,
-                                                                                IndexPath indexPath) override;
+                                                                                  IndexPath indexPath) override;
   void tableViewCommitEditingStyleForRowAtIndexPath(TableView& tableView, TableViewCellEditingStyle style,
                                                     IndexPath indexPath) override;
   void tableViewMoveRowAtIndexPathToIndexPath(TableView& tableView, IndexPath from, IndexPath to) override;

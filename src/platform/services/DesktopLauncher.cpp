@@ -90,11 +90,11 @@ class DesktopBackend : public DesktopLauncher::Backend {
 
   void launch(const std::vector<std::string>& argv, DesktopLauncher::Completion done) override {
     auto report = std::make_shared<DesktopLauncher::Completion>(std::move(done));
-    const bool queued = BackgroundQueue::global().async(
-        [argv] { return spawnAndWait(argv, DesktopLauncher::kPatience); },
-        [report](Status s) {
-          if (*report) (*report)(s);
-        });
+    const bool queued =
+        BackgroundQueue::global().async([argv] { return spawnAndWait(argv, DesktopLauncher::kPatience); },
+                                        [report](Status s) {
+                                          if (*report) (*report)(s);
+                                        });
     if (!queued)
       RunLoop::main().async([report] {
         if (*report) (*report)(Error{"The app is shutting down."});

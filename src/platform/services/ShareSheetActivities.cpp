@@ -95,9 +95,8 @@ Result<std::filesystem::path> saveUniquePng(const Image& image, const std::files
 }
 
 void ShareSheetActivity::performWithText(const std::string&, Completion done) {
-  RunLoop::main().async([done = std::move(done), title = activityTitle()] {
-    done(Error{"\"" + title + "\" cannot share a text."});
-  });
+  RunLoop::main().async(
+      [done = std::move(done), title = activityTitle()] { done(Error{"\"" + title + "\" cannot share a text."}); });
 }
 
 // ---- Save Image ----
