@@ -78,7 +78,9 @@ TEST_F(DesktopLauncherTest, TheDesktopBackendReportsHowTheProgramEnded) {
     reported = settle(reported);
     ASSERT_TRUE(reported) << c.argv[0];
     EXPECT_EQ(static_cast<bool>(*reported), c.launched) << c.argv[0];
-    if (!c.launched) EXPECT_EQ(reported->reason(), c.reason);
+    if (!c.launched) {
+      EXPECT_EQ(reported->reason(), c.reason);
+    }
   }
 }
 

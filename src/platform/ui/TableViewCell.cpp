@@ -91,13 +91,13 @@ std::shared_ptr<View> TableViewCell::makeAccessoryForType() const {
 }
 
 void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
-  if (type == accessoryType_ && (accessoryView_ || shownAccessory_ || type == TableViewCellAccessoryType::None)) return;
+  if (type == accessoryType_) return;
   accessoryType_ = type;
+  // An accessory view of the app's own shows instead of the type.
   if (accessoryView_) return;
   if (shownAccessory_) shownAccessory_->removeFromSuperview();
   shownAccessory_ = makeAccessoryForType();
-  if (shownAccessory_) addSubview(shownAccessory_);
-  applyLayout();
+  showAccessory();
 }
 
 void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
@@ -105,7 +105,15 @@ void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
   if (shownAccessory_) shownAccessory_->removeFromSuperview();
   accessoryView_ = std::move(view);
   shownAccessory_ = accessoryView_ ? accessoryView_ : makeAccessoryForType();
-  if (shownAccessory_) addSubview(shownAccessory_);
+  showAccessory();
+}
+
+void TableViewCell::showAccessory() {
+  if (shownAccessory_) {
+    // Rows in editing mode show their editing controls instead.
+    shownAccessory_->setHidden(editing_);
+    addSubview(shownAccessory_);
+  }
   applyLayout();
 }
 

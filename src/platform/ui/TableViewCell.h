@@ -138,6 +138,8 @@ class TableViewCell : public View {
   void updateAccessibilityLabels();
   void updateHighlightBackground(bool animated);
   std::shared_ptr<View> makeAccessoryForType() const;
+  // Adds the accessory that shows now and lays the row out again.
+  void showAccessory();
 
   // ---- Driven by the table ----
   void setTableView(const std::shared_ptr<TableView>& table);
