@@ -177,5 +177,12 @@ TEST_F(SettingsScreenTest, MailMessagesRefuseRecipientsThatAreNotPlainAddresses)
   EXPECT_TRUE(MailComposer::arguments(SettingsViewController::feedbackMail()));
 }
 
+TEST_F(SettingsScreenTest, TheHelpPageIsAFileAddressInTheResources) {
+  const std::string address = DeploymentValues::helpPageAddress();
+  EXPECT_EQ(address.rfind("file:///", 0), 0u) << address;
+  EXPECT_EQ(address.substr(address.size() - 15), "/help/help.html") << address;
+  EXPECT_EQ(address.find(' '), std::string::npos) << "a folder with spaces is escaped";
+}
+
 }  // namespace
 }  // namespace lv::test

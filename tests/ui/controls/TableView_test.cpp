@@ -70,6 +70,13 @@ std::vector<std::string> names(int count, const char* prefix = "Row ") {
   return out;
 }
 
+// The line under a row: its one hairline-high subview.
+const View* separatorOf(const TableViewCell& cell) {
+  for (const auto& sub : cell.subviews())
+    if (sub->frame().height() < 1) return sub.get();
+  return nullptr;
+}
+
 class TableViewTest : public ControlsTest {
  protected:
   void show(TableViewStyle style, Rect frame = {0, 64, 375, 603}) {
@@ -114,8 +121,55 @@ TEST_F(TableViewTest, GroupedSectionsStackHeadersRowsAndGaps) {
   EXPECT_EQ(cell(1, 2)->accessibilityLabel(), "Other 2");
   EXPECT_EQ(table->headerViewForSection(1)->accessibilityLabel(), "Second");
   // No line under the last row of a grouped section.
-  EXPECT_FALSE(cell(0, 0)->subviews().back()->isHidden());
-  EXPECT_TRUE(cell(0, 1)->subviews().back()->isHidden());
+  EXPECT_FALSE(separatorOf(*cell(0, 0))->isHidden());
+  EXPECT_TRUE(separatorOf(*cell(0, 1))->isHidden());
+}
+
+TEST_F(TableViewTest, MarginsInsetsAndIndentationPlaceTheContent) {
+  model.rows = {{"Pen"}};
+  show(TableViewStyle::Plain);
+  TableViewCell& c = *cell(0, 0);
+  // By default the line starts where the title does.
+  EXPECT_EQ(c.textLabel()->frame().x(), 16);
+  EXPECT_EQ(separatorOf(c)->frame().x(), 16);
+  c.setSeparatorInset({0, 0, 0, 0});
+  EXPECT_EQ(separatorOf(c)->frame(), Rect(0, 43.5, 375, 0.5));
+  // Margins below the platform's minimum keep the minimum; wider ones move the title.
+  c.setLayoutMargins({});
+  EXPECT_EQ(c.textLabel()->frame().x(), 16);
+  c.setLayoutMargins({0, 40, 0, 40});
+  EXPECT_EQ(c.textLabel()->frame().x(), 40);
+  EXPECT_EQ(c.textLabel()->frame().width(), 375 - 80);
+
+  // While editing, a row without an editing control moves right only when it indents.
+  struct Case {
+    bool indent;
+    double contentX;
+  };
+  class NoControls : public ListModel {
+   public:
+    bool indent = true;
+    std::optional<TableViewCellEditingStyle> tableViewEditingStyleForRowAtIndexPath(TableView&, IndexPath) override {
+      return TableViewCellEditingStyle::None;
+    }
+    std::optional<bool> tableViewShouldIndentWhileEditingRowAtIndexPath(TableView&, IndexPath) override {
+      return indent;
+    }
+  };
+  for (const Case& k : {Case{true, TableViewCell::kEditingIndent}, Case{false, 0}}) {
+    NoControls noControls;
+    noControls.rows = {{"Pen"}};
+    noControls.indent = k.indent;
+    table->setDataSource(&noControls);
+    table->setDelegate(&noControls);
+    table->setEditing(false);
+    table->reloadData();
+    table->setEditing(true);
+    EXPECT_EQ(cell(0, 0)->editingControl(), nullptr);
+    EXPECT_EQ(cell(0, 0)->contentView()->frame().x(), k.contentX) << k.indent;
+    table->setDataSource(&model);
+    table->setDelegate(&model);
+  }
 }
 
 TEST_F(TableViewTest, LongTitlesMakeTallerRowsAndNarrowTablesTallerStill) {
