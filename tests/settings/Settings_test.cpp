@@ -3,6 +3,9 @@
 // the argument vector it would be started with), the alert without one, and
 // "Rate us".
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "base/AppInfo.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
@@ -178,10 +181,19 @@ TEST_F(SettingsScreenTest, MailMessagesRefuseRecipientsThatAreNotPlainAddresses)
 }
 
 TEST_F(SettingsScreenTest, TheHelpPageIsAFileAddressInTheResources) {
+  // Resources in a folder whose name needs escaping in an address.
+  const std::filesystem::path folder = dir_ / "my resources #1";
+  std::filesystem::create_directories(folder);
+  const char* before = std::getenv("LORVANE_RESOURCES");
+  const std::string saved = before ? before : "";
+  setenv("LORVANE_RESOURCES", folder.c_str(), 1);
   const std::string address = DeploymentValues::helpPageAddress();
+  if (before)
+    setenv("LORVANE_RESOURCES", saved.c_str(), 1);
+  else
+    unsetenv("LORVANE_RESOURCES");
   EXPECT_EQ(address.rfind("file:///", 0), 0u) << address;
-  EXPECT_EQ(address.substr(address.size() - 15), "/help/help.html") << address;
-  EXPECT_EQ(address.find(' '), std::string::npos) << "a folder with spaces is escaped";
+  EXPECT_NE(address.find("/my%20resources%20%231/help/help.html"), std::string::npos) << address;
 }
 
 }  // namespace
