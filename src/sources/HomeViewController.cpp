@@ -14,6 +14,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "settings/MoreAppsViewController.h"
+#include "settings/SettingsViewController.h"
 #include "sources/HomeButtonLayout.h"
 
 namespace lv {
@@ -270,12 +272,26 @@ void HomeViewController::onClickWeb(Control&) {
   // The web page capture screen opens here once it exists.
 }
 
-void HomeViewController::onClickSettings(BarButtonItem&) {
-  // The settings screen opens here once it exists.
+void HomeViewController::onClickSettings(BarButtonItem& sender) {
+  presentInNavigation(std::make_shared<SettingsViewController>(), sender, kSettingsPopoverSize);
 }
 
-void HomeViewController::onClickMoreApps(BarButtonItem&) {
-  // The more-apps screen opens here once it exists.
+void HomeViewController::onClickMoreApps(BarButtonItem& sender) {
+  presentInNavigation(std::make_shared<MoreAppsViewController>(), sender, kMoreAppsPopoverSize);
+}
+
+void HomeViewController::presentInNavigation(std::shared_ptr<ViewController> screen, BarButtonItem& sender,
+                                             Size popoverSize) {
+  if (presentedScreen()) return;
+  auto nav = NavigationController::create(std::move(screen));
+  if (Device::current().isPad()) {
+    nav->setModalPresentationStyle(ModalPresentationStyle::Popover);
+    nav->setPreferredContentSize(popoverSize);
+    nav->popoverPresentationController()->setBarButtonItem(&sender);
+  } else {
+    nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+  }
+  presentationHost().presentViewController(nav, true);
 }
 
 void HomeViewController::showAlertWithTitleMessage(const std::string& title, const std::string& message) {

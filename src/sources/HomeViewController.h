@@ -39,6 +39,9 @@ class HomeViewController : public BaseViewController,
   static constexpr int kGalleryTag = 1001;
   static constexpr int kWebTag = 1002;
   static constexpr double kToggleDuration = 0.3;
+  // The popovers of the settings and more-apps screens on a pad.
+  static constexpr Size kSettingsPopoverSize{400, 600};
+  static constexpr Size kMoreAppsPopoverSize{400, 700};
 
   static constexpr const char* kIntroLabel = "Welcome to Lorvane. Pick a picture to begin.";
   static constexpr const char* kSorryTitle = "We're Sorry";
@@ -119,6 +122,9 @@ class HomeViewController : public BaseViewController,
  private:
   // The controller that presents for this screen (its navigation controller).
   ViewController& presentationHost();
+  // Presents `screen` as the root of a navigation controller of its own: full
+  // screen on a phone, a popover of `popoverSize` at the bar button on a pad.
+  void presentInNavigation(std::shared_ptr<ViewController> screen, BarButtonItem& sender, Size popoverSize);
   // The screen presented over the home screen, if any.
   ViewController* presentedScreen();
   // Columns of the photo grid for the current device and interface.

@@ -174,7 +174,7 @@ TEST_F(HomeTest, ABadFileFromThePickerClosesItAndShowsTheSorryAlert) {
   EXPECT_EQ(alert->presentingViewController(), rootNavigation());
 }
 
-TEST_F(HomeTest, CameraWithoutACameraSaysSoAndTheOtherButtonsWaitForTheirScreens) {
+TEST_F(HomeTest, CameraWithoutACameraSaysSoAndTheBarButtonsOpenTheirScreens) {
   launch("phone");
   ASSERT_TRUE(host().press("Camera"));
   EXPECT_EQ(home().viewIntro(), nullptr);
@@ -186,11 +186,23 @@ TEST_F(HomeTest, CameraWithoutACameraSaysSoAndTheOtherButtonsWaitForTheirScreens
   ASSERT_TRUE(host().press("OK"));
   host().wait(0.5);
 
-  for (const char* label : {"Settings", "More Apps", "Web"}) {
+  // The settings and more-apps screens, each in a navigation stack of its own,
+  // full screen, closed with "Done".
+  for (const char* label : {"Settings", "More Apps"}) {
     ASSERT_TRUE(host().press(label)) << label;
+    host().wait(0.5);
+    auto* nav = dynamic_cast<NavigationController*>(top());
+    ASSERT_NE(nav, nullptr) << label;
+    EXPECT_EQ(nav->presentingViewController(), rootNavigation()) << label;
+    EXPECT_EQ(nav->modalPresentationStyle(), ModalPresentationStyle::FullScreen) << label;
+    ASSERT_TRUE(host().press("Done")) << label;
     host().wait(0.5);
     EXPECT_EQ(top(), rootNavigation()) << label;
   }
+  // The web page capture screen comes with its own issue.
+  ASSERT_TRUE(host().press("Web"));
+  host().wait(0.5);
+  EXPECT_EQ(top(), rootNavigation());
 }
 
 TEST_F(HomeTest, RatingPromptAfterACompletedShareAndNothingAfterCancel) {

@@ -14,6 +14,7 @@
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/Clipboard.h"
+#include "platform/services/MailComposer.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/ShareSheetMail.h"
 #include "platform/services/ShareTargets.h"
@@ -93,6 +94,11 @@ Result<std::filesystem::path> saveUniquePng(const Image& image, const std::files
   return Error{"The picture cannot be saved in " + folder.string() + ": " + reason + "."};
 }
 
+void ShareSheetActivity::performWithText(const std::string&, Completion done) {
+  RunLoop::main().async(
+      [done = std::move(done), title = activityTitle()] { done(Error{"\"" + title + "\" cannot share a text."}); });
+}
+
 // ---- Save Image ----
 
 void SaveImageActivity::perform(const std::vector<Image>& items, Completion done) {
@@ -163,6 +169,11 @@ void CopyActivity::perform(const std::vector<Image>& items, Completion done) {
   RunLoop::main().async([done = std::move(done), copied] { done(completedOr(copied)); });
 }
 
+void CopyActivity::performWithText(const std::string& text, Completion done) {
+  const Status copied = Clipboard::general().setString(text);
+  RunLoop::main().async([done = std::move(done), copied] { done(completedOr(copied)); });
+}
+
 // ---- Mail ----
 
 bool MailActivity::canPerformWithActivityItems(const std::vector<Image>& items) const {
@@ -184,6 +195,23 @@ void MailActivity::perform(const std::vector<Image>& items, Completion done) {
         return ShareSheetMail::composeMailWithAttachment(file);
       },
       std::move(done));
+}
+
+bool MailActivity::canPerformWithText(const std::string& text) const {
+  return !text.empty() && MailComposer::canSendMail();
+}
+
+void MailActivity::performWithText(const std::string& text, Completion done) {
+  MailComposer::compose({{}, "", text}, [done = std::move(done)](Status opened) { done(completedOr(opened)); });
+}
+
+std::vector<std::shared_ptr<ShareSheetActivity>> standardShareSheetActivitiesForText(const std::string& text) {
+  std::vector<std::shared_ptr<ShareSheetActivity>> all = {std::make_shared<CopyActivity>(),
+                                                          std::make_shared<MailActivity>()};
+  std::vector<std::shared_ptr<ShareSheetActivity>> usable;
+  for (auto& a : all)
+    if (a->canPerformWithText(text)) usable.push_back(a);
+  return usable;
 }
 
 std::vector<std::shared_ptr<ShareSheetActivity>> standardShareSheetActivities(const std::vector<Image>& items) {

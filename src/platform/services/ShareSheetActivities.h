@@ -6,6 +6,8 @@
 //  - "Copy": the picture onto the clipboard;
 //  - "Mail": a new message in the desktop's mail program with the picture
 //    attached, offered only where such a program is set up.
+// With a text, "Copy" puts the text on the clipboard and "Mail" opens a new
+// message with the text as its body (MailComposer).
 // Saving runs on the background queue; every activity reports on the main thread.
 
 #include <filesystem>
@@ -50,6 +52,8 @@ class CopyActivity : public ShareSheetActivity {
   std::string activityTitle() const override { return "Copy"; }
   std::string activityImageName() const override { return "share_copy"; }
   void perform(const std::vector<Image>& items, Completion done) override;
+  bool canPerformWithText(const std::string& text) const override { return !text.empty(); }
+  void performWithText(const std::string& text, Completion done) override;
 };
 
 class MailActivity : public ShareSheetActivity {
@@ -60,6 +64,9 @@ class MailActivity : public ShareSheetActivity {
   // Asks the desktop once per activity object whether a mail program is set up.
   bool canPerformWithActivityItems(const std::vector<Image>& items) const override;
   void perform(const std::vector<Image>& items, Completion done) override;
+  // Where the desktop has a program for mailto: addresses (MailComposer).
+  bool canPerformWithText(const std::string& text) const override;
+  void performWithText(const std::string& text, Completion done) override;
 
  private:
   mutable std::optional<bool> available_;
@@ -67,6 +74,8 @@ class MailActivity : public ShareSheetActivity {
 
 // The built-in activities that can act on `items` here, in the sheet's order.
 std::vector<std::shared_ptr<ShareSheetActivity>> standardShareSheetActivities(const std::vector<Image>& items);
+// The built-in activities that can take `text` here, in the sheet's order.
+std::vector<std::shared_ptr<ShareSheetActivity>> standardShareSheetActivitiesForText(const std::string& text);
 
 // Writes `image` as a PNG into `folder` under "<prefix> <date> <time>.png" (with
 // a counter when that name is taken) without ever overwriting a file or leaving

@@ -1,6 +1,7 @@
 #pragma once
-// One thing the share sheet offers to do with the shared pictures: save them in
-// the photo library, save them as files, copy them, mail them. An activity does
+// One thing the share sheet offers to do with the shared pictures (save them in
+// the photo library, save them as files, copy them, mail them) or with a shared
+// text (copy it, mail it). An activity does
 // its work (on a background thread where it is slow) and reports once, on the
 // main thread: completed, cancelled by the user (a file chooser closed), or
 // failed with a reason the user can read.
@@ -32,6 +33,14 @@ class ShareSheetActivity {
   virtual bool canPerformWithActivityItems(const std::vector<Image>& items) const { return !items.empty(); }
   // Does the work; `done` runs once, on the main thread, later than this call.
   virtual void perform(const std::vector<Image>& items, Completion done) = 0;
+
+  // Whether the activity can act on a shared text (none can by default).
+  virtual bool canPerformWithText(const std::string& text) const {
+    (void)text;
+    return false;
+  }
+  // Does the work on a shared text; reports as perform does.
+  virtual void performWithText(const std::string& text, Completion done);
 };
 
 }  // namespace lv

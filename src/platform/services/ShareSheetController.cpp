@@ -40,6 +40,14 @@ ShareSheetController::ShareSheetController(std::vector<Image> activityItems,
     if (a && a->canPerformWithActivityItems(items_)) activities_.push_back(std::move(a));
 }
 
+ShareSheetController::ShareSheetController(std::string text,
+                                           std::vector<std::shared_ptr<ShareSheetActivity>> applicationActivities)
+    : text_(std::move(text)), activities_(standardShareSheetActivitiesForText(*text_)) {
+  setModalPresentationStyle(ModalPresentationStyle::OverFullScreen);
+  for (auto& a : applicationActivities)
+    if (a && a->canPerformWithText(*text_)) activities_.push_back(std::move(a));
+}
+
 ShareSheetController::~ShareSheetController() = default;
 
 double ShareSheetController::panelHeight() { return kHeaderHeight + 1 + kActivityRowHeight; }
@@ -126,7 +134,7 @@ void ShareSheetController::buildPanels() {
   panel_->addSubview(row);
   if (activities_.empty()) {
     auto none = Label::create(Rect(16, 0, panelFrame.width() - 32, kActivityRowHeight));
-    none->setText("Nothing here can take this picture.");
+    none->setText(text_ ? "Nothing here can take this text." : "Nothing here can take this picture.");
     none->setFont(Font::systemFont(15));
     none->setTextColor(secondaryText());
     none->setTextAlignment(TextAlignment::Center);
@@ -139,6 +147,21 @@ std::shared_ptr<View> ShareSheetController::makeHeader(double width) {
   auto header = View::create(Rect(0, 0, width, kHeaderHeight));
   header->setAutoresizingMask(Autoresizing::FlexibleWidth);
   header->setUserInteractionEnabled(false);
+  if (text_) {
+    // The text's first line under a title.
+    auto title = Label::create(Rect(16, 15, width - 32, 22));
+    title->setText("Text");
+    title->setFont(Font::boldSystemFont(16));
+    title->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    header->addSubview(title);
+    auto detail = Label::create(Rect(16, 38, width - 32, 18));
+    detail->setText(text_->substr(0, text_->find('\n')));
+    detail->setFont(Font::systemFont(13));
+    detail->setTextColor(secondaryText());
+    detail->setAutoresizingMask(Autoresizing::FlexibleWidth);
+    header->addSubview(detail);
+    return header;
+  }
   const Image picture = items_.empty() ? Image() : items_.front();
 
   auto thumbnail = ImageView::create(Rect(16, 12, 48, 48));
@@ -219,10 +242,14 @@ void ShareSheetController::performActivity(ShareSheetActivity& activity) {
   setPerforming(&activity);
   std::weak_ptr<ViewController> weak = weak_from_this();
   ShareSheetActivity* target = &activity;
-  activity.perform(items_, [weak, target](Result<ShareActivityOutcome> outcome) {
+  auto finished = [weak, target](Result<ShareActivityOutcome> outcome) {
     auto self = std::static_pointer_cast<ShareSheetController>(weak.lock());
     if (self) self->activityFinished(*target, outcome);
-  });
+  };
+  if (text_)
+    activity.performWithText(*text_, std::move(finished));
+  else
+    activity.perform(items_, std::move(finished));
 }
 
 void ShareSheetController::activityFinished(ShareSheetActivity& activity, const Result<ShareActivityOutcome>& outcome) {

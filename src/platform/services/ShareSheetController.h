@@ -1,6 +1,6 @@
 #pragma once
-// The share sheet: offers the shared pictures to the activities that can take
-// them (ShareSheetActivities) and reports how it ended. On a phone it is a panel
+// The share sheet: offers the shared pictures, or a shared text, to the
+// activities that can take them (ShareSheetActivities) and reports how it ended. On a phone it is a panel
 // at the bottom of the dimmed screen that shares (presented over it) with a
 // "Cancel" button under it; presented as a popover on a pad, it shows at the
 // share button (a tap outside closes it).
@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,22 @@ class ShareSheetController : public ViewController {
   // The built-in activities that can take the items, then `applicationActivities`.
   ShareSheetController(std::vector<Image> activityItems,
                        std::vector<std::shared_ptr<ShareSheetActivity>> applicationActivities);
+  // A sheet that shares one text (a message about an app) instead of pictures.
+  ShareSheetController(std::string text, std::vector<std::shared_ptr<ShareSheetActivity>> applicationActivities);
   ~ShareSheetController() override;
 
+  static std::shared_ptr<ShareSheetController> createWithText(
+      std::string text, std::vector<std::shared_ptr<ShareSheetActivity>> applicationActivities = {}) {
+    return std::make_shared<ShareSheetController>(std::move(text), std::move(applicationActivities));
+  }
   static std::shared_ptr<ShareSheetController> create(
       std::vector<Image> activityItems, std::vector<std::shared_ptr<ShareSheetActivity>> applicationActivities = {}) {
     return std::make_shared<ShareSheetController>(std::move(activityItems), std::move(applicationActivities));
   }
 
   const std::vector<Image>& activityItems() const { return items_; }
+  // The shared text of a sheet made with one.
+  const std::optional<std::string>& activityText() const { return text_; }
   // What the sheet offers, in the order shown.
   const std::vector<std::shared_ptr<ShareSheetActivity>>& activities() const { return activities_; }
   void setCompletionWithItemsHandler(CompletionWithItemsHandler handler) { handler_ = std::move(handler); }
@@ -80,6 +89,7 @@ class ShareSheetController : public ViewController {
   static double panelHeight();
 
   std::vector<Image> items_;
+  std::optional<std::string> text_;
   std::vector<std::shared_ptr<ShareSheetActivity>> activities_;
   CompletionWithItemsHandler handler_;
   std::shared_ptr<View> panel_;
