@@ -197,6 +197,20 @@ void BM_StepAddImage(benchmark::State& state) {
   }
 }
 
+// The editor's side of a commit: addImage, the push and the display copy.
+void BM_StepEditorTakesStroke(benchmark::State& state) {
+  app();
+  openCanvas("Line");
+  lv::EditorViewController& editor = *app().editor;
+  const lv::Image layer = canvasLayer();
+  for (auto _ : state) {
+    editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
+    state.PauseTiming();
+    (void)lv::CommonMethodsHelper::getLastSavedImage();
+    state.ResumeTiming();
+  }
+}
+
 void BM_StepDisplayCopy(benchmark::State& state) {
   app();
   const lv::Image photo = app().editor->getTargetImage();
@@ -230,6 +244,7 @@ LV_DRAW_BENCH(BM_TouchMoveFreeHandAndScreen, benchmark::kMicrosecond);
 LV_DRAW_BENCH(BM_StrokeCommit, benchmark::kMillisecond);
 LV_DRAW_BENCH(BM_StepCanvasPicture, benchmark::kMillisecond);
 LV_DRAW_BENCH(BM_StepAddImage, benchmark::kMillisecond);
+LV_DRAW_BENCH(BM_StepEditorTakesStroke, benchmark::kMillisecond);
 LV_DRAW_BENCH(BM_StepDisplayCopy, benchmark::kMillisecond);
 LV_DRAW_BENCH(BM_MemcpyPicture, benchmark::kMillisecond);
 
@@ -264,6 +279,7 @@ int main(int argc, char** argv) {
   const std::vector<lv::bench::RatioPair> pairs = {
       {"stroke commit / memcpy", "BM_StrokeCommit", "BM_MemcpyPicture", 3.0},
       {"(info) canvas picture / memcpy", "BM_StepCanvasPicture", "BM_MemcpyPicture", 0},
+      {"(info) editor takes the stroke / memcpy", "BM_StepEditorTakesStroke", "BM_MemcpyPicture", 0},
       {"(info) addImage / memcpy", "BM_StepAddImage", "BM_MemcpyPicture", 0},
       {"(info) display copy / memcpy", "BM_StepDisplayCopy", "BM_MemcpyPicture", 0},
   };
