@@ -85,13 +85,13 @@ class WindowTest : public ::testing::Test {
     SharedModel::sharedInstance().resetForCurrentDevice();
     window = Window::create(Device::current().screenBounds());
   }
-  // One finger, each step one touch event; `display` runs a display pass after
-  // every move, as the screen does between moves 1/60 s apart.
-  void drag(std::vector<Point> points, bool display = true, TouchKind kind = TouchKind::Finger) {
-    window->touchDown(1, points.front(), kind);
+  // One finger, each step one touch event, with a display pass after every move
+  // as the screen makes between moves 1/60 s apart.
+  void drag(const std::vector<Point>& points) {
+    window->touchDown(1, points.front());
     for (std::size_t i = 1; i < points.size(); ++i) {
       window->touchMove(1, points[i]);
-      if (display) window->displayIfNeeded();
+      window->displayIfNeeded();
     }
     window->touchUp(1);
     RunLoop::main().runDue();

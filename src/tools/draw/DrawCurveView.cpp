@@ -106,10 +106,11 @@ void DrawCurveView::updateScreenOnCnageOrientation() {
   if (auto delegate = delegate_.lock()) delegate->updateImageAfterRotation(imgOrignal_);
   rememberForOrientation();
   // The points stay in the canvas's own coordinates: whichever orientation the
-  // canvas was remembered for, it is this same view. (Converting through an
-  // orientation never remembered used to give (0, 0) and lose the curve.) When
-  // the editor lays the canvas over the re-fitted picture, the points follow its
-  // size (boundsSizeDidChange), so the curve stays on the same part of the picture.
+  // canvas was remembered for, it is this same view. A point is never sent
+  // through an orientation the canvas has not been in yet, which would give
+  // (0, 0) and lose the curve (upside down before the first landscape turn).
+  // When the editor lays the canvas over the re-fitted picture, the points follow
+  // its size (boundsSizeDidChange), so the curve stays on its part of the picture.
   setNeedsDisplay();
 }
 
