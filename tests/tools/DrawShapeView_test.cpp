@@ -201,6 +201,30 @@ TEST_F(ShapeToolsTest, EachShapeToolOpensTheCanvasOverTheShownPicture) {
   }
 }
 
+TEST_F(ShapeToolsTest, TheHostRedrawsOncePerSixtiethOfASecond) {
+  launch();
+  open(solidImage(750, 500, Color(1, 1, 1, 1)));
+  tool("Draw");
+  // From (50, 130) through (150, 200) to (250, 150) on the canvas, drawn 20
+  // higher: with a display cycle between the moves the line bends at (150, 180);
+  // moves within one cycle make one straight segment, through (150, 120).
+  for (bool cycleBetween : {true, false}) {
+    DrawShapeView* c = canvas();
+    auto at = [c](double x, double y) { return c->convertPointToView({x, y}, nullptr); };
+    host_.touchDown(1, at(50, 130));
+    host_.wait(HeadlessHost::kStepSeconds);
+    host_.touchMove(1, at(150, 200));
+    if (cycleBetween) host_.wait(HeadlessHost::kStepSeconds);
+    host_.touchMove(1, at(250, 150));
+    host_.wait(HeadlessHost::kStepSeconds);
+    host_.touchUp(1);
+    const Image stroke = editor()->modifiedImage();
+    EXPECT_EQ(inkedAt(stroke, 300, 360), cycleBetween);
+    EXPECT_EQ(inkedAt(stroke, 300, 240), !cycleBetween);
+    press("Undo");
+  }
+}
+
 TEST_F(ShapeToolsTest, TwoStrokesAreTwoStepsThatUndoTakesBack) {
   launch();
   const Image picture = solidImage(750, 500, Color(1, 1, 1, 1));
