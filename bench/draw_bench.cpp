@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,35 @@ void BM_StepDisplayCopy(benchmark::State& state) {
   }
 }
 
+// Not a goal: what addImage would cost if it copied the photo and laid the
+// stretched stroke over the stroke's own area only, where the stroke has ink.
+void BM_SketchAddImageOverInkOnly(benchmark::State& state) {
+  app();
+  const lv::Image photo = app().editor->getTargetImage();
+  const lv::Image layer = canvasLayer();
+  // The inked rows and columns of the layer, in its pixels, then in the photo's points.
+  const lv::Bitmap& bmp = *layer.bitmap();
+  int x0 = bmp.width(), y0 = bmp.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < bmp.height(); ++y)
+    for (int x = 0; x < bmp.width(); ++x)
+      if (bmp.pixel(x, y) >> 24) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+      }
+  const double sx = photo.size().width / bmp.width(), sy = photo.size().height / bmp.height();
+  const lv::Rect ink((x0 - 1) * sx, (y0 - 1) * sy, (x1 - x0 + 3) * sx, (y1 - y0 + 3) * sy);
+  const lv::Rect whole({}, photo.size());
+  for (auto _ : state) {
+    lv::ImageContext ctx = lv::ImageContext::unit(photo.size());
+    ctx.context().drawImage(photo, whole);
+    ctx.context().save();
+    ctx.context().clipToRect(ink);
+    ctx.context().drawImage(layer, whole);
+    ctx.context().restore();
+    lv::Image composite = ctx.takeImage();
+    benchmark::DoNotOptimize(composite);
+  }
+}
+
 void BM_MemcpyPicture(benchmark::State& state) {
   const lv::Image photo = app().editor->getTargetImage();
   const lv::Bitmap& bmp = *photo.bitmap();
@@ -246,6 +276,7 @@ LV_DRAW_BENCH(BM_StepCanvasPicture, benchmark::kMillisecond);
 LV_DRAW_BENCH(BM_StepAddImage, benchmark::kMillisecond);
 LV_DRAW_BENCH(BM_StepEditorTakesStroke, benchmark::kMillisecond);
 LV_DRAW_BENCH(BM_StepDisplayCopy, benchmark::kMillisecond);
+LV_DRAW_BENCH(BM_SketchAddImageOverInkOnly, benchmark::kMillisecond);
 LV_DRAW_BENCH(BM_MemcpyPicture, benchmark::kMillisecond);
 
 // Prints one time, against its limit in milliseconds when it has one.
@@ -282,6 +313,7 @@ int main(int argc, char** argv) {
       {"(info) editor takes the stroke / memcpy", "BM_StepEditorTakesStroke", "BM_MemcpyPicture", 0},
       {"(info) addImage / memcpy", "BM_StepAddImage", "BM_MemcpyPicture", 0},
       {"(info) display copy / memcpy", "BM_StepDisplayCopy", "BM_MemcpyPicture", 0},
+      {"(info) sketch: addImage over the ink only", "BM_SketchAddImageOverInkOnly", "BM_MemcpyPicture", 0},
   };
   lv::bench::printRatioTable(reporter, pairs);
   std::printf("\n");
