@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "tools/draw/ColorPadView.h"
+#include "tools/draw/DrawCurveView.h"
+#include "tools/draw/DrawShapeView.h"
 #include "tools/image/BlurImagePad.h"
 #include "tools/image/ImageCropper.h"
 #include "tools/image/LVMagnifyingView.h"
@@ -31,24 +34,26 @@ constexpr PadFactory kNotBuilt = nullptr;
 // clang-format off
 const std::array<ToolCatalogEntry, 14> kRows = {{
   // tag, name, iPad icon, phone icon, spoken name, dispatch, role, placement, zoom, factory, tag, backdrop, reopen
-  {1, "Color", "color.png", "color_iPhone.png", "Color", D::overlay, R::colorPad, P::overScreen, kZoom, kNotBuilt},
-  {2, "Draw", "draw.png", "draw_iPhone.png", "Draw", D::drawing, R::shapeCanvas, P::overPicture, kZoom, kNotBuilt,
-   kShapeCanvasTag, true},
-  {3, "Arrow", "arrow.png", "arrow_iPhone.png", "Arrow", D::drawing, R::shapeCanvas, P::overPicture, kZoom, kNotBuilt,
-   kShapeCanvasTag, true},
+  {1, "Color", "color.png", "color_iPhone.png", "Color", D::overlay, R::colorPad, P::overScreen, kZoom,
+   &ColorPadView::makePad},
+  {2, "Draw", "draw.png", "draw_iPhone.png", "Draw", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
+   &DrawShapeView::makePad, kShapeCanvasTag, true},
+  {3, "Arrow", "arrow.png", "arrow_iPhone.png", "Arrow", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
+   &DrawShapeView::makePad, kShapeCanvasTag, true},
   {4, "Circle", "circle.png", "circle_iPhone.png", "Circle", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
-   kNotBuilt, kShapeCanvasTag, true},
+   &DrawShapeView::makePad, kShapeCanvasTag, true},
   {5, "Rectangle", "rectangle.png", "rectangle_iPhone.png", "Rectangle", D::drawing, R::shapeCanvas, P::overPicture,
-   kZoom, kNotBuilt, kShapeCanvasTag, true},
-  {6, "Line", "line.png", "line_iPhone.png", "Line", D::drawing, R::shapeCanvas, P::overPicture, kZoom, kNotBuilt,
-   kShapeCanvasTag, true},
+   kZoom, &DrawShapeView::makePad, kShapeCanvasTag, true},
+  {6, "Line", "line.png", "line_iPhone.png", "Line", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
+   &DrawShapeView::makePad, kShapeCanvasTag, true},
   {7, "Triangle", "triangle.png", "triangle_iPhone.png", "Triangle", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
-   kNotBuilt, kShapeCanvasTag, true},
+   &DrawShapeView::makePad, kShapeCanvasTag, true},
   {8, "Number", "number.png", "number_iPhone.png", "Number", D::guarded, R::numberPad, P::belowNavigationBar, kZoom,
    &NumberPadView::makePad},
   {9, "Rotate", "rotate.png", "rotate_iPhone.png", "Rotate", D::guarded, R::rotatePad, P::belowNavigationBar, kZoom,
    &RotateToolView::makePad},
-  {10, "Curv", "curv.png", "curv_iPhone.png", "Curve", D::drawing, R::curveCanvas, P::overPicture, kZoom, kNotBuilt},
+  {10, "Curv", "curv.png", "curv_iPhone.png", "Curve", D::drawing, R::curveCanvas, P::overPicture, kZoom,
+   &DrawCurveView::makePad},
   {11, "Text", "text.png", "text_iPhone.png", "Text", D::guarded, R::textPad, P::belowNavigationBar, kNoZoom,
    &TextImagePad::makePad},
   {12, "Crop", "crop.png", "crop_iPhone.png", "Crop", D::guarded, R::imageCropper, P::insidePicture, kNoZoom,

@@ -120,7 +120,7 @@ TEST_F(EditorSessionTest, ApplyWithNoPadKeepsTheResultAndRestartsTheStack) {
   launch();
   open(gradientImage(64, 48));
   EditorViewController* e = editor();
-  tool("Color");  // opens no pad here, but switches to editing mode
+  tool("Color");  // the colour pad yields nothing, but the bar switches to editing mode
   ASSERT_TRUE(e->isInEditingMode());
   CommonMethodsHelper::saveImageTempraryInArray(gradientImage(8, 8));
   press("Apply");

@@ -269,9 +269,34 @@ void HeadlessHost::wait(double seconds) {
   // Background work (saving a picture) takes no virtual time: what was started
   // before or during the wait has finished and reported when the wait ends.
   BackgroundQueue::global().waitUntilIdle();
-  if (seconds > 0) RunLoop::main().advance(seconds);
+  if (seconds > 0) advanceWithDisplay(RunLoop::main().now() + seconds);
   BackgroundQueue::global().waitUntilIdle();
   settle();
+}
+
+void HeadlessHost::advanceWithDisplay(double end) {
+  RunLoop& loop = RunLoop::main();
+  // Frame times are counted, not summed, so many short waits keep one pass per
+  // 1/60 s; a tolerance keeps a wait that ends on a frame time from missing it.
+  constexpr double kTolerance = 1e-9;
+  const auto frameTime = [](int64_t frame) { return static_cast<double>(frame) / kDisplayRate; };
+  if (frameTime(nextFrame_) < loop.now() - kTolerance)
+    nextFrame_ = static_cast<int64_t>(std::floor(loop.now() * kDisplayRate + kTolerance)) + 1;
+  while (frameTime(nextFrame_) <= end + kTolerance) {
+    const double step = frameTime(nextFrame_) - loop.now();
+    if (step > 0) loop.advance(step);
+    settle();
+    display();
+    ++nextFrame_;
+  }
+  if (end > loop.now()) loop.advance(end - loop.now());
+}
+
+void HeadlessHost::display() {
+  Window* w = window();
+  if (!w || View::displayGeneration() == displayedGeneration_) return;
+  w->displayIfNeeded();
+  displayedGeneration_ = View::displayGeneration();
 }
 
 void HeadlessHost::rotate(bool left) {

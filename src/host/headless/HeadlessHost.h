@@ -3,6 +3,7 @@
 // moves only when a test or a script waits. Tests and the script runner drive it
 // like a user: touches, gestures, keys, waiting, screenshots.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,7 +68,12 @@ class HeadlessHost {
   // "return", "backspace" or "escape".
   Status key(const std::string& name);
 
+  // Lets `seconds` of virtual time pass. On the way the host runs a display pass
+  // at every 1/60 s of its clock, as the phone's screen does.
   void wait(double seconds);
+  // One display pass now: the draw hooks of the views that asked for a redraw
+  // since the last pass. Does nothing when nothing on screen changed.
+  void display();
   // Turns the device a quarter turn: left (anticlockwise) or right.
   void rotate(bool left);
 
@@ -83,15 +89,23 @@ class HeadlessHost {
 
   // How long one touch step lasts in virtual time.
   static constexpr double kStepSeconds = 1.0 / 60.0;
+  // Display passes per second of virtual time.
+  static constexpr int kDisplayRate = 60;
 
  private:
   void settle();
   // Scrolls `view` into sight, checks that a touch at the middle of what shows of
   // it reaches it, and taps there. `name` says what it is in messages.
   Status pressView(View& view, const std::string& name);
+  // Moves the clock to `end`, with a display pass at every frame time on the way.
+  void advanceWithDisplay(double end);
   AppFactory factory_;
   std::unique_ptr<HostedApp> app_;
   KeyboardPanel keyboardPanel_;
+  // The next frame (its time is nextFrame_ / kDisplayRate), and what the screen
+  // had changed to at the last pass.
+  int64_t nextFrame_ = 1;
+  uint64_t displayedGeneration_ = 0;
 };
 
 }  // namespace lv

@@ -229,4 +229,17 @@ Image Window::snapshot(double scale) {
   return snapshotImage(scale);
 }
 
+void Window::displayIfNeeded() {
+  layoutIfNeeded();
+  displaySubtreeIfNeeded(*this);
+}
+
+void Window::displaySubtreeIfNeeded(View& view) {
+  // What rendering would skip is not drawn either.
+  if (view.hidden_ || view.presentation().alpha <= 0) return;
+  view.displayIfNeeded(view.bounds_.size);
+  const auto subs = view.subviews_;  // a draw hook may change the tree
+  for (const auto& sub : subs) displaySubtreeIfNeeded(*sub);
+}
+
 }  // namespace lv

@@ -61,6 +61,10 @@ class Window : public View {
   void render(GraphicsContext& gc);
   // The window rendered at `scale` (the screen's scale when 0).
   Image snapshot(double scale = 0);
+  // The drawing step of a display cycle: lays out what is pending and runs the
+  // draw hooks of the shown views that asked for a redraw, compositing nothing.
+  // Moves between two cycles thus meet one redraw, as on the phone.
+  void displayIfNeeded();
 
   // Cancels the delivery of `touches` to their views (a recogniser took them).
   void cancelTouchesInViews(const std::vector<std::shared_ptr<Touch>>& touches);
@@ -68,6 +72,7 @@ class Window : public View {
  private:
   friend class View;
   void setFirstResponder(View* view);
+  static void displaySubtreeIfNeeded(View& view);
   void deliver(const std::vector<std::shared_ptr<Touch>>& changed, double now);
   std::vector<std::shared_ptr<GestureRecognizer>> recognizersFor(View* hit) const;
 
