@@ -3,8 +3,10 @@
 # layers, and clang-tidy's bug-finding checks with warnings as errors.
 #
 #   bash scripts/lint.sh            format, layers, and clang-tidy over the source
-#                                   files the recent change touches (commits of the
-#                                   last four hours before HEAD, and uncommitted ones)
+#                                   files changed since the commit named in
+#                                   .ci/lint-base (the last state every file was
+#                                   checked at), or else in the last four hours
+#                                   before HEAD, and uncommitted ones
 #   bash scripts/lint.sh --all      the same with clang-tidy over every source file
 #                                   (slow: about half an hour on two cores)
 #   bash scripts/lint.sh --since REV   clang-tidy over the files changed since REV
@@ -45,8 +47,13 @@ case "$mode" in
   all) mapfile -t files < <(git ls-files 'src/*.cpp') ;;
   since) mapfile -t files < <(git diff --name-only --diff-filter=d "$rev" -- 'src/*.cpp') ;;
   recent)
-    head_time=$(git log -1 --format=%ct)
-    base=$(git rev-list -1 --before="$((head_time - 4 * 3600))" HEAD || true)
+    base=""
+    if [ -f .ci/lint-base ] && git cat-file -e "$(cat .ci/lint-base)^{commit}" 2>/dev/null; then
+      base=$(cat .ci/lint-base)
+    else
+      head_time=$(git log -1 --format=%ct)
+      base=$(git rev-list -1 --before="$((head_time - 4 * 3600))" HEAD || true)
+    fi
     if [ -z "$base" ]; then
       mapfile -t files < <(git ls-files 'src/*.cpp')
     else
