@@ -49,10 +49,10 @@ class DesktopHost {
   // How many frames have been drawn (each one renders the view tree).
   uint64_t framesDrawn() const;
 
-  // The zoom that shows `screen` (points) whole on a monitor of `monitor` logical
-  // pixels, with room for the window's frame and the desktop's panels: at most 1,
-  // in steps of 0.05, at least 0.25.
-  static double fittingZoom(Size screen, Size monitor);
+  // The zoom that shows `screen` (points) on most of a monitor's work area of
+  // `workArea` logical pixels (panels left out), with room for the title bar:
+  // fractional in steps of 0.01, from 0.25 to 8.
+  static double fittingZoom(Size screen, Size workArea);
 
   // The message printed when no window can be opened.
   static const char* noDisplayMessage();
