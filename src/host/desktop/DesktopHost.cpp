@@ -56,6 +56,10 @@ bool isPen(GdkEvent* event) {
   }
 }
 
+// One reverse-DNS id for the window, the launcher entry, the store listing and
+// the icon (resources/desktop/).
+constexpr const char* kApplicationId = "io.lorvane.Lorvane";
+
 }  // namespace
 
 struct DesktopHost::Impl {
@@ -425,7 +429,7 @@ struct DesktopHost::Impl {
   void buildWindow() {
     gtkWindow = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(gtkWindow), "Lorvane");
-    gtk_window_set_icon_name(GTK_WINDOW(gtkWindow), "lorvane");
+    gtk_window_set_icon_name(GTK_WINDOW(gtkWindow), kApplicationId);
     // The window follows the device's screen (zoomed); it changes size only when
     // the device turns.
     gtk_window_set_resizable(GTK_WINDOW(gtkWindow), FALSE);
@@ -482,6 +486,8 @@ struct DesktopHost::Impl {
   }
 
   int run() {
+    // The desktop matches the window to its launcher entry by this name.
+    g_set_prgname(kApplicationId);
     if (!gtk_init_check()) {
       std::cerr << noDisplayMessage() << "\n";
       return 1;

@@ -9,9 +9,12 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/RunLoopSource.h"
@@ -175,6 +178,35 @@ TEST(DesktopFileChooser, ChosenNamesKeepAPictureExtension) {
   };
   for (const auto& [chosen, written] : cases)
     EXPECT_EQ(DesktopFileChooser::withPictureExtension(chosen), std::filesystem::path(written)) << chosen;
+}
+
+// ---- Desktop integration files ----
+
+// "Open With" offers the app for every picture type it opens: the launcher entry
+// and the store listing name the same types, the ones pasting reads among them.
+TEST(DesktopFiles, NameEveryPictureTypeTheAppOpens) {
+  const std::filesystem::path dir = LV_DESKTOP_FILES;
+  std::ifstream entry(dir / "io.lorvane.Lorvane.desktop");
+  std::set<std::string> entryTypes;
+  for (std::string line; std::getline(entry, line);) {
+    if (line.rfind("MimeType=", 0) != 0) continue;
+    std::istringstream list(line.substr(9));
+    for (std::string type; std::getline(list, type, ';');)
+      if (!type.empty()) entryTypes.insert(type);
+  }
+  std::ifstream listing(dir / "io.lorvane.Lorvane.metainfo.xml");
+  std::stringstream text;
+  text << listing.rdbuf();
+  std::set<std::string> listedTypes;
+  static const std::regex mediatype("<mediatype>([^<]+)</mediatype>");
+  const std::string xml = text.str();
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), mediatype); it != std::sregex_iterator(); ++it)
+    listedTypes.insert((*it)[1]);
+
+  EXPECT_FALSE(entryTypes.empty());
+  EXPECT_EQ(entryTypes, listedTypes);
+  for (const std::string& type : DesktopClipboard::pictureTypes()) EXPECT_TRUE(entryTypes.count(type)) << type;
+  EXPECT_TRUE(entryTypes.count("image/heic"));  // phone photos
 }
 
 // ---- Web load errors ----
