@@ -90,6 +90,7 @@ struct DesktopHost::Impl {
   bool wasAnimating = false;
   bool imFocused = false;
   bool areaFocused = false;
+  bool quitAfterFirstFrame = false;
 
   Window* window() const { return app ? app->window().get() : nullptr; }
 
@@ -173,6 +174,8 @@ struct DesktopHost::Impl {
     const Image frame = ScreenRenderer::render(self->window(), self->keyboardPanel.get(), self->zoom * factor);
     self->drawnGeneration = View::displayGeneration();
     ++self->frames;
+    // The start-up benchmark measures the time to the first frame.
+    if (self->frames == 1 && self->quitAfterFirstFrame) g_idle_add(&Impl::quitOnce, self);
     if (!frame) return;
     cairo_save(cr);
     cairo_scale(cr, 1.0 / factor, 1.0 / factor);
@@ -420,6 +423,11 @@ struct DesktopHost::Impl {
     return TRUE;  // the host tears the window down itself, after the app
   }
 
+  static gboolean quitOnce(gpointer data) {
+    g_main_loop_quit(static_cast<Impl*>(data)->mainLoop);
+    return G_SOURCE_REMOVE;
+  }
+
   static gboolean signalled(gpointer data) {
     auto* self = static_cast<Impl*>(data);
     g_main_loop_quit(self->mainLoop);
@@ -488,6 +496,7 @@ struct DesktopHost::Impl {
   int run() {
     // The desktop matches the window to its launcher entry by this name.
     g_set_prgname(kApplicationId);
+    quitAfterFirstFrame = std::getenv("LORVANE_QUIT_AFTER_FIRST_FRAME") != nullptr;
     if (!gtk_init_check()) {
       std::cerr << noDisplayMessage() << "\n";
       return 1;
