@@ -93,5 +93,17 @@ TEST_F(KeyShortcutsTest, EditorKeysApplyAndCloseTheShareSheetButNeverCancelTheSe
   EXPECT_NE(editor(), nullptr);  // the session goes on
 }
 
+// Strokes do not exist yet: the mapping onto the editor's "Undo" is what can be
+// checked, and that pressing it leaves the session open.
+TEST_F(KeyShortcutsTest, UndoPressesTheEditorsUndoWhileItShows) {
+  launch();
+  open(smallPicture());
+  EXPECT_EQ(targetOf(KeyShortcut::Undo), "");  // idle mode has none
+  tool("Draw");
+  EXPECT_EQ(targetOf(KeyShortcut::Undo), "Undo");
+  ASSERT_TRUE(perform(KeyShortcut::Undo));
+  EXPECT_NE(editor(), nullptr);
+}
+
 }  // namespace
 }  // namespace lv
