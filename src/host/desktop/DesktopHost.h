@@ -9,6 +9,11 @@
 // emulated on-screen keyboard drawn over the screen; Ctrl+Left and Ctrl+Right
 // turn the device; native web views lie over the drawing at their views' frames;
 // picture files come from the command line, standard input or a drop.
+// The desktop's clipboard (DesktopClipboard) and file chooser
+// (DesktopFileChooser) stand behind the app's clipboard, "Save to Files" and
+// picker; keyboard shortcuts press the buttons on the screen (KeyShortcuts).
+// With LORVANE_QUIT_AFTER_FIRST_FRAME set in the environment the window closes
+// after its first frame (the start-up benchmark).
 
 #include <functional>
 #include <memory>
