@@ -68,8 +68,8 @@ void BM_LorvaneFirstFrame(benchmark::State& state) {
   timeStarts(state, {LV_LORVANE, "--zoom", "1", "--prefs", prefsFolder()}, {"LORVANE_QUIT_AFTER_FIRST_FRAME=1"});
 }
 
-BENCHMARK(BM_BareGtkWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LorvaneFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BareGtkWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+BENCHMARK(BM_LorvaneFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 
 }  // namespace
 
