@@ -105,5 +105,21 @@ TEST_F(KeyShortcutsTest, UndoPressesTheEditorsUndoWhileItShows) {
   EXPECT_NE(editor(), nullptr);
 }
 
+TEST_F(KeyShortcutsTest, EscapeClosesTheShareSheetPopoverOnThePad) {
+  ASSERT_TRUE(host_.setDevice("ipad"));
+  SharedModel::sharedInstance().resetForCurrentDevice();
+  launch();
+  open(smallPicture());
+  press("Share");
+  settle();
+  ASSERT_NE(dynamic_cast<ShareSheetController*>(top()), nullptr);
+  const std::string target = targetOf(KeyShortcut::Escape);
+  EXPECT_EQ(target, "<popover>");  // no "Cancel" in the popover: closed as a tap outside would
+  ASSERT_TRUE(perform(KeyShortcut::Escape));
+  settle();
+  EXPECT_EQ(dynamic_cast<ShareSheetController*>(top()), nullptr);
+  EXPECT_NE(editor(), nullptr);
+}
+
 }  // namespace
 }  // namespace lv
