@@ -30,10 +30,33 @@ if [ ${#names[@]} -eq 0 ]; then
   exit 0
 fi
 
-ninja -C "$build" -j"$jobs" "${names[@]}"
-
+# The start-up benchmark needs the desktop window: its own build, and a virtual
+# display when there is none.
+others=()
+startup=0
 for name in "${names[@]}"; do
-  echo "== $name"
-  # shellcheck disable=SC2086
-  "$build/bench/$name" ${BENCH_ARGS:-}
+  if [ "$name" = startup_bench ]; then startup=1; else others+=("$name"); fi
 done
+
+if [ ${#others[@]} -gt 0 ]; then
+  ninja -C "$build" -j"$jobs" "${others[@]}"
+  for name in "${others[@]}"; do
+    echo "== $name"
+    # shellcheck disable=SC2086
+    "$build/bench/$name" ${BENCH_ARGS:-}
+  done
+fi
+
+if [ "$startup" -eq 1 ]; then
+  cmake -S . -B "$build-desktop" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLV_BUILD_BENCH=ON -DLV_SANITIZE=OFF \
+    -DLV_BUILD_DESKTOP=ON >/dev/null
+  ninja -C "$build-desktop" -j"$jobs" startup_bench
+  echo "== startup_bench"
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    # shellcheck disable=SC2086
+    "$build-desktop/bench/startup_bench" ${BENCH_ARGS:-}
+  else
+    # shellcheck disable=SC2086
+    xvfb-run -a -s '-screen 0 1400x1400x24' dbus-run-session -- "$build-desktop/bench/startup_bench" ${BENCH_ARGS:-}
+  fi
+fi

@@ -38,6 +38,11 @@ echo "lint: every file is formatted"
 echo "== layers"
 bash scripts/check-layers.sh
 
+echo "== desktop integration files"
+appstreamcli validate --no-net resources/desktop/io.lorvane.Lorvane.metainfo.xml
+desktop-file-validate resources/desktop/io.lorvane.Lorvane.desktop
+echo "lint: the store listing and the launcher entry are valid"
+
 echo "== clang-tidy"
 if [ ! -f build/compile_commands.json ]; then
   echo "lint: build/compile_commands.json is missing; build first (scripts/test.sh does)"

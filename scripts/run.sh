@@ -13,8 +13,12 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && build/src/host/lorvane --version
   exec build/src/host/lorvane "$@"
 fi
 
-echo "No display (or no desktop window in this build): running a sample script headless."
+echo "No display (or no desktop window in this build): running the sample script"
+echo "resources/samples/first-launch.lvs in the headless host (no window; a virtual screen)."
+rm -rf build/run
 mkdir -p build/run
 cp resources/samples/first-launch.lvs build/run/
-build/src/host/lorvane --headless --script build/run/first-launch.lvs --out build/run
-echo "Screenshot written to build/run/first-launch.png"
+echo "It launches Lorvane on fresh preferences and lists what the app stored at its first launch:"
+build/src/host/lorvane --headless --script build/run/first-launch.lvs --out build/run | sed 's/^/    /'
+echo "Then it took a screenshot of the home screen: $PWD/build/run/first-launch.png"
+echo "Scripts of your own: see \"Scripts\" in README.md (lorvane --headless --script FILE)."

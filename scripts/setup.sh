@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running Lorvane needs.
 # Idempotent: when everything is already there it only checks and returns.
+# Prints a few progress lines; the package manager's own output goes to a log
+# file (build/setup.log), shown in full when something fails.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   # build and tests
@@ -13,8 +16,10 @@ packages=(
   librsvg2-dev libplist-dev
   # desktop host and web view
   libgtk-4-dev libwebkitgtk-6.0-dev
-  # virtual display and input for end-to-end tests
-  xvfb xauth xdotool x11-utils x11-xkb-utils dbus dbus-x11 imagemagick
+  # virtual display, input and clipboard for end-to-end tests
+  xvfb xauth xdotool xclip x11-utils x11-xkb-utils dbus dbus-x11 imagemagick
+  # checking the desktop integration files
+  appstream desktop-file-utils
   # fonts the app's font configuration maps its font names to
   fonts-dejavu-core fonts-courier-prime fonts-beteckna fonts-noto-core
   fonts-inter fonts-lato fonts-quicksand
@@ -28,13 +33,32 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
-  echo "setup: all packages present"
+  echo "setup: all ${#packages[@]} packages present"
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
+mkdir -p build
+log=$PWD/build/setup.log
+: >"$log"
+fail() {
+  echo "setup: $1 failed; the package manager said:" >&2
+  cat "$log" >&2
+  echo "setup: (this output is also in $log)" >&2
+  exit 1
+}
+
+echo "setup: ${#missing[@]} of ${#packages[@]} packages missing: ${missing[*]}"
+if [ ${#missing[@]} -gt 20 ]; then
+  echo "setup: on a fresh machine this installs about 550 packages (430 MB) and takes 5 to 15 minutes"
+fi
+echo "setup: the package manager's output goes to $log"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+started=$(date +%s)
+echo "setup: updating the package lists"
+$SUDO apt-get update >>"$log" 2>&1 || fail "apt-get update"
+echo "setup: installing (with what they need)"
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}" >>"$log" 2>&1 || fail "apt-get install"
+installed=$(grep -c '^Setting up ' "$log" || true)
+echo "setup: installed $installed packages in $(($(date +%s) - started)) s"

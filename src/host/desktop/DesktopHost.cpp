@@ -10,20 +10,28 @@
 #include <iostream>
 #include <optional>
 
+#include "host/common/KeyShortcuts.h"
 #include "host/common/KeyboardPanel.h"
 #include "host/common/LorvaneApp.h"
 #include "host/common/ScreenRenderer.h"
+#include "host/desktop/DesktopClipboard.h"
+#include "host/desktop/DesktopFileChooser.h"
 #include "host/desktop/GObjectPtr.h"
 #include "host/desktop/PointerInput.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebOverlay.h"
+#include "host/desktop/WindowState.h"
+#include "host/desktop/WorkArea.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RealRunLoop.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/services/Clipboard.h"
+#include "platform/services/ImagePickerController.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/services/ShareSheetActivities.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/KeyInput.h"
@@ -48,6 +56,10 @@ bool isPen(GdkEvent* event) {
   }
 }
 
+// One reverse-DNS id for the window, the launcher entry, the store listing and
+// the icon (resources/desktop/).
+constexpr const char* kApplicationId = "io.lorvane.Lorvane";
+
 }  // namespace
 
 struct DesktopHost::Impl {
@@ -60,6 +72,7 @@ struct DesktopHost::Impl {
   std::unique_ptr<KeyboardPanel> keyboardPanel;
   std::unique_ptr<HostedApp> app;
   std::optional<TemporaryPicture> stdinPicture;
+  std::optional<TemporaryPicture> pastedPicture;
 
   GMainLoop* mainLoop = nullptr;
   GtkWidget* gtkWindow = nullptr;  // owned by GTK's toplevel list until destroyed
@@ -77,6 +90,7 @@ struct DesktopHost::Impl {
   bool wasAnimating = false;
   bool imFocused = false;
   bool areaFocused = false;
+  bool quitAfterFirstFrame = false;
 
   Window* window() const { return app ? app->window().get() : nullptr; }
 
@@ -160,6 +174,8 @@ struct DesktopHost::Impl {
     const Image frame = ScreenRenderer::render(self->window(), self->keyboardPanel.get(), self->zoom * factor);
     self->drawnGeneration = View::displayGeneration();
     ++self->frames;
+    // The start-up benchmark measures the time to the first frame.
+    if (self->frames == 1 && self->quitAfterFirstFrame) g_idle_add(&Impl::quitOnce, self);
     if (!frame) return;
     cairo_save(cr);
     cairo_scale(cr, 1.0 / factor, 1.0 / factor);
@@ -272,7 +288,7 @@ struct DesktopHost::Impl {
       return TRUE;
     }
     KeyInput* input = self->focusedInput();
-    if (!input) return FALSE;
+    if (!input) return self->shortcut(keyval, state) ? TRUE : FALSE;
     switch (keyval) {
       case GDK_KEY_Return:
       case GDK_KEY_KP_Enter:
@@ -290,6 +306,77 @@ struct DesktopHost::Impl {
     }
     self->settle();
     return TRUE;
+  }
+
+  // A tap at `p` (screen points), for a shortcut that presses a button.
+  void tapAt(Point p) {
+    Window* w = window();
+    if (!w) return;
+    constexpr int kShortcutTouch = 0x5c0;  // apart from the pointer's touch ids
+    w->sendTouches({{kShortcutTouch, TouchPhase::Began, p}});
+    runLoop->runDue();
+    w->sendTouches({{kShortcutTouch, TouchPhase::Ended, p}});
+  }
+
+  // The keyboard shortcuts (KeyShortcuts) while no text field edits.
+  bool shortcut(guint keyval, GdkModifierType state) {
+    Window* w = window();
+    if (!w) return false;
+    const GdkModifierType mods =
+        static_cast<GdkModifierType>(state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_ALT_MASK | GDK_SUPER_MASK));
+    std::optional<KeyShortcut> which;
+    if (mods == GDK_CONTROL_MASK && (keyval == GDK_KEY_o || keyval == GDK_KEY_O)) which = KeyShortcut::OpenPicture;
+    if (mods == GDK_CONTROL_MASK && (keyval == GDK_KEY_z || keyval == GDK_KEY_Z)) which = KeyShortcut::Undo;
+    if (mods == 0 && (keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter))
+      which = KeyShortcut::Apply;
+    if (mods == 0 && keyval == GDK_KEY_Escape) which = KeyShortcut::Escape;
+    if (mods == GDK_CONTROL_MASK && (keyval == GDK_KEY_v || keyval == GDK_KEY_V)) {
+      paste();
+      return true;
+    }
+    if (!which) return false;
+    const bool acted = KeyShortcuts::perform(*w, *which, [this](Point p) { tapAt(p); });
+    if (acted) settle();
+    return acted;
+  }
+
+  // Ctrl+V: the clipboard's picture opens as a picture file would.
+  void paste() {
+    GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
+    DesktopClipboard::readPicture(clipboard, [this](Result<std::vector<uint8_t>> bytes) {
+      if (!app) return;
+      if (!bytes) {
+        std::cerr << "lorvane: paste: " << bytes.reason() << "\n";
+        return;
+      }
+      auto picture = TemporaryPicture::fromBytes(*bytes);
+      if (!picture) {
+        std::cerr << "lorvane: paste: " << picture.reason() << "\n";
+        return;
+      }
+      pastedPicture.reset();
+      pastedPicture.emplace(std::move(*picture));
+      openPicture(pastedPicture->path(), "the pasted picture");
+    });
+  }
+
+  // The desktop's clipboard and file choosers behind the app's services.
+  void plugDesktopServices() {
+    Clipboard::general().setBackend(
+        std::make_unique<DesktopClipboard>(gdk_display_get_clipboard(gdk_display_get_default())));
+    SaveToFilesActivity::setFileChooser([this](const std::string& suggested, auto chosen) {
+      DesktopFileChooser::save(GTK_WINDOW(gtkWindow), suggested, std::move(chosen));
+    });
+    ImagePickerController::setNativeChooser(
+        [this](const ImagePickerRequest& request, ImagePickerController::ChooserAnswer answer) {
+          DesktopFileChooser::open(GTK_WINDOW(gtkWindow), request.startFolder, std::move(answer));
+        });
+  }
+
+  void unplugDesktopServices() {
+    ImagePickerController::setNativeChooser({});
+    SaveToFilesActivity::setFileChooser({});
+    Clipboard::general().setBackend(nullptr);
   }
 
   static void committed(GtkIMContext*, const char* text, gpointer data) {
@@ -336,6 +423,11 @@ struct DesktopHost::Impl {
     return TRUE;  // the host tears the window down itself, after the app
   }
 
+  static gboolean quitOnce(gpointer data) {
+    g_main_loop_quit(static_cast<Impl*>(data)->mainLoop);
+    return G_SOURCE_REMOVE;
+  }
+
   static gboolean signalled(gpointer data) {
     auto* self = static_cast<Impl*>(data);
     g_main_loop_quit(self->mainLoop);
@@ -345,7 +437,7 @@ struct DesktopHost::Impl {
   void buildWindow() {
     gtkWindow = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(gtkWindow), "Lorvane");
-    gtk_window_set_icon_name(GTK_WINDOW(gtkWindow), "lorvane");
+    gtk_window_set_icon_name(GTK_WINDOW(gtkWindow), kApplicationId);
     // The window follows the device's screen (zoomed); it changes size only when
     // the device turns.
     gtk_window_set_resizable(GTK_WINDOW(gtkWindow), FALSE);
@@ -384,17 +476,27 @@ struct DesktopHost::Impl {
     WebView::setEngineFactory(webOverlay->engineFactory());
   }
 
+  // --zoom (remembered for the next start), else the zoom remembered, else the
+  // one that fits the monitor's work area.
   double chooseZoom() const {
-    if (commandLine.zoom) return *commandLine.zoom;
+    const std::filesystem::path folder = PreferencesStore::directory();
+    if (commandLine.zoom) {
+      if (Status saved = WindowState::saveZoom(folder, *commandLine.zoom); !saved)
+        std::cerr << "lorvane: the zoom is not remembered: " << saved.reason() << "\n";
+      return *commandLine.zoom;
+    }
+    if (auto remembered = WindowState::loadZoom(folder)) return *remembered;
     GListModel* monitors = gdk_display_get_monitors(gdk_display_get_default());
     if (!monitors || g_list_model_get_n_items(monitors) == 0) return 1;
     auto monitor = GObjectPtr<GdkMonitor>::adopt(GDK_MONITOR(g_list_model_get_item(monitors, 0)));
-    GdkRectangle geometry;
-    gdk_monitor_get_geometry(monitor.get(), &geometry);
-    return fittingZoom(Device::current().screenBounds().size, Size(geometry.width, geometry.height));
+    const GdkRectangle area = monitorWorkArea(monitor.get());
+    return fittingZoom(Device::current().screenBounds().size, Size(area.width, area.height));
   }
 
   int run() {
+    // The desktop matches the window to its launcher entry by this name.
+    g_set_prgname(kApplicationId);
+    quitAfterFirstFrame = std::getenv("LORVANE_QUIT_AFTER_FIRST_FRAME") != nullptr;
     if (!gtk_init_check()) {
       std::cerr << noDisplayMessage() << "\n";
       return 1;
@@ -427,6 +529,7 @@ struct DesktopHost::Impl {
     pointer.setZoom(zoom);
     keyboardPanel = std::make_unique<KeyboardPanel>();
     buildWindow();
+    plugDesktopServices();
 
     app = factory();
     app->launch();
@@ -451,6 +554,7 @@ struct DesktopHost::Impl {
     if (tickId) gtk_widget_remove_tick_callback(area, tickId);
     tickId = 0;
     WebView::setEngineFactory({});
+    unplugDesktopServices();
     app.reset();
     runLoop->runDue();
     webOverlay.reset();
@@ -458,6 +562,7 @@ struct DesktopHost::Impl {
     gtkWindow = overlay = area = nullptr;
     im.reset();
     keyboardPanel.reset();
+    pastedPicture.reset();
     runLoopSource.reset();
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
     g_main_loop_unref(mainLoop);
@@ -496,12 +601,14 @@ Point DesktopHost::screenOrigin() const {
   return {x + nx, y + ny};
 }
 
-double DesktopHost::fittingZoom(Size screen, Size monitor) {
-  if (screen.isEmpty() || monitor.isEmpty()) return 1;
-  // Leave room for the title bar, the desktop's panels and a margin.
-  const double fit = std::min((monitor.width * 0.9) / screen.width, (monitor.height * 0.85) / screen.height);
-  const double stepped = std::floor(fit * 20 + 1e-9) / 20;
-  return std::clamp(stepped, 0.25, 1.0);
+double DesktopHost::fittingZoom(Size screen, Size workArea) {
+  if (screen.isEmpty() || workArea.isEmpty()) return 1;
+  // Most of the work area, with room for the title bar and a margin.
+  constexpr double kTitleBar = 40;
+  const double fit = std::min((workArea.width * 0.9) / screen.width,
+                              (std::max(0.0, workArea.height - kTitleBar) * 0.9) / screen.height);
+  const double stepped = std::floor(fit * 100 + 1e-9) / 100;
+  return std::clamp(stepped, 0.25, 8.0);
 }
 
 const char* DesktopHost::noDisplayMessage() {

@@ -9,6 +9,11 @@
 // emulated on-screen keyboard drawn over the screen; Ctrl+Left and Ctrl+Right
 // turn the device; native web views lie over the drawing at their views' frames;
 // picture files come from the command line, standard input or a drop.
+// The desktop's clipboard (DesktopClipboard) and file chooser
+// (DesktopFileChooser) stand behind the app's clipboard, "Save to Files" and
+// picker; keyboard shortcuts press the buttons on the screen (KeyShortcuts).
+// With LORVANE_QUIT_AFTER_FIRST_FRAME set in the environment the window closes
+// after its first frame (the start-up benchmark).
 
 #include <functional>
 #include <memory>
@@ -49,10 +54,10 @@ class DesktopHost {
   // How many frames have been drawn (each one renders the view tree).
   uint64_t framesDrawn() const;
 
-  // The zoom that shows `screen` (points) whole on a monitor of `monitor` logical
-  // pixels, with room for the window's frame and the desktop's panels: at most 1,
-  // in steps of 0.05, at least 0.25.
-  static double fittingZoom(Size screen, Size monitor);
+  // The zoom that shows `screen` (points) on most of a monitor's work area of
+  // `workArea` logical pixels (panels left out), with room for the title bar:
+  // fractional in steps of 0.01, from 0.25 to 8.
+  static double fittingZoom(Size screen, Size workArea);
 
   // The message printed when no window can be opened.
   static const char* noDisplayMessage();

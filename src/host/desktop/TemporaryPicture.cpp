@@ -65,6 +65,23 @@ Result<TemporaryPicture> TemporaryPicture::fromDescriptor(int fd) {
   return picture;
 }
 
+Result<TemporaryPicture> TemporaryPicture::fromBytes(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return Error{"the picture is empty"};
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = "/tmp";
+  std::string name = (dir / "lorvane-picture-XXXXXX").string();
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  const int out = ::mkstemp(buffer.data());
+  if (out < 0) return Error{std::string("cannot make a temporary file: ") + std::strerror(errno)};
+  TemporaryPicture picture{std::filesystem::path(buffer.data())};
+  Status status = writeAll(out, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (::close(out) != 0 && status) status = Error{std::strerror(errno)};
+  if (!status) return Error{"cannot write the temporary file: " + status.reason()};
+  return picture;
+}
+
 TemporaryPicture::TemporaryPicture(TemporaryPicture&& other) noexcept : path_(std::move(other.path_)) {
   other.path_.clear();
 }

@@ -3,7 +3,9 @@
 // temporary file, so the app can open it like any picture file. The file is
 // removed when this object goes.
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/Result.h"
 
@@ -15,6 +17,8 @@ class TemporaryPicture {
   // terminal (nothing would ever come), an empty stream, a read error or when no
   // temporary file can be written.
   static Result<TemporaryPicture> fromDescriptor(int fd);
+  // Writes `bytes` (a pasted picture) into a temporary file.
+  static Result<TemporaryPicture> fromBytes(const std::vector<uint8_t>& bytes);
 
   ~TemporaryPicture();
   TemporaryPicture(TemporaryPicture&& other) noexcept;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -143,7 +144,16 @@ void SaveToFilesActivity::perform(const std::vector<Image>& items, Completion do
         return;
       }
       const std::filesystem::path target = *file;
-      inBackground([image, target] { return ImageCodec::savePng(image, target.string()); }, *shared);
+      inBackground(
+          [image, target] {
+            // The chosen name's extension picks the format: JPEG for .jpg and
+            // .jpeg, PNG otherwise.
+            std::string ext = target.extension().string();
+            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (ext == ".jpg" || ext == ".jpeg") return ImageCodec::saveJpeg(image, target.string());
+            return ImageCodec::savePng(image, target.string());
+          },
+          *shared);
     });
     return;
   }

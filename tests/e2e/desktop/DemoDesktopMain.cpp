@@ -3,15 +3,23 @@
 // in a web view). Prints "ready" once the window shows, and one "state ..." line
 // each time it gets SIGUSR2, so the test can read what the app saw; SIGWINCH asks
 // for the same line as "poll ...", which the driver reads to wait for the app.
+// With `--commands FILE`, SIGHUP reads a word from FILE: "copy" copies a 64 x 48
+// picture as the share sheet's "Copy" does, "save" saves it as its "Save to
+// Files" does; each prints "copy ..." or "save ..." when done. (SIGUSR1 belongs
+// to the web engine.)
 
 #include <glib-unix.h>
 
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "e2e/desktop/E2eDemoApp.h"
 #include "host/desktop/DesktopHost.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Image.h"
+#include "platform/services/ShareSheetActivities.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
@@ -34,7 +42,7 @@ void printState(Demo* demo, const char* kind) {
             << " returns=" << demo->app->textBox()->returns() << " field=\"" << demo->app->field()->text() << "\""
             << " keyboard=" << (lv::Keyboard::shared().isVisible() ? 1 : 0)
             << " focused=" << (window && window->firstResponder() ? 1 : 0) << " frames=" << demo->host->framesDrawn()
-            << std::endl;
+            << " opened=" << demo->app->opened() << std::endl;
 }
 
 gboolean onState(gpointer data) {
@@ -47,15 +55,53 @@ gboolean onPoll(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
+// The picture the share activities get: 64 x 48, orange.
+lv::Image sharedPicture() {
+  auto bitmap = lv::Bitmap::create(64, 48);
+  cairo_t* cr = cairo_create(bitmap->surface());
+  cairo_set_source_rgb(cr, 1, 0.5, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_mark_dirty(bitmap->surface());
+  return lv::Image(bitmap);
+}
+
+template <typename Activity>
+void share(const char* name) {
+  auto activity = std::make_shared<Activity>();
+  activity->perform({sharedPicture()}, [activity, name](lv::Result<lv::ShareActivityOutcome> outcome) {
+    if (!outcome)
+      std::cout << name << " failed " << outcome.reason() << std::endl;
+    else
+      std::cout << name << (*outcome == lv::ShareActivityOutcome::completed ? " done" : " cancelled") << std::endl;
+  });
+}
+
+gboolean onCommand(gpointer data) {
+  std::ifstream in(*static_cast<std::string*>(data));
+  std::string word;
+  in >> word;
+  if (word == "copy")
+    share<lv::CopyActivity>("copy");
+  else if (word == "save")
+    share<lv::SaveToFilesActivity>("save");
+  else
+    std::cout << "unknown command " << word << std::endl;
+  return G_SOURCE_CONTINUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::string web;
+  std::string commands;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--web" && i + 1 < argc)
       web = argv[++i];
+    else if (a == "--commands" && i + 1 < argc)
+      commands = argv[++i];
     else
       args.push_back(a);
   }
@@ -79,7 +125,9 @@ int main(int argc, char** argv) {
   });
   const guint usr2 = g_unix_signal_add(SIGUSR2, &onState, &demo);
   const guint winch = g_unix_signal_add(SIGWINCH, &onPoll, &demo);
+  const guint hup = g_unix_signal_add(SIGHUP, &onCommand, &commands);
   const int status = host.run();
+  g_source_remove(hup);
   g_source_remove(winch);
   g_source_remove(usr2);
   demo.app = nullptr;

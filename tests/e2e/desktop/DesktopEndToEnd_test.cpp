@@ -227,5 +227,31 @@ TEST_F(DesktopEndToEnd, WebViewLiesOverTheDrawingAtItsFrame) {
     EXPECT_TRUE(test::pixelNear(at(p.x, p.y), {46, 46, 46, 255}, 6)) << "outside the web view at " << p;
 }
 
+TEST_F(DesktopEndToEnd, PicturesCrossTheProcessBoundary) {
+  // "Copy": xclip found a PNG on the clipboard, of the copied picture's size.
+  EXPECT_NE(readFile(dir_->path() / "clip-targets.txt").find("image/png"), std::string::npos)
+      << readFile(dir_->path() / "clip-targets.txt");
+  const Image copied = screenshot("copied.png");
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_EQ(copied.pixelWidth(), 64);
+  EXPECT_EQ(copied.pixelHeight(), 48);
+  EXPECT_TRUE(test::pixelNear(test::pixelAt(copied, 32, 24), {255, 128, 0, 255}, 2));
+
+  // Ctrl+V: the picture xclip offered opened upright (a 40 x 20 JPEG turned by
+  // its EXIF orientation).
+  const auto polls = linesStartingWith(appOut_, "poll ");
+  ASSERT_FALSE(polls.empty());
+  EXPECT_EQ(fields(polls.back())["opened"], "20x40");
+
+  // "Save to Files" wrote a JPEG where the chooser was told to, by its extension.
+  EXPECT_NE(appOut_.find("save done\n"), std::string::npos) << diagnostics(dir_->path());
+  const auto saved = dir_->path() / "saved.jpg";
+  EXPECT_EQ(readFile(saved).substr(0, 2), "\xFF\xD8") << "not a JPEG";
+  const Image savedImage = screenshot("saved.jpg");
+  ASSERT_FALSE(savedImage.isNull());
+  EXPECT_EQ(savedImage.pixelWidth(), 64);
+  EXPECT_EQ(savedImage.pixelHeight(), 48);
+}
+
 }  // namespace
 }  // namespace lv

@@ -9,14 +9,21 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "host/desktop/DesktopClipboard.h"
+#include "host/desktop/DesktopFileChooser.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebKitEngine.h"
+#include "host/desktop/WindowState.h"
+#include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RealRunLoop.h"
+#include "support/TempDir.h"
 
 namespace lv {
 namespace {
@@ -131,19 +138,75 @@ TEST(TemporaryPicture, EmptyInputIsAnError) {
 
 // ---- Zoom ----
 
-TEST(DesktopHost, FittingZoom) {
+TEST(DesktopHost, FittingZoomFillsMostOfTheWorkArea) {
   struct Case {
-    Size screen, monitor;
+    Size screen, workArea;
     double zoom;
   };
   const Case cases[] = {
-      {{375, 667}, {1920, 1080}, 1.0},                                    // fits at 1:1; never enlarged
-      {{768, 1024}, {1920, 1080}, 0.85},                                  // 1080 * 0.85 / 1024 = 0.896 → 0.85
-      {{768, 1024}, {1280, 800}, 0.65},  {{375, 667}, {320, 200}, 0.25},  // tiny monitor: the smallest zoom
-      {{375, 667}, {0, 0}, 1.0},                                          // unknown monitor
+      {{375, 667}, {1920, 1080}, 1.40},   // (1080 - 40) * 0.9 / 667 = 1.403: larger than 1:1
+      {{375, 667}, {1600, 1160}, 1.51},   // a 1600 x 1200 screen less its panel
+      {{768, 1024}, {1280, 800}, 0.66},   // fractional, rounded down
+      {{1024, 768}, {1280, 1024}, 1.12},  // on its side: the width decides
+      {{375, 667}, {320, 200}, 0.25},     // tiny monitor: the smallest zoom
+      {{375, 667}, {0, 0}, 1.0},          // unknown monitor
   };
   for (const Case& c : cases)
-    EXPECT_DOUBLE_EQ(DesktopHost::fittingZoom(c.screen, c.monitor), c.zoom) << c.screen << " on " << c.monitor;
+    EXPECT_DOUBLE_EQ(DesktopHost::fittingZoom(c.screen, c.workArea), c.zoom) << c.screen << " on " << c.workArea;
+}
+
+TEST(WindowState, RemembersTheZoomInItsOwnFile) {
+  test::TempDir dir;
+  EXPECT_FALSE(WindowState::loadZoom(dir.path()));  // nothing yet
+  ASSERT_TRUE(WindowState::saveZoom(dir.path() / "prefs", 1.25));
+  EXPECT_EQ(WindowState::loadZoom(dir.path() / "prefs"), 1.25);
+  ASSERT_TRUE(WindowState::saveZoom(dir.path() / "prefs", 0.5));  // replaced whole
+  EXPECT_EQ(WindowState::loadZoom(dir.path() / "prefs"), 0.5);
+  // Beside the app's preferences, never in them.
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs" / PreferencesStore::fileName));
+
+  for (const char* text : {"zoom 80\n", "zoom -1\n", "zoom abc\n", "size 2\n", ""}) {
+    std::ofstream(dir.path() / "prefs" / WindowState::fileName) << text;
+    EXPECT_FALSE(WindowState::loadZoom(dir.path() / "prefs")) << text;
+  }
+}
+
+TEST(DesktopFileChooser, ChosenNamesKeepAPictureExtension) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a/b.png", "/a/b.png"}, {"/a/b.JPG", "/a/b.JPG"},     {"/a/b.jpeg", "/a/b.jpeg"},
+      {"/a/b", "/a/b.png"},     {"/a/b.gif", "/a/b.gif.png"}, {"/a/b.jpg.txt", "/a/b.jpg.txt.png"},
+  };
+  for (const auto& [chosen, written] : cases)
+    EXPECT_EQ(DesktopFileChooser::withPictureExtension(chosen), std::filesystem::path(written)) << chosen;
+}
+
+// ---- Desktop integration files ----
+
+// "Open With" offers the app for every picture type it opens: the launcher entry
+// and the store listing name the same types, the ones pasting reads among them.
+TEST(DesktopFiles, NameEveryPictureTypeTheAppOpens) {
+  const std::filesystem::path dir = LV_DESKTOP_FILES;
+  std::ifstream entry(dir / "io.lorvane.Lorvane.desktop");
+  std::set<std::string> entryTypes;
+  for (std::string line; std::getline(entry, line);) {
+    if (line.rfind("MimeType=", 0) != 0) continue;
+    std::istringstream list(line.substr(9));
+    for (std::string type; std::getline(list, type, ';');)
+      if (!type.empty()) entryTypes.insert(type);
+  }
+  std::ifstream listing(dir / "io.lorvane.Lorvane.metainfo.xml");
+  std::stringstream text;
+  text << listing.rdbuf();
+  std::set<std::string> listedTypes;
+  static const std::regex mediatype("<mediatype>([^<]+)</mediatype>");
+  const std::string xml = text.str();
+  for (auto it = std::sregex_iterator(xml.begin(), xml.end(), mediatype); it != std::sregex_iterator(); ++it)
+    listedTypes.insert((*it)[1]);
+
+  EXPECT_FALSE(entryTypes.empty());
+  EXPECT_EQ(entryTypes, listedTypes);
+  for (const std::string& type : DesktopClipboard::pictureTypes()) EXPECT_TRUE(entryTypes.count(type)) << type;
+  EXPECT_TRUE(entryTypes.count("image/heic"));  // phone photos
 }
 
 // ---- Web load errors ----

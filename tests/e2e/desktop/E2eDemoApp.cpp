@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Window.h"
 #include "support/PixelAssert.h"
@@ -30,6 +31,17 @@ void E2eDemoApp::launch() {
   web_->setNavigationDelegate(this);
   window()->rootView()->addSubview(web_);
   web_->loadUrl(webPage_);
+}
+
+Status E2eDemoApp::openPictureFile(const std::filesystem::path& file) {
+  Status shown = DemoApp::openPictureFile(file);
+  if (!shown) return shown;
+  if (auto image = ImageCodec::loadFile(file.string())) {
+    std::ostringstream os;
+    os << image->size().width << "x" << image->size().height;
+    opened_ = os.str();
+  }
+  return shown;
 }
 
 void E2eDemoApp::webViewDidFinishNavigation(WebView& webView) {

@@ -27,6 +27,10 @@ class E2eDemoApp : public DemoApp, public WebViewNavigationDelegate {
   void setWebPage(std::string url, std::function<void(const std::string&)> report);
 
   void launch() override;
+  // Shows the picture as the demo does and remembers its shown size.
+  Status openPictureFile(const std::filesystem::path& file) override;
+  // "WxH" of the last picture opened (points as shown), "none" before one.
+  const std::string& opened() const { return opened_; }
   View* tile() const;
   WebView* webView() const { return web_.get(); }
   TextField* field() const { return field_.get(); }
@@ -39,6 +43,7 @@ class E2eDemoApp : public DemoApp, public WebViewNavigationDelegate {
   std::function<void(const std::string&)> report_;
   std::shared_ptr<WebView> web_;
   std::shared_ptr<TextField> field_;
+  std::string opened_ = "none";
 };
 
 }  // namespace lv::test

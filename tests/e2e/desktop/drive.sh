@@ -6,7 +6,8 @@
 #
 # The demo screen with a web view showing URL; once the page is there: idling,
 # a drag, an Alt+drag, a tap, typing into the text box and the text field,
-# turning the device.
+# turning the device; then copying a picture (read back with xclip), pasting
+# one put on the clipboard with xclip, and saving one through the file chooser.
 #
 # Waits for what it can see (the app's "poll" lines, the window's pixels and
 # size) rather than for fixed times.
@@ -172,6 +173,12 @@ start() {
   xdotool getwindowgeometry --shell "$wid" >"$out/geometry-start.txt"
 }
 
+# Asks the app to share its picture by "copy" or "save".
+command() {
+  echo "$1" >"$out/command"
+  kill -HUP "$app_pid"
+}
+
 stop() {
   kill -TERM "$app_pid"
   wait "$app_pid"
@@ -183,7 +190,7 @@ stop() {
 
 # For typing "ö" through the input method, as a phone keyboard would.
 setxkbmap -layout us -variant altgr-intl
-start --zoom "$zoom" --web "$url" || exit 1
+start --zoom "$zoom" --prefs "$out/prefs" --commands "$out/command" --web "$url" || exit 1
 wait_for 1 '^web snapshot' 25 || exit 1
 until_page_shown 10 || exit 1
 until_idle 5 || exit 1
@@ -212,4 +219,41 @@ state || exit 1
 shoot input.png
 xdotool key ctrl+Right                 # turn the device: the window turns too
 until_turned 5 || exit 1
+
+# "Copy": another program reads the picture from the clipboard as PNG.
+command copy
+wait_for 1 '^copy done' 10 || exit 1
+xclip -selection clipboard -t TARGETS -o >"$out/clip-targets.txt" 2>>"$out/drive.log"
+xclip -selection clipboard -t image/png -o >"$out/copied.png" 2>>"$out/drive.log" || exit 1
+
+# Escape goes to the editing field first (it ends the editing); then Ctrl+V
+# opens a picture another program put on the clipboard: a 40 x 20 JPEG whose
+# EXIF orientation turns it upright to 20 x 40.
+xdotool key Escape
+until_state 5 'focused=0' || exit 1
+convert -size 40x20 xc:blue "$out/plain.jpg" 2>>"$out/drive.log"
+{ # an EXIF block whose only entry is the orientation 6 (turn right)
+  printf '\xff\xd8\xff\xe1\x00\x22Exif\x00\x00MM\x00\x2a\x00\x00\x00\x08'
+  printf '\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00\x00\x00\x00\x00'
+  tail -c +3 "$out/plain.jpg"
+} >"$out/paste.jpg"
+xclip -selection clipboard -t image/jpeg -i "$out/paste.jpg"
+# The window learns of the new clipboard owner a moment later: try again.
+for ((i = 0; i < 20; i++)); do
+  xdotool key ctrl+v
+  until_state 1 'opened=' >/dev/null && [[ $line != *opened=none* ]] && break
+  sleep 0.2
+done
+until_state 5 'opened=20x40' || exit 1
+
+# "Save to Files": the file chooser opens (GTK's own, no portal here); a name
+# ending in .jpg is typed over the suggested one.
+command save
+chooser=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^Save Picture$')
+log "chooser window $chooser"
+xdotool windowactivate --sync "$chooser" 2>>"$out/drive.log"
+xdotool key --window "$chooser" ctrl+a
+xdotool type --window "$chooser" --delay 20 "$out/saved.jpg"
+xdotool key --window "$chooser" Return
+wait_for 1 '^save ' 15 || exit 1
 stop || exit 1

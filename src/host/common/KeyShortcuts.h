@@ -1,0 +1,52 @@
+#pragma once
+// Desktop keyboard shortcuts, each mapped onto a control on the screen: a
+// shortcut acts only while its control shows, is enabled and would get a finger's
+// tap, and then taps it. No shortcut ends an editing session: the editor's
+// "Cancel" is never pressed.
+//
+//   Ctrl+O   "Photo Library" on the home screen
+//   Ctrl+Z   "Undo"
+//   Return   "Apply" (editing mode)
+//   Escape   the cancel or close action of the topmost alert, popover, share
+//            sheet or picker
+//
+// Ctrl+V (paste a picture) has no button: the host reads the clipboard itself.
+
+#include <functional>
+#include <optional>
+
+#include "platform/geometry/Geometry.h"
+
+namespace lv {
+
+class View;
+class Window;
+
+enum class KeyShortcut { OpenPicture, Undo, Apply, Escape };
+
+class PopoverPresentationController;
+
+struct ShortcutTarget {
+  // The control to tap, and where (screen points): the middle of what shows of it.
+  View* view = nullptr;
+  Point point;
+  // Or, for Escape on a popover with no cancel button: the popover to close as
+  // a tap outside it would.
+  PopoverPresentationController* popover = nullptr;
+};
+
+class KeyShortcuts {
+ public:
+  // What the shortcut taps now, or nothing (no such control, hidden, disabled,
+  // covered, or a text field has the keyboard).
+  static std::optional<ShortcutTarget> target(Window& window, KeyShortcut shortcut);
+  // Acts on the shortcut's target: `tap` gets the point to tap (the host sends
+  // the touches). False when the shortcut has nothing to act on.
+  static bool perform(Window& window, KeyShortcut shortcut, const std::function<void(Point)>& tap);
+
+  // Where a finger's tap reaches `view` (the middle of its visible part), or
+  // nothing when it is hidden, disabled, covered or under the on-screen keyboard.
+  static std::optional<Point> tapPoint(Window& window, View& view);
+};
+
+}  // namespace lv
