@@ -23,6 +23,7 @@
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RealRunLoop.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/services/CameraSource.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/Animation.h"
@@ -467,6 +468,9 @@ struct DesktopHost::Impl {
 };
 
 DesktopHost::DesktopHost(CommandLine commandLine, AppFactory factory) : impl_(std::make_unique<Impl>()) {
+  // The window offers the computer's own camera unless told otherwise.
+  const auto camera = commandLine.camera ? CameraSources::parse(*commandLine.camera) : std::nullopt;
+  CameraSources::setCurrent(camera.value_or(CameraSource::Auto));
   impl_->commandLine = std::move(commandLine);
   impl_->factory = std::move(factory);
 }
