@@ -105,9 +105,34 @@ std::string firstFormat(const GValue* v) {
   return {};
 }
 
+struct Settings {
+  std::mutex mutex;
+  std::filesystem::path videoDevice;
+  int testFrameLimit = 0;
+};
+Settings& settings() {
+  static Settings s;
+  return s;
+}
+
 }  // namespace
 
 namespace CameraSources {
+
+void setVideoDevice(const std::filesystem::path& node) {
+  std::lock_guard<std::mutex> lock(settings().mutex);
+  settings().videoDevice = node;
+}
+
+void setTestFrameLimit(int frames) {
+  std::lock_guard<std::mutex> lock(settings().mutex);
+  settings().testFrameLimit = std::max(0, frames);
+}
+
+int testFrameLimit() {
+  std::lock_guard<std::mutex> lock(settings().mutex);
+  return settings().testFrameLimit;
+}
 
 CameraSource current() { return currentSource().load(); }
 void setCurrent(CameraSource source) { currentSource().store(source); }
@@ -133,6 +158,10 @@ const char* name(CameraSource source) {
 
 std::optional<std::filesystem::path> findVideoDevice() {
   if (current() != CameraSource::Auto) return std::nullopt;
+  {
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    if (!settings().videoDevice.empty()) return settings().videoDevice;
+  }
   std::vector<std::pair<int, std::filesystem::path>> nodes;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/dev", ec)) {

@@ -30,6 +30,14 @@ const char* name(CameraSource source);
 // order) for `auto`; nothing otherwise or when there is none.
 std::optional<std::filesystem::path> findVideoDevice();
 
+// For `auto`: use this device node instead of searching (empty: search again).
+void setVideoDevice(const std::filesystem::path& node);
+
+// For `test`: the test source ends after `frames` frames, as a camera that is
+// unplugged while it streams (0: it never ends, the default).
+void setTestFrameLimit(int frames);
+int testFrameLimit();
+
 // Whether the current source offers a camera now.
 bool isAvailable();
 

@@ -265,6 +265,7 @@ Result<std::shared_ptr<CameraStream>> CameraStream::open() {
       return Error{"the media framework lacks its test source (videotestsrc)"};
     }
     g_object_set(src, "is-live", TRUE, nullptr);
+    if (const int limit = CameraSources::testFrameLimit(); limit > 0) g_object_set(src, "num-buffers", limit, nullptr);
     gst_util_set_object_arg(G_OBJECT(src), "pattern", "smpte");
     setCaps(filter,
             gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, kTestWidth,
