@@ -33,6 +33,7 @@
 #include "platform/services/ImagePickerController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "sources/HomeViewController.h"
 #include "support/BenchSupport.h"
 
 namespace {
@@ -142,6 +143,26 @@ void BM_UsePhotoToEditor(benchmark::State& state) {
   }
 }
 
+// Not a goal: the editor opened on a frame-sized picture straight from the home
+// screen, with no camera, for the editor's own share of the figures above.
+void BM_StepEditorOnPicture(benchmark::State& state) {
+  app();
+  const lv::Image picture = lv::ImageCodec::loadFile(photoPath()).value();
+  auto* nav = dynamic_cast<lv::NavigationController*>(lv::Application::shared().rootViewController());
+  auto* home = nav ? dynamic_cast<lv::HomeViewController*>(nav->viewControllers().front().get()) : nullptr;
+  if (!home) {
+    state.SkipWithError("no home screen");
+    return;
+  }
+  for (auto _ : state) {
+    home->openEditorWithImage(picture);
+    if (!finishInEditor(state)) break;
+    state.PauseTiming();
+    closeEditor();
+    state.ResumeTiming();
+  }
+}
+
 void BM_LibvipsDecodeSameSizeJpeg(benchmark::State& state) {
   const std::string path = photoPath();
   for (auto _ : state) {
@@ -166,6 +187,7 @@ constexpr int kRepetitions = 5;
 
 LV_CAMERA_BENCH(BM_ShutterToEditor);
 LV_CAMERA_BENCH(BM_UsePhotoToEditor);
+LV_CAMERA_BENCH(BM_StepEditorOnPicture);
 LV_CAMERA_BENCH(BM_LibvipsDecodeSameSizeJpeg);
 
 }  // namespace
@@ -181,6 +203,7 @@ int main(int argc, char** argv) {
   const std::vector<lv::bench::RatioPair> pairs = {
       {"shutter to editor / libvips decode", "BM_ShutterToEditor", "BM_LibvipsDecodeSameSizeJpeg", 1.5},
       {"(info) Use Photo to editor / libvips decode", "BM_UsePhotoToEditor", "BM_LibvipsDecodeSameSizeJpeg", 0},
+      {"(info) editor alone / libvips decode", "BM_StepEditorOnPicture", "BM_LibvipsDecodeSameSizeJpeg", 0},
   };
   std::printf(
       "\nCamera benchmark, test source %d x %d at 30 frames a second against a JPEG quality 90 of that size, "
