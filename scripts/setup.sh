@@ -14,6 +14,10 @@ packages=(
   # picture layer, text, artwork, preferences
   libcairo2-dev libpango1.0-dev libfontconfig-dev libvips-dev libvips-tools
   librsvg2-dev libplist-dev
+  # camera: GStreamer with its camera source (good plug-ins), test source and
+  # conversions (base plug-ins)
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # desktop host and web view
   libgtk-4-dev libwebkitgtk-6.0-dev
   # virtual display, input and clipboard for end-to-end tests

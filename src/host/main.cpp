@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     if (cl.device) (void)host.setDevice(*cl.device);
     if (cl.prefs) host.setPreferencesFolder(*cl.prefs);
     if (cl.library) host.setPhotoLibraryFolder(*cl.library);
+    if (cl.camera) host.setCameraSource(*lv::CameraSources::parse(*cl.camera));
     lv::ScriptRunner::Options options;
     options.inputFolder = cl.script->has_parent_path() ? cl.script->parent_path() : ".";
     options.outputFolder = cl.out ? *cl.out : std::filesystem::path(".");

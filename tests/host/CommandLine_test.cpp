@@ -58,6 +58,7 @@ TEST(CommandLine, ParsesTheListedOptionsAndRefusesOthers) {
       {{"--zoom"}, "option --zoom needs a value"},
       {{"--zoom", "9"}, "--zoom needs a number between 0.1 and 8"},
       {{"--headless"}, "--headless needs --script FILE"},
+      {{"--camera", "front"}, "--camera needs test, none or auto"},
   };
   for (const Case& c : refused) {
     auto r = CommandLine::parse(c.args);

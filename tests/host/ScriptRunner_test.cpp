@@ -183,6 +183,8 @@ TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndWhatWasExpected) {
       {"launch\nopen missing.png\n", "line 2: "},
       {"launch\npress \"Counter\n", "line 2: a quoted text is not closed"},
       {"launch\nsave-target out.png\n", "line 2: no editor is open"},
+      {"camera front\n", "line 1: expected: camera test|none|auto"},
+      {"launch\ncamera test\n", "line 2: camera must come before launch"},
   };
   for (const Case& c : cases) {
     HeadlessHost host([] { return std::make_unique<test::DemoApp>(); });

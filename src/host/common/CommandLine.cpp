@@ -7,13 +7,15 @@
 #include "host/headless/ScriptRunner.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/Random.h"
+#include "platform/services/CameraSource.h"
 
 namespace lv {
 
 std::string CommandLine::usageLine() {
-  return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [--seed N] [FILE|-]\n"
+  return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [--seed N] [--camera SOURCE] "
+         "[FILE|-]\n"
          "       lorvane --headless --script FILE [--out DIR] [--device NAME] [--prefs DIR] [--library DIR] "
-         "[--seed N]";
+         "[--seed N] [--camera SOURCE]";
 }
 
 namespace {
@@ -27,6 +29,9 @@ constexpr CommandLine::Option kOptions[] = {
     {"--script", "", "FILE", "run the script FILE of user actions (commands below)"},
     {"--out", "", "DIR", "where a script's screenshots and pictures go (default: current folder)"},
     {"--seed", "", "N", "start the random source from N (number markers land alike every run)"},
+    {"--camera", "", "SOURCE",
+     "the camera: test (colour bars), none, auto (the first real camera; the default "
+     "in the window, none headless)"},
     {"--help", "-h", "", "show this help and exit"},
     {"--version", "", "", "show the version and exit"},
 };
@@ -86,7 +91,7 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--script" || a == "--out" || a == "--device" || a == "--zoom" || a == "--prefs" ||
-               a == "--library" || a == "--seed") {
+               a == "--library" || a == "--seed" || a == "--camera") {
       auto v = value(i, a);
       if (!v) return v.error();
       if (a == "--script") cl.script = *v;
@@ -96,6 +101,10 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
       if (a == "--seed") {
         cl.seed = Random::parseSeed(*v);
         if (!cl.seed) return Error{"--seed needs a whole number from 0 to 18446744073709551615"};
+      }
+      if (a == "--camera") {
+        if (!CameraSources::parse(*v)) return Error{"--camera needs test, none or auto"};
+        cl.camera = *v;
       }
       if (a == "--device") {
         if (!DeviceProfile::named(*v)) return Error{"unknown device \"" + *v + "\""};

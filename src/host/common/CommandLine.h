@@ -24,6 +24,9 @@ struct CommandLine {
   std::optional<std::filesystem::path> library;
   // Seeds the random source (where number markers land), so a run repeats.
   std::optional<uint64_t> seed;
+  // The device's camera: "test", "none" or "auto" (default: auto in the window,
+  // none headless).
+  std::optional<std::string> camera;
   // A picture to open at start; "-" reads it from standard input.
   std::optional<std::string> file;
 

@@ -30,6 +30,7 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/Clipboard.h"
 #include "platform/services/ImagePickerController.h"
+#include "platform/services/CameraSource.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/ShareSheetActivities.h"
 #include "platform/services/WebView.h"
@@ -572,6 +573,9 @@ struct DesktopHost::Impl {
 };
 
 DesktopHost::DesktopHost(CommandLine commandLine, AppFactory factory) : impl_(std::make_unique<Impl>()) {
+  // The window offers the computer's own camera unless told otherwise.
+  const auto camera = commandLine.camera ? CameraSources::parse(*commandLine.camera) : std::nullopt;
+  CameraSources::setCurrent(camera.value_or(CameraSource::Auto));
   impl_->commandLine = std::move(commandLine);
   impl_->factory = std::move(factory);
 }

@@ -83,6 +83,7 @@ void dumpView(const View* v, const View* root, int depth, std::ostringstream& os
 HeadlessHost::HeadlessHost(AppFactory factory) : factory_(std::move(factory)) {
   RunLoop::install(std::make_unique<VirtualRunLoop>());
   if (auto phone = DeviceProfile::named("phone")) Device::setCurrent(*phone);
+  CameraSources::setCurrent(CameraSource::None);
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -105,6 +106,7 @@ Status HeadlessHost::setDevice(const std::string& name) {
 void HeadlessHost::setPreferencesFolder(const std::filesystem::path& folder) { PreferencesStore::setDirectory(folder); }
 void HeadlessHost::setPhotoLibraryFolder(const std::filesystem::path& folder) { PhotoLibrary::setFolder(folder); }
 void HeadlessHost::setShareFolder(const std::filesystem::path& folder) { ShareTargets::setFilesFolder(folder); }
+void HeadlessHost::setCameraSource(CameraSource source) { CameraSources::setCurrent(source); }
 
 Status HeadlessHost::launch() {
   if (app_) return Error{"the app is already running"};

@@ -15,6 +15,7 @@
 #include "platform/Result.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "platform/services/CameraSource.h"
 
 namespace lv {
 
@@ -36,6 +37,8 @@ class HeadlessHost {
   void setPreferencesFolder(const std::filesystem::path& folder);
   void setPhotoLibraryFolder(const std::filesystem::path& folder);
   void setShareFolder(const std::filesystem::path& folder);
+  // The camera the device has (none until set).
+  void setCameraSource(CameraSource source);
 
   Status launch();
   bool isLaunched() const { return app_ != nullptr; }

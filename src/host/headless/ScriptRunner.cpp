@@ -62,6 +62,9 @@ constexpr ScriptRunner::Command kCommands[] = {
     {"prefs", "prefs DIR", "keep preferences in DIR", ScriptRunner::When::beforeLaunch},
     {"library", "library DIR", "the photo library folder", ScriptRunner::When::beforeLaunch},
     {"share", "share DIR", "where the share sheet's \"Save to Files\" writes", ScriptRunner::When::beforeLaunch},
+    {"camera", "camera test|none|auto",
+     "the device's camera: colour bars at 1920 x 1080, none (the default), or the first real camera",
+     ScriptRunner::When::beforeLaunch},
     {"seed", "seed N", "start the random source from N, so number markers land alike every run",
      ScriptRunner::When::always},
     {"launch", "launch", "start the app", ScriptRunner::When::always},
@@ -194,6 +197,13 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
   if (cmd == "share") {
     if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     host_.setShareFolder(output(words[1]));
+    return ok();
+  }
+  if (cmd == "camera") {
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
+    const auto source = CameraSources::parse(words[1]);
+    if (!source) return Error{std::string("expected: ") + known->usage};
+    host_.setCameraSource(*source);
     return ok();
   }
   if (cmd == "seed") {

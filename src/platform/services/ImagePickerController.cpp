@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/services/CameraSource.h"
+#include "platform/services/ImagePickerCameraScreen.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -107,7 +109,7 @@ ImagePickerController::ImagePickerController() {
 ImagePickerController::~ImagePickerController() = default;
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType type) {
-  return type != ImagePickerControllerSourceType::Camera;
+  return type != ImagePickerControllerSourceType::Camera || CameraSources::isAvailable();
 }
 
 void ImagePickerController::setNativeChooser(NativeChooser chooser) { nativeChooser() = std::move(chooser); }
@@ -120,6 +122,18 @@ ImagePickerController* ImagePickerController::visiblePicker() {
 
 void ImagePickerController::setSourceType(ImagePickerControllerSourceType type) {
   sourceType_ = type;
+  const bool camera = type == ImagePickerControllerSourceType::Camera && CameraSources::isAvailable();
+  if (camera != showsCamera_) {
+    showsCamera_ = camera;
+    if (camera) {
+      setViewControllers({std::make_shared<ImagePickerCameraScreen>(*this)});
+      setNavigationBarHidden(true);
+    } else {
+      setViewControllers({std::make_shared<ImagePickerContentController>(*this)});
+      setNavigationBarHidden(false);
+    }
+  }
+  if (camera) return;
   auto* content = static_cast<ImagePickerContentController*>(viewControllers().front().get());
   content->setTitle(titleFor(type));
   content->updateTexts();
@@ -149,6 +163,19 @@ Status ImagePickerController::pickFile(const std::filesystem::path& file) {
   return ok();
 }
 
+Status ImagePickerController::pickImage(const Image& picture) {
+  if (!isWaitingForAnswer()) return Error{"the picker is not waiting for a picture"};
+  answered_ = true;
+  ImagePickerMediaInfo info;
+  info.originalImage = picture;
+  auto keep = shared_from_this();
+  if (delegate_)
+    delegate_->imagePickerControllerDidFinishPickingMediaWithInfo(*this, info);
+  else
+    dismissViewController(true);
+  return ok();
+}
+
 Status ImagePickerController::cancel() {
   if (!isWaitingForAnswer()) return Error{"the picker is not waiting for an answer"};
   answered_ = true;
@@ -162,7 +189,7 @@ Status ImagePickerController::cancel() {
 
 void ImagePickerController::viewDidAppear(bool animated) {
   NavigationController::viewDidAppear(animated);
-  if (chooserAsked_ || !nativeChooser()) return;
+  if (chooserAsked_ || !nativeChooser() || showsCamera_) return;
   chooserAsked_ = true;
   ImagePickerRequest request;
   request.sourceType = sourceType_;

@@ -11,6 +11,10 @@
 //  - without one (the headless host), the picker shows its own screen, titled
 //    "Photos", with a "Cancel" button, and waits: a picture file handed to it
 //    through pickFile (a script's `open FILE`) is its answer.
+// With the camera as source on a device that has one (CameraSource.h), the
+// picker shows the camera instead, in every host (ImagePickerCameraScreen.h):
+// a live preview, the shutter, the review of the shot, and "Use Photo" answers
+// with the shot.
 //
 // The picker never dismisses itself while it has a delegate: the delegate does
 // that, as on the platform.
@@ -42,7 +46,7 @@ struct ImagePickerMediaInfo {
   // The picture as the file holds it, with the file's orientation code (not made
   // upright). No picture when the chosen file could not be read as one.
   Image originalImage;
-  // The file that was chosen.
+  // The file that was chosen (none for a camera shot).
   std::filesystem::path referenceURL;
   // Why there is no picture (empty when there is one).
   std::string errorReason;
@@ -79,8 +83,8 @@ class ImagePickerController : public NavigationController {
 
   static std::shared_ptr<ImagePickerController> create() { return std::make_shared<ImagePickerController>(); }
 
-  // Whether the device offers the source: the photo library always; there is no
-  // camera yet.
+  // Whether the device offers the source: the photo library always; the camera
+  // when the camera source has one (CameraSource.h).
   static bool isSourceTypeAvailable(ImagePickerControllerSourceType type);
 
   // Installed by a host that has a native chooser; an empty function removes it.
@@ -106,6 +110,11 @@ class ImagePickerController : public NavigationController {
   // without one that says why, and this fails with that reason. Fails, and
   // changes nothing, when the picker has already answered or is not shown.
   Status pickFile(const std::filesystem::path& file);
+  // Answers the picker with a picture the camera took (no file). Fails, and
+  // changes nothing, when the picker has already answered or is not shown.
+  Status pickImage(const Image& picture);
+  // Whether the picker shows the camera.
+  bool showsCamera() const { return showsCamera_; }
   // Answers the picker with "cancelled" (its "Cancel" button). Fails when it has
   // already answered or is not shown.
   Status cancel();
@@ -117,6 +126,7 @@ class ImagePickerController : public NavigationController {
   ImagePickerControllerSourceType sourceType_ = ImagePickerControllerSourceType::PhotoLibrary;
   ImagePickerControllerDelegate* delegate_ = nullptr;
   bool chooserAsked_ = false;
+  bool showsCamera_ = false;
 };
 
 }  // namespace lv
