@@ -181,6 +181,12 @@ void EditorViewController::seedDisplayCopy(const Image& picture, const Image& co
   if (!picture || !copy || !getTargetImage().isSame(picture)) return;
   displaySource_ = picture;
   displayCopy_ = copy;
+  // The opening step keeps the copy too, so undoing back to it needs no new one.
+  UndoImageStack& stack = SharedModel::sharedInstance().tempImages();
+  if (stack.size() == 1 && stack.back().isSame(picture) && !stack.backCompanion()) {
+    stack.clear();
+    stack.push(picture, copy);
+  }
 }
 
 Image EditorViewController::displayCopy(const Image& picture, Size size) {

@@ -80,8 +80,8 @@ class EditorViewController : public BaseViewController,
   static Size openingShownSize(Size pictureSize);
   // Hands the picture view a display copy of `picture` made elsewhere (a reduced
   // decode of the picture's file, at the screen's scale), before the screen
-  // loads. It is shown as long as `picture` is shown at the copy's size; any
-  // other picture or size makes its own copy as before.
+  // loads. It is shown as long as `picture` is shown at the copy's size, also
+  // after undoing back to it; any other picture or size makes its own copy.
   void seedDisplayCopy(const Image& picture, const Image& copy);
   // Idle mode (editing false) or editing mode, with or without "Undo".
   void updateNavigationItemsWithEditingModeWithUndo(bool editing, bool undo);

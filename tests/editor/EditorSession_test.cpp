@@ -93,7 +93,15 @@ TEST_F(EditorSessionTest, ASeededDisplayCopyIsShownOnlyForItsPictureAtItsSize) {
     EXPECT_EQ(shown.size(), Size(375, 281));
     // Refused copies give way to the picture's own.
     EXPECT_TRUE(pixelNear(pixelAt(shown, 10, 10), c.shown ? Rgba{0, 255, 0, 255} : Rgba{51, 102, 153, 255}, 2));
-    press("Cancel");
+    // Undoing a stroke comes back to the copy shown at the start.
+    tool("Draw");
+    e->successfullyDrawnTextureDrawnLayer(nullptr, strokeLayer(Size(375, 281), {20, 20, 40, 30}, Color(1, 0, 0, 1)));
+    press("Undo");
+    EXPECT_TRUE(e->modifiedImage().isSame(picture));
+    EXPECT_EQ(e->imageView()->image().isSame(c.copy), c.shown);
+    // Still editing: the session ends as when the screen is taken away.
+    Application::shared().rootViewController()->dismissViewController(false);
+    CommonMethodsHelper::clearSavedImages();
     host_.wait(0.5);
     ASSERT_EQ(editor(), nullptr);
   }
