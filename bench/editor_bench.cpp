@@ -3,8 +3,12 @@
 // quality 90) that carries EXIF orientation 6 (shown a quarter turned).
 //
 //   open in the editor: decode, make upright, display copy, first render
-//                                  vs libvips decoding the file to memory   (goal <= 1.5)
+//                                  vs libvips decoding the file with nowhere
+//                                     to put the pixels (avg)               (goal <= 1.2)
+//   fixOrientation of the photo (orientation 6) vs its quarter turn          (goal <= 1.2)
+//   "Undo" after free-hand strokes vs memcpy of the picture's bytes          (goal <= 2)
 //   "Apply" after one drawn overlay vs memcpy of the picture's bytes         (goal <= 4)
+//   memory the undo stack holds after 20 free-hand strokes vs one picture    (goal <= 3, printed)
 //
 // The app runs in the headless host as the script runner drives it. The photo is
 // made with libvips on the first run and kept in the build folder (or at
@@ -12,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +29,8 @@
 
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorViewController.h"
+#include "editor/SharedModel.h"
+#include "editor/UndoImageStack.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
 #include "imaging/ImageEffects.h"
@@ -138,6 +145,27 @@ void BM_StepDisplayCopy(benchmark::State& state) {
   }
 }
 
+void BM_QuarterTurn(benchmark::State& state) {
+  app();
+  // The same stored bitmap taken as upright and turned a quarter: the work
+  // fixOrientation does for orientation 6.
+  static const lv::Image stored(loadedPhoto().bitmap());
+  for (auto _ : state) {
+    lv::Image turned = lv::imageRotatedByDegrees(stored, 90);
+    benchmark::DoNotOptimize(turned);
+  }
+}
+
+void BM_LibvipsDecodeOnly(benchmark::State& state) {
+  const std::string path = photoPath();
+  app();
+  for (auto _ : state) {
+    VImage file = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
+    double mean = file.avg();
+    benchmark::DoNotOptimize(mean);
+  }
+}
+
 void BM_LibvipsDecodeToMemory(benchmark::State& state) {
   const std::string path = photoPath();
   app();
@@ -181,6 +209,67 @@ void BM_ApplyAfterOneOverlay(benchmark::State& state) {
   closeEditor();
 }
 
+// --- free-hand strokes and "Undo" ----------------------------------------------
+
+// A free-hand stroke as the drawing canvas hands it over: a transparent layer of
+// the shown size at the screen's scale with one wavy line, 6 points wide, across
+// a part of the picture that changes from stroke to stroke.
+lv::Image freeHandLayer(lv::Size canvas, int index) {
+  lv::ImageContext ctx = lv::ImageContext::screen(canvas);
+  lv::GraphicsContext& gc = ctx.context();
+  gc.setStrokeColor(lv::Color(0.9, 0.1 + 0.04 * (index % 20), 0.2, 1));
+  gc.setLineWidth(6);
+  gc.setLineCap(lv::LineCap::Round);
+  gc.setLineJoin(lv::LineJoin::Round);
+  const double x0 = canvas.width * (0.1 + 0.05 * (index % 7));
+  const double y0 = canvas.height * (0.1 + 0.1 * (index % 8));
+  std::vector<lv::Point> points;
+  for (int i = 0; i <= 40; ++i) {
+    const double t = i / 40.0;
+    points.push_back({x0 + t * canvas.width * 0.4, y0 + std::sin(t * 9 + index) * canvas.height * 0.06});
+  }
+  gc.strokePath(lv::Path::polyline(points));
+  return ctx.takeImage();
+}
+
+constexpr int kStrokes = 20;
+// Measured once, printed at the end: held bytes of the undo stack after the
+// strokes, and one picture's bytes.
+std::size_t gUndoHeldBytes = 0;
+std::size_t gPictureBytes = 0;
+
+size_t pictureBytes(const lv::Image& picture) {
+  return static_cast<size_t>(picture.bitmap()->stride()) * picture.pixelHeight();
+}
+
+void BM_UndoAfterStrokes(benchmark::State& state) {
+  lv::HeadlessHost& host = *app().host;
+  if (!host.app()->openPictureFile(photoPath()) || !visibleEditor()) {
+    state.SkipWithError("the photo did not open");
+    return;
+  }
+  host.wait(0.5);
+  lv::EditorViewController& editor = *visibleEditor();
+  (void)host.tool("Draw");
+  const lv::Size canvas = editor.imageView()->frame().size;
+  std::vector<lv::Image> layers;
+  for (int i = 0; i < kStrokes; ++i) layers.push_back(freeHandLayer(canvas, i));
+  for (const lv::Image& layer : layers) editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
+  gUndoHeldBytes = lv::SharedModel::sharedInstance().tempImages().heldBytes();
+  gPictureBytes = pictureBytes(editor.getTargetImage());
+  auto undo = lv::Button::create();
+  int next = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Keep the stack as deep as after the strokes: one more stroke, then undo it.
+    editor.successfullyDrawnTextureDrawnLayer(nullptr, layers[next++ % kStrokes]);
+    state.ResumeTiming();
+    editor.onClickUndo(*undo);
+    benchmark::DoNotOptimize(editor.modifiedImage());
+  }
+  closeEditor();
+}
+
 void BM_MemcpyPicture(benchmark::State& state) {
   app();
   auto loaded = lv::ImageCodec::loadFile(photoPath());
@@ -209,10 +298,13 @@ constexpr int kRepetitions = 5;
       ->ReportAggregatesOnly(true)
 
 LV_EDITOR_BENCH(BM_OpenInEditor);
+LV_EDITOR_BENCH(BM_LibvipsDecodeOnly);
 LV_EDITOR_BENCH(BM_LibvipsDecodeToMemory);
 LV_EDITOR_BENCH(BM_StepLoadFile);
 LV_EDITOR_BENCH(BM_StepFixOrientation);
+LV_EDITOR_BENCH(BM_QuarterTurn);
 LV_EDITOR_BENCH(BM_StepDisplayCopy);
+LV_EDITOR_BENCH(BM_UndoAfterStrokes);
 LV_EDITOR_BENCH(BM_ApplyAfterOneOverlay);
 LV_EDITOR_BENCH(BM_MemcpyPicture);
 
@@ -227,15 +319,22 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   const std::vector<lv::bench::RatioPair> pairs = {
-      {"open in the editor / libvips decode", "BM_OpenInEditor", "BM_LibvipsDecodeToMemory", 1.5},
-      {"(info) load the file / libvips decode", "BM_StepLoadFile", "BM_LibvipsDecodeToMemory", 0},
-      {"(info) fixOrientation / libvips decode", "BM_StepFixOrientation", "BM_LibvipsDecodeToMemory", 0},
-      {"(info) display copy / libvips decode", "BM_StepDisplayCopy", "BM_LibvipsDecodeToMemory", 0},
+      {"open in the editor / libvips decode-only", "BM_OpenInEditor", "BM_LibvipsDecodeOnly", 1.2},
+      {"fixOrientation (6) / quarter turn", "BM_StepFixOrientation", "BM_QuarterTurn", 1.2},
+      {"Undo after strokes / memcpy", "BM_UndoAfterStrokes", "BM_MemcpyPicture", 2.0},
       {"Apply after one overlay / memcpy", "BM_ApplyAfterOneOverlay", "BM_MemcpyPicture", 4.0},
+      {"(info) open in the editor / libvips decode to memory", "BM_OpenInEditor", "BM_LibvipsDecodeToMemory", 0},
+      {"(info) load the file / libvips decode-only", "BM_StepLoadFile", "BM_LibvipsDecodeOnly", 0},
+      {"(info) display copy by shrinking / libvips decode-only", "BM_StepDisplayCopy", "BM_LibvipsDecodeOnly", 0},
   };
   std::printf("\nEditor benchmark, %d x %d JPEG quality 90, EXIF orientation 6 (%s), medians of %d repetitions\n\n",
               kWidth, kHeight, photoPath().c_str(), kRepetitions);
   lv::bench::printRatioTable(reporter, pairs);
+  if (gPictureBytes > 0) {
+    std::printf("\nundo stack after %d free-hand strokes: %.1f MB held, one picture %.1f MB: %.2f x (goal <= 3)\n",
+                kStrokes, gUndoHeldBytes / 1e6, gPictureBytes / 1e6,
+                static_cast<double>(gUndoHeldBytes) / static_cast<double>(gPictureBytes));
+  }
   std::printf("\n");
   // Tear the app down before libvips and the statics go.
   app().host.reset();

@@ -36,6 +36,11 @@ constexpr PadRole kApplyOrder[] = {PadRole::imageCropper, PadRole::rotatePad, Pa
 bool isPad() { return Device::current().isPad(); }
 double bottomInset() { return SharedModel::sharedInstance().edgeInset().bottom; }
 
+// The height of the picture area above a tool bar whose top is at `toolBarTop`.
+double pictureAreaHeight(double toolBarTop) {
+  return toolBarTop - (SharedModel::sharedInstance().doubleTheGapForMainImage() + kNavigationBarBottom);
+}
+
 ToolPad* asToolPad(View* view) { return dynamic_cast<ToolPad*>(view); }
 
 }  // namespace
@@ -117,7 +122,7 @@ void EditorViewController::addBottomOptionScrollView() {
   buildBottomTabbarOnBottomScrollView();
 }
 
-Rect EditorViewController::toolBarFrame() const {
+Rect EditorViewController::toolBarFrame() {
   const Rect screen = Device::current().screenBounds();
   const double barHeight = SharedModel::sharedInstance().bottomViewHeight();
   return {0, screen.height() - barHeight - bottomInset(), screen.width(), bottomInset() + barHeight};
@@ -131,10 +136,8 @@ double EditorViewController::pictureAreaTop() const {
 
 void EditorViewController::loadImageInContainer() {
   if (!mainContainerScrollView_ || !imageView_ || !tabbarScrollView_) return;
-  SharedModel& model = SharedModel::sharedInstance();
   const double screenWidth = Device::current().screenBounds().width();
-  const Rect area(0, pictureAreaTop(), screenWidth,
-                  tabbarScrollView_->frame().y() - (model.doubleTheGapForMainImage() + kNavigationBarBottom));
+  const Rect area(0, pictureAreaTop(), screenWidth, pictureAreaHeight(tabbarScrollView_->frame().y()));
   mainContainerScrollView_->setFrame(area);
   mainContainerScrollView_->setContentSize(area.size);
 
@@ -166,6 +169,23 @@ void EditorViewController::loadImageInContainer() {
       canvas->setFrame(canvasFrame());
       return;
     }
+  }
+}
+
+Size EditorViewController::openingShownSize(Size pictureSize) {
+  const Size area(Device::current().screenBounds().width(), pictureAreaHeight(toolBarFrame().y()));
+  return CommonMethodsHelper::modifiedSizeScaledToSize(pictureSize, area);
+}
+
+void EditorViewController::seedDisplayCopy(const Image& picture, const Image& copy) {
+  if (!picture || !copy || !getTargetImage().isSame(picture)) return;
+  displaySource_ = picture;
+  displayCopy_ = copy;
+  // The opening step keeps the copy too, so undoing back to it needs no new one.
+  UndoImageStack& stack = SharedModel::sharedInstance().tempImages();
+  if (stack.size() == 1 && stack.back().isSame(picture) && !stack.backCompanion()) {
+    stack.clear();
+    stack.push(picture, copy);
   }
 }
 

@@ -75,6 +75,14 @@ class EditorViewController : public BaseViewController,
 
   // Lays out the picture area and shows the target picture fitted into it.
   void loadImageInContainer();
+  // The size, in points, at which the picture area shows a picture of
+  // `pictureSize` when the editor opens on this device.
+  static Size openingShownSize(Size pictureSize);
+  // Hands the picture view a display copy of `picture` made elsewhere (a reduced
+  // decode of the picture's file, at the screen's scale), before the screen
+  // loads. It is shown as long as `picture` is shown at the copy's size, also
+  // after undoing back to it; any other picture or size makes its own copy.
+  void seedDisplayCopy(const Image& picture, const Image& copy);
   // Idle mode (editing false) or editing mode, with or without "Undo".
   void updateNavigationItemsWithEditingModeWithUndo(bool editing, bool undo);
   // Whether the bar shows editing mode now (for hosts and tests).
@@ -141,7 +149,7 @@ class EditorViewController : public BaseViewController,
   void addBottomOptionScrollView();
   // The tool bar's frame: the bottom of the screen, its height and the bottom
   // inset high, the screen wide.
-  Rect toolBarFrame() const;
+  static Rect toolBarFrame();
   // The y of the picture area: below the navigation bar and the gap.
   double pictureAreaTop() const;
   // The frame the full-screen image pads are opened with.

@@ -1,5 +1,8 @@
 #include "sources/HomeViewController.h"
 
+#include <cmath>
+#include <future>
+
 #include "base/PreferencesHelper.h"
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorViewController.h"
@@ -7,6 +10,7 @@
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/ImageContext.h"
 #include "platform/runtime/Device.h"
 #include "platform/services/ReviewPrompt.h"
 #include "platform/ui/AlertController.h"
@@ -300,8 +304,34 @@ void HomeViewController::showAlertWithTitleMessage(const std::string& title, con
   presentViewController(alert, true);
 }
 
-void HomeViewController::openEditorWithImage(const Image& image) {
+namespace {
+
+// Starts decoding the editor's display copy of a picture file: upright, at the
+// size the editor shows it at when it opens, at the screen's scale. No copy
+// (an invalid future) when the file's decoder cannot skip pixels, its header
+// cannot be read or the copy would be larger than the picture; the editor then
+// shrinks the picture itself.
+std::future<Image> decodeDisplayCopy(const std::string& path) {
+  const Result<ImageCodec::FileInfo> info = ImageCodec::fileInfo(path);
+  if (!info || !info->shrinksOnLoad) return {};
+  const Size* size = &info->uprightSize;
+  const Size shown = EditorViewController::openingShownSize(*size);
+  const double scale = ImageContext::screenScale();
+  // As many pixels as a screen-scale bitmap of the shown size has.
+  const int width = static_cast<int>(std::ceil(shown.width * scale - 1e-6));
+  const int height = static_cast<int>(std::ceil(shown.height * scale - 1e-6));
+  if (width <= 0 || height <= 0 || width > size->width || height > size->height) return {};
+  return std::async(std::launch::async, [path, width, height, scale] {
+    Result<Image> copy = ImageCodec::reducedCopy(path, width, height);
+    return copy ? Image(copy->bitmap(), scale) : Image();
+  });
+}
+
+}  // namespace
+
+void HomeViewController::openEditorWithImage(const Image& image, const Image& displayCopy) {
   auto editor = EditorViewController::create(image, sharedSelf());
+  if (displayCopy) editor->seedDisplayCopy(image, displayCopy);
   auto nav = NavigationController::create(editor);
   nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
   if (!presentViewController(nav, true)) {
@@ -323,7 +353,11 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   if (!isViewLoaded() || !view()->window()) return Error{"the home screen is not shown"};
   if (presentedScreen()) return Error{"another screen covers the home screen"};
 
+  // The picture view's copy is decoded, reduced, on a second thread while the
+  // whole picture decodes here, so a large photo is not shrunk after its decode.
+  std::future<Image> shown = decodeDisplayCopy(file.string());
   Result<Image> loaded = ImageCodec::loadFile(file.string());
+  const Image displayCopy = shown.valid() ? shown.get() : Image();
   if (!loaded) {
     // The user sees the alert; the host hears why.
     showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
@@ -332,7 +366,7 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   // As a picture the picker returned: the intro is done, the picture goes
   // upright into the editor.
   leaveIntro();
-  openEditorWithImage(fixOrientation(*loaded));
+  openEditorWithImage(fixOrientation(*loaded), displayCopy);
   return ok();
 }
 

@@ -85,7 +85,9 @@ class HomeViewController : public BaseViewController,
   // An alert with one "OK" button, presented animated.
   void showAlertWithTitleMessage(const std::string& title, const std::string& message);
   // Presents the editor on `image` full screen in a navigation controller.
-  void openEditorWithImage(const Image& image);
+  // `displayCopy`, when given, is the picture view's copy of `image` made
+  // elsewhere (see EditorViewController::seedDisplayCopy).
+  void openEditorWithImage(const Image& image, const Image& displayCopy = {});
 
   // A picture file from outside the app (see the banner). A file that is no
   // readable picture shows the "We're Sorry" alert, leaves the screen as it was

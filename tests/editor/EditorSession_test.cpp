@@ -65,6 +65,48 @@ TEST_F(EditorSessionTest, FitsThePictureIntoTheAreaAboveTheToolBar) {
   }
 }
 
+TEST_F(EditorSessionTest, ASeededDisplayCopyIsShownOnlyForItsPictureAtItsSize) {
+  launch();
+  const Image picture = solidImage(1000, 750, Color(0.2, 0.4, 0.6, 1));
+  // Known before the screen loads: the phone's area shows the picture 375 x 281.
+  EXPECT_EQ(EditorViewController::openingShownSize(picture.size()), Size(375, 281));
+  const Image other = solidImage(1000, 750, Color(0.2, 0.4, 0.6, 1));
+  struct Case {
+    const char* name;
+    Image copy;
+    const Image* seededFor;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"its size", solidImage(750, 562, Color(0, 1, 0, 1), 2), &picture, true},
+      {"another size", solidImage(750, 560, Color(0, 1, 0, 1), 2), &picture, false},
+      {"another scale", solidImage(375, 281, Color(0, 1, 0, 1), 1), &picture, false},
+      {"another picture", solidImage(750, 562, Color(0, 1, 0, 1), 2), &other, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto e = EditorViewController::create(picture, std::make_shared<RecordingOwner>());
+    e->seedDisplayCopy(*c.seededFor, c.copy);
+    present(e);
+    const Image shown = e->imageView()->image();
+    EXPECT_EQ(shown.isSame(c.copy), c.shown);
+    EXPECT_EQ(shown.size(), Size(375, 281));
+    // Refused copies give way to the picture's own.
+    EXPECT_TRUE(pixelNear(pixelAt(shown, 10, 10), c.shown ? Rgba{0, 255, 0, 255} : Rgba{51, 102, 153, 255}, 2));
+    // Undoing a stroke comes back to the copy shown at the start.
+    tool("Draw");
+    e->successfullyDrawnTextureDrawnLayer(nullptr, strokeLayer(Size(375, 281), {20, 20, 40, 30}, Color(1, 0, 0, 1)));
+    press("Undo");
+    EXPECT_TRUE(e->modifiedImage().isSame(picture));
+    EXPECT_EQ(e->imageView()->image().isSame(c.copy), c.shown);
+    // Still editing: the session ends as when the screen is taken away.
+    Application::shared().rootViewController()->dismissViewController(false);
+    CommonMethodsHelper::clearSavedImages();
+    host_.wait(0.5);
+    ASSERT_EQ(editor(), nullptr);
+  }
+}
+
 TEST_F(EditorSessionTest, ZoomingKeepsASmallPictureCentred) {
   launch();
   open(solidImage(100, 80, Color(1, 0, 0, 1)));

@@ -519,5 +519,62 @@ TEST(ImageCodecThumbnail, FitsTheBoxKeepingProportionsAndNeverEnlarges) {
   EXPECT_TRUE(test::pixelNear(test::pixelAt(*thumb, 0, 0), {1, 1, 100, 255}, 3));
 }
 
+// ---------------------------------------------------------------------------
+// Reduced copies for the screen.
+
+TEST(ImageCodecReducedCopy, IsUprightAtExactlyTheAskedSizeForEveryOrientation) {
+  ScratchFolder scratch;
+  for (int exif = 1; exif <= 8; ++exif) {
+    SCOPED_TRACE(exif);
+    const std::vector<uint8_t> bytes = halvesJpeg(exif);
+    const std::string path = scratch.file("halves" + std::to_string(exif) + ".jpg");
+    writeBytes(path, bytes.data(), bytes.size());
+    Result<ImageCodec::FileInfo> info = ImageCodec::fileInfo(path);
+    ASSERT_TRUE(info.ok()) << info.reason();
+    EXPECT_TRUE(info->shrinksOnLoad);
+    const Size upright = exif >= 5 ? Size(40, 60) : Size(60, 40);
+    EXPECT_EQ(info->uprightSize, upright);
+
+    // A third of each side, rounded differently along each: the size is exact.
+    const int w = static_cast<int>(upright.width) / 3 + 1, h = static_cast<int>(upright.height) / 3;
+    Result<Image> copy = ImageCodec::reducedCopy(path, w, h);
+    ASSERT_TRUE(copy.ok()) << copy.reason();
+    EXPECT_EQ(copy->orientation(), Orientation::Up);
+    EXPECT_EQ(copy->scale(), 1.0);
+    ASSERT_EQ(copy->pixelWidth(), w);
+    ASSERT_EQ(copy->pixelHeight(), h);
+    // Each pixel shows what the full picture shows there (away from the seam).
+    Result<Image> full = ImageCodec::loadFile(path);
+    ASSERT_TRUE(full.ok());
+    for (auto [fx, fy] : {std::pair{0.15, 0.15}, {0.85, 0.15}, {0.15, 0.85}, {0.85, 0.85}}) {
+      const Rgba expected =
+          test::shownPixelAt(*full, static_cast<int>(fx * upright.width), static_cast<int>(fy * upright.height));
+      EXPECT_TRUE(
+          test::pixelNear(test::pixelAt(*copy, static_cast<int>(fx * w), static_cast<int>(fy * h)), expected, 24));
+    }
+  }
+}
+
+TEST(ImageCodecReducedCopy, RefusesToEnlargeAndReadsOnlyPictures) {
+  ScratchFolder scratch;
+  const std::vector<uint8_t> bytes = halvesJpeg(6);
+  const std::string jpeg = scratch.file("turned.jpg");
+  writeBytes(jpeg, bytes.data(), bytes.size());
+  const std::string png = scratch.file("plain.png");
+  ASSERT_TRUE(ImageCodec::savePng(test::gradientImage(30, 20), png).ok());
+
+  EXPECT_TRUE(ImageCodec::reducedCopy(jpeg, 41, 61).ok());   // one pixel of rounding
+  EXPECT_FALSE(ImageCodec::reducedCopy(jpeg, 60, 40).ok());  // the stored size, not the shown one
+  EXPECT_FALSE(ImageCodec::reducedCopy(jpeg, 0, 10).ok());
+  EXPECT_FALSE(ImageCodec::reducedCopy(scratch.file("missing.jpg"), 10, 10).ok());
+  EXPECT_FALSE(ImageCodec::fileInfo(scratch.file("missing.jpg")).ok());
+  EXPECT_FALSE(ImageCodec::reducedCopy((kFixtures / "truncated.jpg").string(), 10, 10).ok());
+
+  Result<ImageCodec::FileInfo> info = ImageCodec::fileInfo(png);
+  ASSERT_TRUE(info.ok());
+  EXPECT_EQ(info->uprightSize, Size(30, 20));
+  EXPECT_FALSE(info->shrinksOnLoad);
+}
+
 }  // namespace
 }  // namespace lv

@@ -4,16 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vips/vips8>
 
 #include "HomeFixture.h"
 #include "editor/EditorViewController.h"
+#include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/services/ReviewPromptSheet.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
@@ -203,6 +206,73 @@ TEST_F(HomeTest, CameraWithoutACameraSaysSoAndTheBarButtonsOpenTheirScreens) {
   ASSERT_TRUE(host().press("Web"));
   host().wait(0.5);
   EXPECT_EQ(top(), rootNavigation());
+}
+
+// A 1600 x 1200 photo-like JPEG tagged EXIF orientation 6: soft gradients,
+// overlapping translucent discs and a few thin lines.
+std::filesystem::path writeTurnedPhoto(const test::TempDir& dir) {
+  ImageContext ctx = ImageContext::unit({1600, 1200});
+  GraphicsContext& gc = ctx.context();
+  for (int band = 0; band < 40; ++band) {
+    gc.setFillColor(Color(0.2 + band * 0.015, 0.5 - band * 0.008, 0.3 + band * 0.01, 1));
+    gc.fillRect({band * 40.0, 0, 40, 1200});
+  }
+  for (int i = 0; i < 12; ++i) {
+    gc.setFillColor(Color(0.9 - i * 0.06, 0.2 + i * 0.05, 0.5, 0.6));
+    gc.fillPath(Path::oval({100.0 + i * 110, 150.0 + (i % 4) * 220, 260, 260}));
+  }
+  gc.setStrokeColor(Color(1, 1, 1, 1));
+  gc.setLineWidth(6);
+  for (int i = 0; i < 5; ++i) gc.strokePath(Path::polyline({{0, 100.0 + i * 230}, {1600, 300.0 + i * 180}}));
+  const std::filesystem::path plain = dir / "photo-plain.jpg";
+  EXPECT_TRUE(ImageCodec::saveJpeg(ctx.takeImage(), plain.string(), 92));
+  vips::VImage loaded = vips::VImage::new_from_file(plain.c_str()).copy();
+  loaded.set("orientation", 6);
+  const std::filesystem::path turned = dir / "photo-turned.jpg";
+  loaded.jpegsave(turned.c_str(), vips::VImage::option()->set("Q", 92));
+  return turned;
+}
+
+TEST_F(HomeTest, APhotoFileIsShownFromAReducedDecodeLikeTheShrunkPicture) {
+  launch("phone");
+  ASSERT_TRUE(host().app()->openPictureFile(writeTurnedPhoto(dir_)));
+  host().wait(1.0);
+  EditorViewController* editor = presentedEditor(top());
+  ASSERT_NE(editor, nullptr);
+  // The editor works on the whole upright picture.
+  const Image& picture = editor->originalImage();
+  EXPECT_EQ(picture.orientation(), Orientation::Up);
+  EXPECT_EQ(picture.size(), Size(1200, 1600));
+
+  // The picture view shows a copy of the size and scale the editor would have
+  // made by shrinking the picture, and close to it: on average within 1 level
+  // per channel, 99.5% of the pixels within 16 levels and every one within 32
+  // (the two resampling filters differ only at sharp edges). It is no copy of
+  // that shrunk picture.
+  const Size fitted = EditorViewController::openingShownSize(picture.size());
+  const Image shown = editor->imageView()->image();
+  const Image shrunk = scaledToSize(picture, fitted);
+  ASSERT_EQ(shown.pixelWidth(), shrunk.pixelWidth());
+  ASSERT_EQ(shown.pixelHeight(), shrunk.pixelHeight());
+  EXPECT_EQ(shown.scale(), shrunk.scale());
+  EXPECT_EQ(shown.orientation(), Orientation::Up);
+  double total = 0;
+  int far = 0, worstOfAll = 0;
+  const int w = shown.pixelWidth(), h = shown.pixelHeight();
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const test::Rgba a = test::pixelAt(shown, x, y), b = test::pixelAt(shrunk, x, y);
+      const int worst = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+      total += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+      if (worst > 16) ++far;
+      worstOfAll = std::max(worstOfAll, worst);
+    }
+  }
+  const double mean = total / (3.0 * w * h);
+  EXPECT_GT(mean, 0.0) << "the picture was shrunk after its decode";
+  EXPECT_LE(mean, 1.0);
+  EXPECT_LE(far, w * h / 200) << "mean " << mean << ", largest difference " << worstOfAll;
+  EXPECT_LE(worstOfAll, 32);
 }
 
 TEST_F(HomeTest, RatingPromptAfterACompletedShareAndNothingAfterCancel) {

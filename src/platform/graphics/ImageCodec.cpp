@@ -488,4 +488,66 @@ Result<Image> ImageCodec::thumbnail(const std::string& path, int maxWidth, int m
   }
 }
 
+Result<ImageCodec::FileInfo> ImageCodec::fileInfo(const std::string& path) {
+  initialize();
+  if (!gReady) return Error{kNoLibrary};
+  if (auto bad = checkFile(path)) return *bad;
+  try {
+    const VImage header = VImage::new_from_file(path.c_str(), loadOptions());
+    if (auto tooLarge = checkDeclaredSize(header)) return *tooLarge;
+    const double w = header.width();
+    const double h = header.height();
+    FileInfo info;
+    // EXIF orientations 5 to 8 turn the picture a quarter.
+    info.uprightSize = exifFromOrientation(orientationOf(header)) >= 5 ? Size{h, w} : Size{w, h};
+    const char* loader = vips_foreign_find_load(path.c_str());
+    info.shrinksOnLoad = loader && std::string_view(loader).starts_with("VipsForeignLoadJpeg");
+    return info;
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{kDamaged};
+  }
+}
+
+Result<Image> ImageCodec::reducedCopy(const std::string& path, int pixelWidth, int pixelHeight) {
+  initialize();
+  if (!gReady) return Error{kNoLibrary};
+  if (pixelWidth <= 0 || pixelHeight <= 0) return Error{"The copy must be at least one pixel."};
+  auto info = fileInfo(path);
+  if (!info) return info.error();
+  if (pixelWidth > info->uprightSize.width + 1 || pixelHeight > info->uprightSize.height + 1)
+    return Error{"The copy cannot be larger than the picture."};
+  try {
+    VImage small;
+    if (info->shrinksOnLoad) {
+      // The JPEG decoder scales by 1/2, 1/4 or 1/8 as it decodes (a scaled
+      // inverse DCT, cheaper than decoding every pixel): the largest step that
+      // stays at least the asked size, then a resampling to the exact size and
+      // the turn upright on the small picture.
+      const double factor = std::min(info->uprightSize.width / pixelWidth, info->uprightSize.height / pixelHeight);
+      int shrink = 1;
+      while (shrink < 8 && shrink * 2 <= factor) shrink *= 2;
+      VImage loaded = VImage::new_from_file(
+          path.c_str(), VImage::option()->set("shrink", shrink)->set("fail_on", VIPS_FAIL_ON_ERROR));
+      loaded = loaded.autorot();
+      small = loaded.resize(pixelWidth / static_cast<double>(loaded.width()),
+                            VImage::option()->set("vscale", pixelHeight / static_cast<double>(loaded.height())));
+    } else {
+      // The target box is the upright picture's; libvips swaps it for the
+      // stored bitmap of a quarter-turned picture, resamples each side to the
+      // exact size and turns the result upright.
+      small = VImage::thumbnail(path.c_str(), pixelWidth,
+                                VImage::option()
+                                    ->set("height", pixelHeight)
+                                    ->set("size", VIPS_SIZE_FORCE)
+                                    ->set("fail_on", VIPS_FAIL_ON_ERROR));
+    }
+    if (small.width() != pixelWidth || small.height() != pixelHeight) return Error{kDamaged};
+    return decodeToImage(small, Orientation::Up);
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{kDamaged};
+  }
+}
+
 }  // namespace lv

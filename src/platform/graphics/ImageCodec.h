@@ -62,6 +62,21 @@ class ImageCodec {
   // inside maxWidth × maxHeight pixels without changing its proportions. Pictures
   // that already fit are not enlarged. Orientation Up, scale 1.
   static Result<Image> thumbnail(const std::string& path, int maxWidth, int maxHeight);
+
+  // What a picture file's header tells: its size as shown (upright, its EXIF
+  // orientation applied) in pixels, and whether its decoder can skip pixels
+  // when asked for a reduced copy (JPEG's DCT scaling). No pixels are decoded.
+  struct FileInfo {
+    Size uprightSize;
+    bool shrinksOnLoad = false;
+  };
+  static Result<FileInfo> fileInfo(const std::string& path);
+  // An upright copy of a picture file at exactly pixelWidth × pixelHeight,
+  // shrunk while loading (JPEG DCT scaling, then a resampling to the exact size),
+  // for showing a large photo on the screen without decoding all its pixels.
+  // Orientation Up, scale 1. A size more than one pixel larger than the
+  // picture along a side is refused: this only reduces.
+  static Result<Image> reducedCopy(const std::string& path, int pixelWidth, int pixelHeight);
 };
 
 }  // namespace lv
