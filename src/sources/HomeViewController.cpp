@@ -15,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "sources/HomeButtonLayout.h"
+#include "sources/WebViewController.h"
 
 namespace lv {
 
@@ -267,7 +268,10 @@ void HomeViewController::onClickGallery(Control& sender) {
 
 void HomeViewController::onClickWeb(Control&) {
   leaveIntro();
-  // The web page capture screen opens here once it exists.
+  auto web = WebViewController::create();
+  web->setDelegate(std::dynamic_pointer_cast<HomeViewController>(shared_from_this()));
+  web->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+  presentViewController(web, true);
 }
 
 void HomeViewController::onClickSettings(BarButtonItem&) {
@@ -356,6 +360,16 @@ void HomeViewController::popoverPresentationControllerWillRepositionPopoverToRec
 
 void HomeViewController::popoverPresentationControllerDidDismissPopover(PopoverPresentationController&) {
   popOver_.reset();
+}
+
+// ---- ScreenshotDelegate ----
+
+void HomeViewController::getScreenshotOfWebviewWithImage(WebViewController& sender, const Image& image) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  sender.dismissViewController(true, [weak, image] {
+    if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
+      self->openEditorWithImage(fixOrientation(image));
+  });
 }
 
 // ---- EditorViewControllerDelegate ----

@@ -186,7 +186,7 @@ TEST_F(HomeTest, CameraWithoutACameraSaysSoAndTheOtherButtonsWaitForTheirScreens
   ASSERT_TRUE(host().press("OK"));
   host().wait(0.5);
 
-  for (const char* label : {"Settings", "More Apps", "Web"}) {
+  for (const char* label : {"Settings", "More Apps"}) {
     ASSERT_TRUE(host().press(label)) << label;
     host().wait(0.5);
     EXPECT_EQ(top(), rootNavigation()) << label;

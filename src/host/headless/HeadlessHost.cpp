@@ -13,6 +13,7 @@
 #include "platform/runtime/VirtualRunLoop.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/ShareTargets.h"
+#include "platform/services/WebView.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/Window.h"
 
@@ -131,7 +132,9 @@ void HeadlessHost::pinch(Point center, double fromDistance, double toDistance, i
   steps = std::max(1, steps);
   Window* w = window();
   if (!w) return;
-  auto fingers = [&](double d) { return std::pair{Point{center.x - d / 2, center.y}, Point{center.x + d / 2, center.y}}; };
+  auto fingers = [&](double d) {
+    return std::pair{Point{center.x - d / 2, center.y}, Point{center.x + d / 2, center.y}};
+  };
   auto [a0, b0] = fingers(fromDistance);
   w->sendTouches({{1, TouchPhase::Began, a0}, {2, TouchPhase::Began, b0}});
   settle();
@@ -188,10 +191,18 @@ Status HeadlessHost::key(const std::string& name) {
 void HeadlessHost::wait(double seconds) {
   // Background work (saving a picture) takes no virtual time: what was started
   // before or during the wait has finished and reported when the wait ends.
+  // Neither do the web engines' answers, within a limit of real time.
+  WebView::runEngines(WebView::Awaiting::answers, kEngineAnswerSeconds, [this] { settle(); });
   BackgroundQueue::global().waitUntilIdle();
   if (seconds > 0) RunLoop::main().advance(seconds);
   BackgroundQueue::global().waitUntilIdle();
   settle();
+}
+
+bool HeadlessHost::waitLoad(double seconds) {
+  const bool ended = WebView::runEngines(WebView::Awaiting::pageLoads, seconds, [this] { settle(); });
+  settle();
+  return ended;
 }
 
 void HeadlessHost::rotate(bool left) {
@@ -203,6 +214,9 @@ void HeadlessHost::rotate(bool left) {
 }
 
 Image HeadlessHost::screenshot() {
+  // Pages are drawn from the engines' pictures of them, taken now.
+  WebView::refreshDrawnPages();
+  WebView::runEngines(WebView::Awaiting::answers, kEngineAnswerSeconds, [this] { settle(); });
   return ScreenRenderer::render(window(), &keyboardPanel_, Device::current().screenScale());
 }
 

@@ -61,7 +61,14 @@ class HeadlessHost {
   // "return", "backspace" or "escape".
   Status key(const std::string& name);
 
+  // Lets `seconds` of virtual time pass. Web engines answer in real time: first
+  // they get up to kEngineAnswerSeconds to deliver what was asked of them other
+  // than pages (a snapshot).
   void wait(double seconds);
+  // Lets the web engines load pages in real time, the virtual clock standing
+  // still, until no page is loading or `seconds` have passed. True when every
+  // load ended.
+  bool waitLoad(double seconds);
   // Turns the device a quarter turn: left (anticlockwise) or right.
   void rotate(bool left);
 
@@ -77,6 +84,10 @@ class HeadlessHost {
 
   // How long one touch step lasts in virtual time.
   static constexpr double kStepSeconds = 1.0 / 60.0;
+  // Real time a wait gives web engines for their answers, and a page load for
+  // wait-load without a limit.
+  static constexpr double kEngineAnswerSeconds = 10;
+  static constexpr double kPageLoadSeconds = 20;
 
  private:
   void settle();

@@ -26,7 +26,8 @@ Result<int> integer(const std::string& word, const char* what) {
   int v = 0;
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, v);
-  if (ec != std::errc() || ptr != end) return Error{std::string("expected a whole number for ") + what + ", got \"" + word + "\""};
+  if (ec != std::errc() || ptr != end)
+    return Error{std::string("expected a whole number for ") + what + ", got \"" + word + "\""};
   return v;
 }
 
@@ -237,6 +238,20 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
     if ((*n)[0] < 0) return Error{"SECONDS must not be negative"};
     host_.wait((*n)[0]);
     return ok();
+  }
+  if (cmd == "wait-load") {
+    auto n = numbers(words, {"SECONDS"}, 1);
+    if (!n) return n.error();
+    const double limit = n->empty() ? HeadlessHost::kPageLoadSeconds : (*n)[0];
+    if (limit < 0) return Error{"SECONDS must not be negative"};
+    // A page still loading at the limit is no failure: the script goes on (and
+    // may stop the load, as a user would).
+    (void)host_.waitLoad(limit);
+    return ok();
+  }
+  if (cmd == "help") {
+    if (Status s = expectArgs(words, 0, "help"); !s) return s;
+    return host_.app()->showHelp();
   }
   if (cmd == "rotate") {
     if (Status s = expectArgs(words, 1, "rotate left|right"); !s) return s;

@@ -54,8 +54,13 @@ ViewController* Application::topViewController() const {
   return top;
 }
 
-AlertController* Application::visibleAlert() const {
-  return dynamic_cast<AlertController*>(topViewController());
+AlertController* Application::visibleAlert() const { return dynamic_cast<AlertController*>(topViewController()); }
+
+void Application::setNetworkActivityIndicatorVisible(bool visible) {
+  if (visible == networkActivity_) return;
+  networkActivity_ = visible;
+  // The indicator is drawn with the screen: show the change.
+  if (window_) window_->setNeedsDisplay();
 }
 
 void Application::screenDidChange() {
@@ -86,6 +91,7 @@ void Application::reset() {
   if (window_) window_->setRootView(nullptr);
   root_.reset();
   window_.reset();
+  networkActivity_ = false;
 }
 
 }  // namespace lv

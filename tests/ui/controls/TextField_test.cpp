@@ -18,7 +18,7 @@ class RecordingFieldDelegate : public TextFieldDelegate {
   void textFieldDidBeginEditing(TextField& f) override { log.push_back("begin " + std::to_string(f.tag())); }
   void textFieldDidEndEditing(TextField& f) override { log.push_back("end " + std::to_string(f.tag())); }
   std::optional<bool> textFieldShouldChangeCharactersInRangeReplacementString(TextField& f, TextRange r,
-                                                                             const std::string& s) override {
+                                                                              const std::string& s) override {
     log.push_back("change " + std::to_string(f.tag()) + " " + std::to_string(r.location) + "+" +
                   std::to_string(r.length) + " '" + s + "'");
     return allowChange;
@@ -176,14 +176,19 @@ TEST_F(TextFieldTest, RightViewShowsByItsModeAtTheRightEnd) {
   field->setRightView(reload);
   field->setRightViewMode(TextFieldViewMode::UnlessEditing);
   root->layoutIfNeeded();
-  EXPECT_FALSE(reload->isHidden());
+  EXPECT_EQ(reload->superview(), field.get());
   EXPECT_EQ(reload->frame(), Rect(175, 2.5, 25, 25));
   EXPECT_EQ(field->textRect().maxX(), 175);
+  // While editing the mode leaves it out of the field, at once.
   field->becomeFirstResponder();
-  root->layoutIfNeeded();
-  EXPECT_TRUE(reload->isHidden());
+  EXPECT_EQ(reload->superview(), nullptr);
+  // The view's own hidden flag is the app's: the mode never changes it.
+  reload->setHidden(true);
   field->escapeKey();
   EXPECT_FALSE(field->isEditing());
+  EXPECT_EQ(reload->superview(), field.get());
+  root->layoutIfNeeded();
+  EXPECT_TRUE(reload->isHidden());
 }
 
 }  // namespace
