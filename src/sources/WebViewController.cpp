@@ -29,7 +29,7 @@ constexpr Autoresizing kKeepsCentre = Autoresizing::FlexibleLeftMargin | Autores
 bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
   if (text.size() < prefix.size()) return false;
   return std::equal(prefix.begin(), prefix.end(), text.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+                    [](char p, char t) { return std::tolower(static_cast<unsigned char>(t)) == p; });
 }
 
 }  // namespace
@@ -133,7 +133,11 @@ void WebViewController::viewDidLoad() {
 
   const auto stored = PreferencesHelper::getSharedUserPreferences().stringForKey(PreferenceKey::webUrl);
   webAddressTextField_->setText(stored.value_or(""));
-  if (!webAddressTextField_->text().empty()) loadURL();
+  if (!webAddressTextField_->text().empty()) {
+    // The remembered page loads at once: its load can be stopped like any other.
+    reloadButton_->setHidden(false);
+    loadURL();
+  }
 }
 
 void WebViewController::viewWillAppear(bool animated) {

@@ -1,8 +1,9 @@
+#include "host/headless/ScriptRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/Window.h"
 #include "support/DemoApp.h"
@@ -95,6 +96,10 @@ TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndWhatWasExpected) {
       {"launch\nopen missing.png\n", "line 2: "},
       {"launch\npress \"Counter\n", "line 2: a quoted text is not closed"},
       {"launch\nsave-target out.png\n", "line 2: no editor is open"},
+      {"launch\nwait-load -1\n", "line 2: SECONDS must not be negative"},
+      {"launch\nwait-load 1 2\n", "line 2: expected: wait-load [SECONDS]"},
+      {"launch\nhelp now\n", "line 2: expected: help"},
+      {"launch\nhelp\n", "line 2: this app has no help page"},
   };
   for (const Case& c : cases) {
     HeadlessHost host([] { return std::make_unique<test::DemoApp>(); });
