@@ -15,6 +15,9 @@ packages=(
   libgtk-4-dev libwebkitgtk-6.0-dev
   # virtual display and input for end-to-end tests
   xvfb xauth xdotool x11-utils x11-xkb-utils dbus dbus-x11 imagemagick
+  # web page tests: a web server and a name server on loopback (python3), network
+  # namespaces around them (ip)
+  python3 iproute2
   # fonts the app's font configuration maps its font names to
   fonts-dejavu-core fonts-courier-prime fonts-beteckna fonts-noto-core
   fonts-inter fonts-lato fonts-quicksand

@@ -28,7 +28,12 @@ std::string CommandLine::helpText() {
      << "  --out DIR         where a script's screenshots and pictures go (default: current folder)\n"
      << "  --help            show this help and exit\n"
      << "  --version         show the version and exit\n\n"
-     << "FILE is a picture to open in the editor; - reads the picture from standard input.\n";
+     << "FILE is a picture to open in the editor; - reads the picture from standard input.\n\n"
+     << "Web pages in scripts: a headless run shows real pages when a display is there\n"
+     << "(run it under xvfb-run); the web engine works in real time:\n"
+     << "  wait-load [SECONDS]  let the page load, the virtual clock standing still (at most 20 s)\n"
+     << "  wait SECONDS         also lets the engine answer (a snapshot) within 10 s of real time\n"
+     << "  help                 show the help page\n";
   return os.str();
 }
 

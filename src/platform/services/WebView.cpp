@@ -23,9 +23,10 @@ WebView::EnginePump& enginePump() {
 }
 
 // Every web view alive, so a host can wait until none of them waits any more.
+// Never destroyed: a web view may outlive other static objects at exit.
 std::set<const WebView*>& liveViews() {
-  static std::set<const WebView*> views;
-  return views;
+  static auto* views = new std::set<const WebView*>;
+  return *views;
 }
 
 }  // namespace
