@@ -1,9 +1,8 @@
-#include "host/headless/ScriptRunner.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/Window.h"
 #include "support/DemoApp.h"

@@ -28,7 +28,9 @@ class HostedApp {
 
   // Taps the tool bar button of the tool stored under `toolName`, scrolling the
   // tool bar to it first. Fails when no editor shows that tool.
-  virtual Status tapTool(const std::string& toolName) { return Error{"no editor shows the tool \"" + toolName + "\""}; }
+  virtual Status tapTool(const std::string& toolName) {
+    return Error{"no editor shows the tool \"" + toolName + "\""};
+  }
 
   // The editor's target picture at its own size and scale; no picture when no
   // editor is open.

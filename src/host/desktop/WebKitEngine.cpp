@@ -79,7 +79,9 @@ void WebKitEngine::start() {
   if (!prepared) {
     prepared = true;
     // The app's own pages (the help page and its pictures) are files in the
-    // resources folder: the sandboxed web process must be allowed to read them.
+    // resources folder. WebKit reads file: pages today without the sandboxed web
+    // process seeing them, but a web process that does read them must be allowed
+    // to: the folder is opened to it, read-only.
     const std::filesystem::path resources = Resources::directory();
     if (!resources.empty())
       webkit_web_context_add_path_to_sandbox(webkit_web_context_get_default(), resources.c_str(), TRUE);

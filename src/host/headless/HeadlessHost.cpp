@@ -132,9 +132,7 @@ void HeadlessHost::pinch(Point center, double fromDistance, double toDistance, i
   steps = std::max(1, steps);
   Window* w = window();
   if (!w) return;
-  auto fingers = [&](double d) {
-    return std::pair{Point{center.x - d / 2, center.y}, Point{center.x + d / 2, center.y}};
-  };
+  auto fingers = [&](double d) { return std::pair{Point{center.x - d / 2, center.y}, Point{center.x + d / 2, center.y}}; };
   auto [a0, b0] = fingers(fromDistance);
   w->sendTouches({{1, TouchPhase::Began, a0}, {2, TouchPhase::Began, b0}});
   settle();

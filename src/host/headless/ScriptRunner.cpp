@@ -26,8 +26,7 @@ Result<int> integer(const std::string& word, const char* what) {
   int v = 0;
   const char* end = word.data() + word.size();
   auto [ptr, ec] = std::from_chars(word.data(), end, v);
-  if (ec != std::errc() || ptr != end)
-    return Error{std::string("expected a whole number for ") + what + ", got \"" + word + "\""};
+  if (ec != std::errc() || ptr != end) return Error{std::string("expected a whole number for ") + what + ", got \"" + word + "\""};
   return v;
 }
 
