@@ -24,6 +24,9 @@ packages=(
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils dbus dbus-x11 imagemagick
   # checking the desktop integration files
   appstream desktop-file-utils
+  # web page tests: a web server and a name server on loopback (python3), network
+  # namespaces around them (ip)
+  python3 iproute2
   # fonts the app's font configuration maps its font names to
   fonts-dejavu-core fonts-courier-prime fonts-beteckna fonts-noto-core
   fonts-inter fonts-lato fonts-quicksand

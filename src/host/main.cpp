@@ -12,6 +12,7 @@
 
 #ifdef LV_HAVE_DESKTOP
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/HeadlessWebEngine.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
   if (cl.seed) lv::Random::seed(*cl.seed);
 
   if (cl.headless) {
+#ifdef LV_HAVE_DESKTOP
+    // Web views load real pages when a display is there (xvfb-run will do).
+    lv::useWebKitInHeadlessHost();
+#endif
     lv::HeadlessHost host([] { return lv::createLorvaneApp(); });
     if (cl.device) (void)host.setDevice(*cl.device);
     if (cl.prefs) host.setPreferencesFolder(*cl.prefs);

@@ -21,6 +21,7 @@
 #include "settings/MoreAppsViewController.h"
 #include "settings/SettingsViewController.h"
 #include "sources/HomeButtonLayout.h"
+#include "sources/WebViewController.h"
 
 namespace lv {
 
@@ -273,7 +274,10 @@ void HomeViewController::onClickGallery(Control& sender) {
 
 void HomeViewController::onClickWeb(Control&) {
   leaveIntro();
-  // The web page capture screen opens here once it exists.
+  auto web = WebViewController::create();
+  web->setDelegate(std::dynamic_pointer_cast<HomeViewController>(shared_from_this()));
+  web->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+  presentViewController(web, true);
 }
 
 void HomeViewController::onClickSettings(BarButtonItem& sender) {
@@ -411,6 +415,16 @@ void HomeViewController::popoverPresentationControllerWillRepositionPopoverToRec
 
 void HomeViewController::popoverPresentationControllerDidDismissPopover(PopoverPresentationController&) {
   popOver_.reset();
+}
+
+// ---- ScreenshotDelegate ----
+
+void HomeViewController::getScreenshotOfWebviewWithImage(WebViewController& sender, const Image& image) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  sender.dismissViewController(true, [weak, image] {
+    if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
+      self->openEditorWithImage(fixOrientation(image));
+  });
 }
 
 // ---- EditorViewControllerDelegate ----

@@ -22,6 +22,7 @@
 #include "platform/Result.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/ui/PopoverPresentationController.h"
+#include "sources/ScreenshotDelegate.h"
 
 namespace lv {
 
@@ -33,7 +34,8 @@ class ImageView;
 class HomeViewController : public BaseViewController,
                            public EditorViewControllerDelegate,
                            public ImagePickerControllerDelegate,
-                           public PopoverPresentationControllerDelegate {
+                           public PopoverPresentationControllerDelegate,
+                           public ScreenshotDelegate {
  public:
   // Tags of the photo library and web buttons (the camera button keeps 0).
   static constexpr int kGalleryTag = 1001;
@@ -104,6 +106,11 @@ class HomeViewController : public BaseViewController,
   void popoverPresentationControllerWillRepositionPopoverToRectInView(PopoverPresentationController& popover,
                                                                       Rect& rect, View*& view) override;
   void popoverPresentationControllerDidDismissPopover(PopoverPresentationController& popover) override;
+
+  // ---- ScreenshotDelegate (the web capture screen) ----
+  // Dismisses the web screen, then opens the captured page, made upright, in the
+  // editor.
+  void getScreenshotOfWebviewWithImage(WebViewController& sender, const Image& image) override;
 
   // ---- EditorViewControllerDelegate ----
   void editImageDoneActionResultImage(EditorViewController* sender, const Image& resultImage) override;

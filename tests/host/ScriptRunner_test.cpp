@@ -185,6 +185,10 @@ TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndWhatWasExpected) {
       {"launch\nsave-target out.png\n", "line 2: no editor is open"},
       {"camera front\n", "line 1: expected: camera test|none|auto"},
       {"launch\ncamera test\n", "line 2: camera must come before launch"},
+      {"launch\nwait-load -1\n", "line 2: SECONDS must not be negative"},
+      {"launch\nwait-load 1 2\n", "line 2: expected: wait-load [SECONDS]"},
+      {"launch\nhelp now\n", "line 2: expected: help"},
+      {"launch\nhelp\n", "line 2: this app has no help page"},
   };
   for (const Case& c : cases) {
     HeadlessHost host([] { return std::make_unique<test::DemoApp>(); });

@@ -37,6 +37,10 @@ class HostedApp {
   // The editor's target picture at its own size and scale; no picture when no
   // editor is open.
   virtual Image editorTargetImage() const { return {}; }
+
+  // Presents the help page over whatever shows. Fails when no screen can
+  // present it now.
+  virtual Status showHelp() { return Error{"this app has no help page"}; }
 };
 
 }  // namespace lv

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "settings/HelpWebViewController.h"
 #include "sources/HomeViewController.h"
 
 namespace lv {
@@ -56,6 +57,20 @@ class LorvaneApp : public HostedApp {
   Image editorTargetImage() const override {
     EditorViewController* editor = visibleEditor();
     return editor ? editor->getTargetImage() : Image();
+  }
+
+  // As the settings screen's "How to use Lorvane?" row shows it: the bundled
+  // manual in a navigation stack of its own, full screen.
+  Status showHelp() override {
+    ViewController* top = Application::shared().topViewController();
+    if (!top) return Error{"the app has not been launched"};
+    auto help = HelpWebViewController::create();
+    help->setWebPageUrl(HelpWebViewController::bundledHelpPageUrl());
+    auto nav = NavigationController::create(help);
+    nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+    if (!top->presentViewController(nav, true)) return Error{"the help page cannot be shown over this screen now"};
+    RunLoop::main().runDue();
+    return ok();
   }
 
  private:

@@ -3,10 +3,16 @@
 #include <webkit/webkit.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <utility>
 
-#include "host/desktop/WebOverlay.h"
+#include "host/desktop/WebEngineProbe.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/graphics/Resources.h"
 #include "platform/runtime/Device.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/services/URLCache.h"
 
 namespace lv {
 
@@ -18,6 +24,7 @@ WebKitWebView* asWeb(GtkWidget* w) { return WEBKIT_WEB_VIEW(w); }
 struct SnapshotRequest {
   std::function<void(Result<Image>)> completion;
   Size points;
+  std::weak_ptr<int> alive;
 };
 
 Result<Image> imageFromTexture(GdkTexture* texture, Size points) {
@@ -43,29 +50,106 @@ Result<Image> imageFromTexture(GdkTexture* texture, Size points) {
 
 }  // namespace
 
-WebKitEngine::WebKitEngine(WebView& view, std::weak_ptr<WebOverlay::Registry> registry)
-    : view_(view),
-      registry_(std::move(registry)),
-      widget_(GObjectPtr<GtkWidget>::retain(webkit_web_view_new())),
-      cancellable_(GObjectPtr<GCancellable>::adopt(g_cancellable_new())) {
-  g_signal_connect(widget_.get(), "load-changed", G_CALLBACK(&WebKitEngine::loadChanged), this);
-  g_signal_connect(widget_.get(), "load-failed", G_CALLBACK(&WebKitEngine::loadFailed), this);
-  gtk_widget_set_visible(widget_.get(), FALSE);
-  if (auto reg = registry_.lock()) {
-    if (reg->overlay) gtk_overlay_add_overlay(reg->overlay, widget_.get());
-    reg->engines.push_back(this);
-  }
+WebKitEngine::WebKitEngine(WebView& view, std::weak_ptr<WebKitStage> stage)
+    : view_(view), stage_(std::move(stage)), cancellable_(GObjectPtr<GCancellable>::adopt(g_cancellable_new())) {
+  std::weak_ptr<int> alive = alive_;
+  WebEngineProbe::whenKnown([this, alive](const WebEngineProbe::Outcome& outcome) {
+    if (!alive.expired()) probeAnswered(outcome.usable, outcome.reason);
+  });
 }
 
 WebKitEngine::~WebKitEngine() {
   g_cancellable_cancel(cancellable_.get());
+  if (!widget_) return;
   g_signal_handlers_disconnect_by_data(widget_.get(), this);
   webkit_web_view_stop_loading(asWeb(widget_.get()));
-  if (auto reg = registry_.lock()) {
-    std::erase(reg->engines, this);
-    if (reg->overlay && gtk_widget_get_parent(widget_.get()) == GTK_WIDGET(reg->overlay))
-      gtk_overlay_remove_overlay(reg->overlay, widget_.get());
+  if (auto stage = stage_.lock()) stage->detach(*this);
+}
+
+void WebKitEngine::probeAnswered(bool usable, const std::string& reason) {
+  if (phase_ != Phase::waiting) return;
+  if (usable)
+    start();
+  else
+    becomeUnavailable(reason);
+}
+
+void WebKitEngine::start() {
+  static bool prepared = false;
+  if (!prepared) {
+    prepared = true;
+    // The app's own pages (the help page and its pictures) are files in the
+    // resources folder. WebKit reads file: pages today without the sandboxed web
+    // process seeing them, but a web process that does read them must be allowed
+    // to: the folder is opened to it, read-only.
+    const std::filesystem::path resources = Resources::directory();
+    if (!resources.empty())
+      webkit_web_context_add_path_to_sandbox(webkit_web_context_get_default(), resources.c_str(), TRUE);
+    URLCache::shared().setRemover([] {
+      WebKitWebsiteDataManager* data =
+          webkit_network_session_get_website_data_manager(webkit_network_session_get_default());
+      webkit_website_data_manager_clear(
+          data, static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE),
+          0, nullptr, nullptr, nullptr);
+    });
   }
+  widget_ = GObjectPtr<GtkWidget>::retain(webkit_web_view_new());
+  g_signal_connect(widget_.get(), "load-changed", G_CALLBACK(&WebKitEngine::loadChanged), this);
+  g_signal_connect(widget_.get(), "load-failed", G_CALLBACK(&WebKitEngine::loadFailed), this);
+  gtk_widget_set_visible(widget_.get(), FALSE);
+  phase_ = Phase::running;
+  if (auto stage = stage_.lock()) stage->attach(*this);
+  if (pendingLoad_) std::exchange(pendingLoad_, {})();
+  for (auto& completion : std::exchange(pendingSnapshots_, {})) takeSnapshot(std::move(completion));
+  // Hosts lay out and redraw after each turn of the app's run loop: one turn
+  // now places the new view.
+  RunLoop::main().async([] {});
+}
+
+void WebKitEngine::becomeUnavailable(const std::string& reason) {
+  phase_ = Phase::unavailable;
+  static bool told = false;
+  if (!told) {
+    told = true;
+    std::cerr << "lorvane: web pages cannot be shown: the web engine cannot start here ("
+              << (reason.empty() ? "no reason given" : reason) << ")\n";
+  }
+  report([](WebView& v) { v.engineUnavailable(kUnavailableMessage); });
+  if (pendingLoad_) {
+    pendingLoad_ = {};
+    report([](WebView& v) {
+      v.engineDidFail({v.url(), false, false}, {WebLoadError::other, kUnavailableMessage}, true);
+    });
+  }
+  for (auto& completion : std::exchange(pendingSnapshots_, {}))
+    report([completion = std::move(completion)](WebView&) { completion(Error{kUnavailableMessage}); });
+}
+
+void WebKitEngine::whenRunning(std::function<void()> command, bool isLoad) {
+  switch (phase_) {
+    case Phase::running:
+      command();
+      break;
+    case Phase::waiting:
+      // Only a load can come before the first page: history moves and reloads
+      // need one.
+      if (isLoad) pendingLoad_ = std::move(command);
+      break;
+    case Phase::unavailable:
+      if (isLoad)
+        report([](WebView& v) {
+          v.engineDidFail({v.url(), false, false}, {WebLoadError::other, kUnavailableMessage}, true);
+        });
+      break;
+  }
+}
+
+void WebKitEngine::report(std::function<void(WebView&)> report) {
+  std::weak_ptr<int> alive = alive_;
+  WebView* view = &view_;
+  RunLoop::main().async([alive, view, report = std::move(report)] {
+    if (!alive.expired()) report(*view);
+  });
 }
 
 WebView::State WebKitEngine::state() const {
@@ -75,58 +159,97 @@ WebView::State WebKitEngine::state() const {
 }
 
 void WebKitEngine::loadUrl(const std::string& url) {
-  requested_ = url;
-  failed_ = false;
-  webkit_web_view_load_uri(asWeb(widget_.get()), url.c_str());
+  whenRunning(
+      [this, url] {
+        requested_ = url;
+        failed_ = false;
+        webkit_web_view_load_uri(asWeb(widget_.get()), url.c_str());
+      },
+      true);
 }
 
 void WebKitEngine::loadHtmlString(const std::string& html, const std::string& baseUrl) {
-  requested_ = baseUrl.empty() ? "about:blank" : baseUrl;
-  failed_ = false;
-  webkit_web_view_load_html(asWeb(widget_.get()), html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
+  whenRunning(
+      [this, html, baseUrl] {
+        requested_ = baseUrl.empty() ? "about:blank" : baseUrl;
+        failed_ = false;
+        webkit_web_view_load_html(asWeb(widget_.get()), html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
+      },
+      true);
 }
 
 void WebKitEngine::reload() {
-  failed_ = false;
-  webkit_web_view_reload(asWeb(widget_.get()));
+  whenRunning(
+      [this] {
+        failed_ = false;
+        webkit_web_view_reload(asWeb(widget_.get()));
+      },
+      false);
 }
 
-void WebKitEngine::stopLoading() { webkit_web_view_stop_loading(asWeb(widget_.get())); }
+void WebKitEngine::stopLoading() {
+  if (phase_ == Phase::waiting) pendingLoad_ = {};
+  if (phase_ == Phase::running) webkit_web_view_stop_loading(asWeb(widget_.get()));
+}
 
 void WebKitEngine::goBack() {
-  failed_ = false;
-  requested_.clear();
-  webkit_web_view_go_back(asWeb(widget_.get()));
+  whenRunning(
+      [this] {
+        failed_ = false;
+        requested_.clear();
+        webkit_web_view_go_back(asWeb(widget_.get()));
+      },
+      false);
 }
 
 void WebKitEngine::goForward() {
-  failed_ = false;
-  requested_.clear();
-  webkit_web_view_go_forward(asWeb(widget_.get()));
+  whenRunning(
+      [this] {
+        failed_ = false;
+        requested_.clear();
+        webkit_web_view_go_forward(asWeb(widget_.get()));
+      },
+      false);
+}
+
+void WebKitEngine::viewSizeDidChange() {
+  if (phase_ != Phase::running) return;
+  if (auto stage = stage_.lock()) stage->viewSizeDidChange(*this);
+}
+
+bool WebKitEngine::pageIsDrawnByView() const {
+  auto stage = stage_.lock();
+  return stage && stage->pageIsDrawnByView();
 }
 
 void WebKitEngine::loadChanged(GtkWidget*, int event, gpointer data) {
   auto* self = static_cast<WebKitEngine*>(data);
   if (event == WEBKIT_LOAD_STARTED) {
     self->failed_ = false;
-    self->view_.engineDidStart(self->state());
+    self->report([s = self->state()](WebView& v) { v.engineDidStart(s); });
   } else if (event == WEBKIT_LOAD_FINISHED) {
     if (self->failed_) return;  // load-failed has reported this load already
     const WebView::State s = self->state();
     if (!self->requested_.empty() && self->requested_ != "about:blank" && s.url == "about:blank") {
       // WebKit refuses some ports without a word and shows an empty page.
-      self->view_.engineDidFail(s, {WebLoadError::cannotConnectToHost, "the address's port is not allowed"});
+      self->report([s](WebView& v) {
+        v.engineDidFail(s, {WebLoadError::cannotConnectToHost, "the address's port is not allowed"}, true);
+      });
       return;
     }
-    self->view_.engineDidFinish(s);
+    self->report([s](WebView& v) { v.engineDidFinish(s); });
   }
 }
 
-gboolean WebKitEngine::loadFailed(GtkWidget*, int, const char*, GError* error, gpointer data) {
+gboolean WebKitEngine::loadFailed(GtkWidget*, int event, const char*, GError* error, gpointer data) {
   auto* self = static_cast<WebKitEngine*>(data);
   self->failed_ = true;
   const bool online = g_network_monitor_get_network_available(g_network_monitor_get_default()) != FALSE;
-  self->view_.engineDidFail(self->state(), translateError(error, online));
+  // Before the page was committed nothing of it had arrived.
+  const bool provisional = event != WEBKIT_LOAD_COMMITTED;
+  self->report([s = self->state(), e = translateError(error, online), provisional](WebView& v) {
+    v.engineDidFail(s, e, provisional);
+  });
   return TRUE;  // the app shows its own message, not WebKit's error page
 }
 
@@ -162,7 +285,16 @@ WebLoadError WebKitEngine::translateError(const GError* error, bool networkAvail
 }
 
 void WebKitEngine::takeSnapshot(std::function<void(Result<Image>)> completion) {
-  auto request = std::make_unique<SnapshotRequest>(SnapshotRequest{std::move(completion), view_.bounds().size});
+  if (phase_ == Phase::waiting) {
+    pendingSnapshots_.push_back(std::move(completion));
+    return;
+  }
+  if (phase_ == Phase::unavailable) {
+    report([completion = std::move(completion)](WebView&) { completion(Error{kUnavailableMessage}); });
+    return;
+  }
+  std::weak_ptr<int> alive = alive_;
+  auto request = std::make_unique<SnapshotRequest>(SnapshotRequest{std::move(completion), view_.bounds().size, alive});
   webkit_web_view_get_snapshot(
       asWeb(widget_.get()), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, cancellable_.get(),
       [](GObject* source, GAsyncResult* result, gpointer data) {
@@ -174,15 +306,18 @@ void WebKitEngine::takeSnapshot(std::function<void(Result<Image>)> completion) {
           g_error_free(error);
           return;
         }
+        Result<Image> image = Error{"the snapshot failed"};
         if (!texture) {
-          const std::string reason = error && error->message ? error->message : "the snapshot failed";
-          if (error) g_error_free(error);
-          req->completion(Error{reason});
-          return;
+          image = Error{error && error->message ? error->message : "the snapshot failed"};
+        } else {
+          image = imageFromTexture(texture, req->points);
+          g_object_unref(texture);
         }
-        Result<Image> image = imageFromTexture(texture, req->points);
-        g_object_unref(texture);
-        req->completion(std::move(image));
+        if (error) g_error_free(error);
+        // Through the run loop, as every report of the engine.
+        RunLoop::main().async([alive = req->alive, completion = std::move(req->completion), image = std::move(image)] {
+          if (!alive.expired()) completion(image);
+        });
       },
       request.release());
 }

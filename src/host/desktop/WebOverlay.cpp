@@ -19,6 +19,17 @@ bool isShownIn(const View& view, const Window* window) {
 
 }  // namespace
 
+void WebOverlay::Registry::attach(WebKitEngine& engine) {
+  if (overlay) gtk_overlay_add_overlay(overlay, engine.widget());
+  engines.push_back(&engine);
+}
+
+void WebOverlay::Registry::detach(WebKitEngine& engine) {
+  std::erase(engines, &engine);
+  if (overlay && gtk_widget_get_parent(engine.widget()) == GTK_WIDGET(overlay))
+    gtk_overlay_remove_overlay(overlay, engine.widget());
+}
+
 WebOverlay::WebOverlay(GtkOverlay* overlay) : registry_(std::make_shared<Registry>()) {
   registry_->overlay = overlay;
   positionHandler_ = g_signal_connect(overlay, "get-child-position", G_CALLBACK(&WebOverlay::childPosition), this);

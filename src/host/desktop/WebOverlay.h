@@ -9,20 +9,23 @@
 #include <memory>
 #include <vector>
 
+#include "host/desktop/WebKitEngine.h"
 #include "platform/services/WebView.h"
 
 namespace lv {
 
-class WebKitEngine;
 class Window;
 
 class WebOverlay {
  public:
   // What engines share with the overlay; engines keep only a weak reference, so
   // a web view that outlives the window's overlay simply stops being placed.
-  struct Registry {
+  // Engines join once their WebKit view exists.
+  struct Registry : WebKitStage {
     GtkOverlay* overlay = nullptr;
     std::vector<WebKitEngine*> engines;
+    void attach(WebKitEngine& engine) override;
+    void detach(WebKitEngine& engine) override;
   };
 
   explicit WebOverlay(GtkOverlay* overlay);

@@ -14,6 +14,7 @@
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/ShareTargets.h"
 #include "platform/ui/Control.h"
+#include "platform/services/WebView.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
@@ -270,6 +271,8 @@ Status HeadlessHost::key(const std::string& name) {
 void HeadlessHost::wait(double seconds) {
   // Background work (saving a picture) takes no virtual time: what was started
   // before or during the wait has finished and reported when the wait ends.
+  // Neither do the web engines' answers, within a limit of real time.
+  WebView::runEngines(WebView::Awaiting::answers, kEngineAnswerSeconds, [this] { settle(); });
   BackgroundQueue::global().waitUntilIdle();
   if (seconds > 0) advanceWithDisplay(RunLoop::main().now() + seconds);
   BackgroundQueue::global().waitUntilIdle();
@@ -301,6 +304,12 @@ void HeadlessHost::display() {
   displayedGeneration_ = View::displayGeneration();
 }
 
+bool HeadlessHost::waitLoad(double seconds) {
+  const bool ended = WebView::runEngines(WebView::Awaiting::pageLoads, seconds, [this] { settle(); });
+  settle();
+  return ended;
+}
+
 void HeadlessHost::rotate(bool left) {
   if (left)
     Device::current().rotateLeft();
@@ -310,6 +319,9 @@ void HeadlessHost::rotate(bool left) {
 }
 
 Image HeadlessHost::screenshot() {
+  // Pages are drawn from the engines' pictures of them, taken now.
+  WebView::refreshDrawnPages();
+  WebView::runEngines(WebView::Awaiting::answers, kEngineAnswerSeconds, [this] { settle(); });
   return ScreenRenderer::render(window(), &keyboardPanel_, Device::current().screenScale());
 }
 

@@ -77,6 +77,14 @@ class HeadlessHost {
   // One display pass now: the draw hooks of the views that asked for a redraw
   // since the last pass. Does nothing when nothing on screen changed.
   void display();
+  // Lets `seconds` of virtual time pass. Web engines answer in real time: first
+  // they get up to kEngineAnswerSeconds to deliver what was asked of them other
+  // than pages (a snapshot).
+  void wait(double seconds);
+  // Lets the web engines load pages in real time, the virtual clock standing
+  // still, until no page is loading or `seconds` have passed. True when every
+  // load ended.
+  bool waitLoad(double seconds);
   // Turns the device a quarter turn: left (anticlockwise) or right.
   void rotate(bool left);
 
@@ -94,6 +102,10 @@ class HeadlessHost {
   static constexpr double kStepSeconds = 1.0 / 60.0;
   // Display passes per second of virtual time.
   static constexpr int kDisplayRate = 60;
+  // Real time a wait gives web engines for their answers, and a page load for
+  // wait-load without a limit.
+  static constexpr double kEngineAnswerSeconds = 10;
+  static constexpr double kPageLoadSeconds = 20;
 
  private:
   void settle();

@@ -86,6 +86,10 @@ constexpr ScriptRunner::Command kCommands[] = {
     {"type", "type \"TEXT\"", "type into the text field that has the keyboard", ScriptRunner::When::launched},
     {"key", "key return|backspace|escape", "press a key", ScriptRunner::When::launched},
     {"wait", "wait SECONDS", "let time pass (animations, timers, background work)", ScriptRunner::When::launched},
+    {"wait-load", "wait-load [SECONDS]",
+     "let web pages load in real time, the virtual clock standing still (at most SECONDS, default 20)",
+     ScriptRunner::When::launched},
+    {"help", "help", "show the help page", ScriptRunner::When::launched},
     {"rotate", "rotate left|right", "turn the device a quarter turn", ScriptRunner::When::launched},
     {"screenshot", "screenshot FILE", "save the screen at its pixel size (PNG, or JPEG by extension)",
      ScriptRunner::When::launched},
@@ -291,6 +295,20 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
     if ((*n)[0] < 0) return Error{"SECONDS must not be negative"};
     host_.wait((*n)[0]);
     return ok();
+  }
+  if (cmd == "wait-load") {
+    auto n = numbers(words, {"SECONDS"}, 1);
+    if (!n) return n.error();
+    const double limit = n->empty() ? HeadlessHost::kPageLoadSeconds : (*n)[0];
+    if (limit < 0) return Error{"SECONDS must not be negative"};
+    // A page still loading at the limit is no failure: the script goes on (and
+    // may stop the load, as a user would).
+    (void)host_.waitLoad(limit);
+    return ok();
+  }
+  if (cmd == "help") {
+    if (Status s = expectArgs(words, 0, "help"); !s) return s;
+    return host_.app()->showHelp();
   }
   if (cmd == "rotate") {
     if (Status s = expectArgs(words, 1, known->usage); !s) return s;

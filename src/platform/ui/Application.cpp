@@ -58,6 +58,13 @@ AlertController* Application::visibleAlert() const {
   return dynamic_cast<AlertController*>(topViewController());
 }
 
+void Application::setNetworkActivityIndicatorVisible(bool visible) {
+  if (visible == networkActivity_) return;
+  networkActivity_ = visible;
+  // The indicator is drawn with the screen: show the change.
+  if (window_) window_->setNeedsDisplay();
+}
+
 void Application::screenDidChange() {
   if (!window_) return;
   const Rect screen = Device::current().screenBounds();
@@ -86,6 +93,7 @@ void Application::reset() {
   if (window_) window_->setRootView(nullptr);
   root_.reset();
   window_.reset();
+  networkActivity_ = false;
 }
 
 }  // namespace lv

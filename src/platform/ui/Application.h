@@ -39,6 +39,11 @@ class Application {
   // The alert on top of the screen, if one shows.
   AlertController* visibleAlert() const;
 
+  // The status bar's network activity indicator: screens switch it on while they
+  // load from the network; hosts show it in the status bar's corner.
+  bool isNetworkActivityIndicatorVisible() const { return networkActivity_; }
+  void setNetworkActivityIndicatorVisible(bool visible);
+
   // Follows the device's screen: called on each orientation notification; hosts
   // and tests may call it after changing the device themselves.
   void screenDidChange();
@@ -54,6 +59,7 @@ class Application {
   std::shared_ptr<Window> window_;
   std::shared_ptr<ViewController> root_;
   bool observing_ = false;
+  bool networkActivity_ = false;
 };
 
 }  // namespace lv

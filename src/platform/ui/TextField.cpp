@@ -81,29 +81,38 @@ void TextField::setClearButtonMode(TextFieldViewMode mode) {
 }
 
 void TextField::setLeftView(std::shared_ptr<View> view) {
-  if (leftView_) leftView_->removeFromSuperview();
+  if (leftView_ && leftView_->superview() == this) leftView_->removeFromSuperview();
   leftView_ = std::move(view);
-  if (leftView_) addSubview(leftView_);
-  setNeedsLayout();
-  setNeedsDisplay();
+  updateEndViews();
 }
 
 void TextField::setLeftViewMode(TextFieldViewMode mode) {
   leftViewMode_ = mode;
-  setNeedsLayout();
-  setNeedsDisplay();
+  updateEndViews();
 }
 
 void TextField::setRightView(std::shared_ptr<View> view) {
-  if (rightView_) rightView_->removeFromSuperview();
+  if (rightView_ && rightView_->superview() == this) rightView_->removeFromSuperview();
   rightView_ = std::move(view);
-  if (rightView_) addSubview(rightView_);
-  setNeedsLayout();
-  setNeedsDisplay();
+  updateEndViews();
 }
 
 void TextField::setRightViewMode(TextFieldViewMode mode) {
   rightViewMode_ = mode;
+  updateEndViews();
+}
+
+void TextField::updateEndViews() {
+  // As on the platform, an end view that its mode does not show now is taken
+  // out of the field; its own hidden flag stays the app's to set.
+  for (auto [view, mode] : {std::pair{leftView_.get(), leftViewMode_}, std::pair{rightView_.get(), rightViewMode_}}) {
+    if (!view) continue;
+    const bool show = shows(mode);
+    if (show && view->superview() != this)
+      addSubview(view == leftView_.get() ? leftView_ : rightView_);
+    else if (!show && view->superview() == this)
+      view->removeFromSuperview();
+  }
   setNeedsLayout();
   setNeedsDisplay();
 }
@@ -144,12 +153,10 @@ void TextField::layoutSubviews() {
   if (leftView_) {
     const Size s = leftView_->frame().size;
     leftView_->setFrame({b.x(), b.midY() - s.height * 0.5, s.width, s.height});
-    leftView_->setHidden(!shows(leftViewMode_));
   }
   if (rightView_) {
     const Size s = rightView_->frame().size;
     rightView_->setFrame({b.maxX() - s.width, b.midY() - s.height * 0.5, s.width, s.height});
-    rightView_->setHidden(!shows(rightViewMode_));
   }
 }
 
@@ -168,8 +175,7 @@ bool TextField::becomeFirstResponder() {
   const bool became = View::becomeFirstResponder();
   if (became) {
     editing_ = true;
-    setNeedsLayout();
-    setNeedsDisplay();
+    updateEndViews();
     if (delegate_) delegate_->textFieldDidBeginEditing(*this);
     sendActionsForControlEvents(ControlEvent::EditingDidBegin);
     // Last: observers of the keyboard may hand the typing to another field.
@@ -195,8 +201,7 @@ bool TextField::resignFirstResponder() {
 
 void TextField::endEditingState() {
   editing_ = false;
-  setNeedsLayout();
-  setNeedsDisplay();
+  updateEndViews();
   if (delegate_) delegate_->textFieldDidEndEditing(*this);
   sendActionsForControlEvents(ControlEvent::EditingDidEnd);
   Keyboard::shared().textFieldDidEndEditing(*this);

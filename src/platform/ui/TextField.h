@@ -114,8 +114,9 @@ class TextField : public Control, public KeyInput {
 
   TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
   void setClearButtonMode(TextFieldViewMode mode);
-  // Views at the ends of the field, shown as their modes say; each keeps its size
-  // and is centred vertically at its end.
+  // Views at the ends of the field, shown as their modes say (a view its mode
+  // does not show now is out of the field); each keeps its size and is centred
+  // vertically at its end.
   View* leftView() const { return leftView_.get(); }
   void setLeftView(std::shared_ptr<View> view);
   TextFieldViewMode leftViewMode() const { return leftViewMode_; }
@@ -161,6 +162,8 @@ class TextField : public Control, public KeyInput {
 
  private:
   bool shows(TextFieldViewMode mode) const;
+  // Puts the end views in or out of the field as their modes say now.
+  void updateEndViews();
   // Asks the delegate, then replaces `range` by `string` and reports the change.
   void replace(TextRange range, const std::string& string);
   void endEditingState();

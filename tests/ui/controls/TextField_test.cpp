@@ -176,14 +176,19 @@ TEST_F(TextFieldTest, RightViewShowsByItsModeAtTheRightEnd) {
   field->setRightView(reload);
   field->setRightViewMode(TextFieldViewMode::UnlessEditing);
   root->layoutIfNeeded();
-  EXPECT_FALSE(reload->isHidden());
+  EXPECT_EQ(reload->superview(), field.get());
   EXPECT_EQ(reload->frame(), Rect(175, 2.5, 25, 25));
   EXPECT_EQ(field->textRect().maxX(), 175);
+  // While editing the mode leaves it out of the field, at once.
   field->becomeFirstResponder();
-  root->layoutIfNeeded();
-  EXPECT_TRUE(reload->isHidden());
+  EXPECT_EQ(reload->superview(), nullptr);
+  // The view's own hidden flag is the app's: the mode never changes it.
+  reload->setHidden(true);
   field->escapeKey();
   EXPECT_FALSE(field->isEditing());
+  EXPECT_EQ(reload->superview(), field.get());
+  root->layoutIfNeeded();
+  EXPECT_TRUE(reload->isHidden());
 }
 
 }  // namespace
