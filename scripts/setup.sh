@@ -11,6 +11,8 @@ packages=(
   # picture layer, text, artwork, preferences
   libcairo2-dev libpango1.0-dev libfontconfig-dev libvips-dev libvips-tools
   librsvg2-dev libplist-dev
+  # photo library index
+  libsqlite3-dev
   # desktop host and web view
   libgtk-4-dev libwebkitgtk-6.0-dev
   # virtual display and input for end-to-end tests
