@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     if (cl.device) (void)host.setDevice(*cl.device);
     if (cl.prefs) host.setPreferencesFolder(*cl.prefs);
     if (cl.library) host.setPhotoLibraryFolder(*cl.library);
+    if (cl.cache) host.setCacheFolder(*cl.cache);
+    if (cl.photosAccess) (void)host.setPhotosAccess(*cl.photosAccess);
     lv::ScriptRunner::Options options;
     options.inputFolder = cl.script->has_parent_path() ? cl.script->parent_path() : ".";
     options.outputFolder = cl.out ? *cl.out : std::filesystem::path(".");

@@ -8,6 +8,8 @@
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/Device.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/services/CachingImageManager.h"
 #include "platform/services/ReviewPrompt.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "sources/HomeButtonLayout.h"
+#include "sources/PhotoGrid.h"
 
 namespace lv {
 
@@ -82,8 +85,14 @@ void HomeViewController::viewDidLoad() {
 
   itemNumber_ = 0;
   numberOfColumns_ = columnsForInterface();
-  // The photo library's grid, its image managers and change observation come
-  // with the grid itself.
+  photoGrid_ = std::make_shared<PhotoGrid>(*this);
+  photoGrid_->setupCollectionView();
+  collectionView_ = photoGrid_->sharedCollectionView();
+  // Access is asked once the screen is up, so an alert has a window to show in.
+  std::weak_ptr<PhotoGrid> grid = photoGrid_;
+  RunLoop::main().async([grid] {
+    if (auto g = grid.lock()) g->requestPhotos();
+  });
   setupBottomButtons();
 }
 
@@ -102,9 +111,15 @@ void HomeViewController::viewWillTransitionToSizeWithTransitionCoordinator(Size 
     auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
     if (!self) return;
     if (Device::current().isPad()) self->numberOfColumns_ = columnsForInterface();
-    // The grid reloads here once it exists; the buttons follow by their autoresizing.
+    // The buttons follow by their autoresizing.
+    if (self->photoGrid_ && self->photoGrid_->collectionView()) self->photoGrid_->collectionView()->reloadData();
   });
   BaseViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+}
+
+void HomeViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  if (photoGrid_) photoGrid_->updateCachedAssets();
 }
 
 // ---- Source buttons and the intro ----
@@ -318,6 +333,24 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   leaveIntro();
   openEditorWithImage(fixOrientation(*loaded));
   return ok();
+}
+
+// ---- The photo grid ----
+
+void HomeViewController::collectionViewDidSelectItemAtIndexPath(const PhotoAsset& asset) {
+  const double scale = Device::current().screenScale();
+  const Size target{scale * view()->frame().width(), scale * view()->frame().height()};
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  photoGrid_->imageManager().requestImageForAsset(
+      asset, target, ImageContentMode::AspectFit, {}, [weak](const Image& image, const ImageRequestInfo& info) {
+        auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!self || info.degraded) return;
+        if (image) {
+          self->openEditorWithImage(fixOrientation(image));
+          return;
+        }
+        self->showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+      });
 }
 
 // ---- ImagePickerControllerDelegate ----

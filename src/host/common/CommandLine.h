@@ -22,6 +22,9 @@ struct CommandLine {
   std::optional<double> zoom;
   std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> library;
+  std::optional<std::filesystem::path> cache;
+  // "ask", "granted", "denied" or "restricted".
+  std::optional<std::string> photosAccess;
   // Seeds the random source (where number markers land), so a run repeats.
   std::optional<uint64_t> seed;
   // A picture to open at start; "-" reads it from standard input.

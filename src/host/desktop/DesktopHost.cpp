@@ -23,7 +23,9 @@
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RealRunLoop.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/services/LibraryCache.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/services/PhotoLibraryAuthorization.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/KeyInput.h"
@@ -418,6 +420,12 @@ struct DesktopHost::Impl {
     Device::setCurrent(profile ? *profile : DeviceProfile::all().front());
     if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
     if (commandLine.library) PhotoLibrary::setFolder(*commandLine.library);
+    if (commandLine.cache) LibraryCache::setFolder(*commandLine.cache);
+    // The window asks the user, as on a fresh install, unless told otherwise.
+    PhotoLibraryAuthorization::setDefaultStatus(PhotoAuthorizationStatus::NotDetermined);
+    if (commandLine.photosAccess)
+      if (auto status = PhotoLibraryAuthorization::parse(*commandLine.photosAccess))
+        PhotoLibraryAuthorization::setStatus(*status);
 
     mainLoop = g_main_loop_new(nullptr, FALSE);
     const guint sigint = g_unix_signal_add(SIGINT, &Impl::signalled, this);

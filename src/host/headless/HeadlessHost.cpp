@@ -1,6 +1,7 @@
 #include "host/headless/HeadlessHost.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "host/common/ScreenRenderer.h"
@@ -11,7 +12,10 @@
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/VirtualRunLoop.h"
+#include "platform/services/LibraryCache.h"
+#include "platform/services/PhotoAssetLibrary.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/services/PhotoLibraryAuthorization.h"
 #include "platform/services/ShareTargets.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyInput.h"
@@ -83,12 +87,34 @@ void dumpView(const View* v, const View* root, int depth, std::ostringstream& os
 HeadlessHost::HeadlessHost(AppFactory factory) : factory_(std::move(factory)) {
   RunLoop::install(std::make_unique<VirtualRunLoop>());
   if (auto phone = DeviceProfile::named("phone")) Device::setCurrent(*phone);
+  PhotoLibraryAuthorization::setDefaultStatus(PhotoAuthorizationStatus::Authorized);
+  std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-cache-XXXXXX").string();
+  if (::mkdtemp(pattern.data())) {
+    temporaryCache_ = pattern;
+    LibraryCache::setFolder(temporaryCache_);
+  }
 }
 
 HeadlessHost::~HeadlessHost() {
   app_.reset();
   // Let anything the app queued on its way out run, so nothing outlives the host.
   RunLoop::main().runDue();
+  BackgroundQueue::global().waitUntilIdle();
+  RunLoop::main().runDue();
+  if (!temporaryCache_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temporaryCache_, ec);
+    LibraryCache::setFolder({});
+  }
+}
+
+void HeadlessHost::setCacheFolder(const std::filesystem::path& folder) { LibraryCache::setFolder(folder); }
+
+Status HeadlessHost::setPhotosAccess(const std::string& answer) {
+  if (!PhotoLibraryAuthorization::parse(answer))
+    return Error{"expected ask, granted, denied or restricted, got \"" + answer + "\""};
+  photosAccess_ = answer;
+  return ok();
 }
 
 Status HeadlessHost::setDevice(const std::string& name) {
@@ -108,6 +134,8 @@ void HeadlessHost::setShareFolder(const std::filesystem::path& folder) { ShareTa
 
 Status HeadlessHost::launch() {
   if (app_) return Error{"the app is already running"};
+  // The answer lives beside the preferences, whose folder is known by now.
+  if (photosAccess_) PhotoLibraryAuthorization::setStatus(*PhotoLibraryAuthorization::parse(*photosAccess_));
   app_ = factory_();
   if (!app_) return Error{"there is no app to launch"};
   app_->launch();
@@ -269,6 +297,8 @@ void HeadlessHost::wait(double seconds) {
   // Background work (saving a picture) takes no virtual time: what was started
   // before or during the wait has finished and reported when the wait ends.
   BackgroundQueue::global().waitUntilIdle();
+  // Changes to the photo library made before the wait reach the app during it.
+  PhotoAssetLibrary::shared().checkForChangesNow();
   if (seconds > 0) RunLoop::main().advance(seconds);
   BackgroundQueue::global().waitUntilIdle();
   settle();

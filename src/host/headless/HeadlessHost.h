@@ -35,6 +35,13 @@ class HeadlessHost {
   void setPreferencesFolder(const std::filesystem::path& folder);
   void setPhotoLibraryFolder(const std::filesystem::path& folder);
   void setShareFolder(const std::filesystem::path& folder);
+  // Where the library index and thumbnails go; without it, a private temporary
+  // folder that goes away with the host (so scripts never touch the user's cache).
+  void setCacheFolder(const std::filesystem::path& folder);
+  // The user's answer on photo library access ("ask", "granted", "denied",
+  // "restricted"), recorded beside the preferences at launch. Authorised when
+  // not given.
+  Status setPhotosAccess(const std::string& answer);
 
   Status launch();
   bool isLaunched() const { return app_ != nullptr; }
@@ -90,6 +97,8 @@ class HeadlessHost {
   // it reaches it, and taps there. `name` says what it is in messages.
   Status pressView(View& view, const std::string& name);
   AppFactory factory_;
+  std::filesystem::path temporaryCache_;
+  std::optional<std::string> photosAccess_;
   std::unique_ptr<HostedApp> app_;
   KeyboardPanel keyboardPanel_;
 };

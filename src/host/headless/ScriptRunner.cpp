@@ -61,6 +61,9 @@ constexpr ScriptRunner::Command kCommands[] = {
      ScriptRunner::When::beforeLaunch},
     {"prefs", "prefs DIR", "keep preferences in DIR", ScriptRunner::When::beforeLaunch},
     {"library", "library DIR", "the photo library folder", ScriptRunner::When::beforeLaunch},
+    {"cache", "cache DIR", "keep the library index and thumbnails in DIR", ScriptRunner::When::beforeLaunch},
+    {"photos-access", "photos-access ask|granted|denied|restricted", "the answer on photo library access",
+     ScriptRunner::When::beforeLaunch},
     {"share", "share DIR", "where the share sheet's \"Save to Files\" writes", ScriptRunner::When::beforeLaunch},
     {"seed", "seed N", "start the random source from N, so number markers land alike every run",
      ScriptRunner::When::always},
@@ -190,6 +193,15 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
     if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     host_.setPhotoLibraryFolder(input(words[1]));
     return ok();
+  }
+  if (cmd == "cache") {
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
+    host_.setCacheFolder(output(words[1]));
+    return ok();
+  }
+  if (cmd == "photos-access") {
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
+    return host_.setPhotosAccess(words[1]);
   }
   if (cmd == "share") {
     if (Status s = expectArgs(words, 1, known->usage); !s) return s;
