@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
 #include "sources/HomeButtonLayout.h"
 #include "sources/PhotoGrid.h"
 
@@ -342,14 +343,65 @@ void HomeViewController::collectionViewDidSelectItemAtIndexPath(const PhotoAsset
   const Size target{scale * view()->frame().width(), scale * view()->frame().height()};
   std::weak_ptr<ViewController> weak = weak_from_this();
   photoGrid_->imageManager().requestImageForAsset(
-      asset, target, ImageContentMode::AspectFit, {}, [weak](const Image& image, const ImageRequestInfo& info) {
+      asset, target, ImageContentMode::AspectFit, {},
+      [weak, asset, target](const Image& image, const ImageRequestInfo& info) {
         auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
         if (!self || info.degraded) return;
         if (image) {
           self->openEditorWithImage(fixOrientation(image));
           return;
         }
-        self->showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+        if (!info.notLocal) {
+          self->showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+          return;
+        }
+        auto alert = AlertController::create(kOnlineTitle, kOnlineMessage);
+        alert->addAction({"Cancel", AlertActionStyle::Destructive, nullptr});
+        alert->addAction({"Download", AlertActionStyle::Default, [weak, asset, target](const AlertAction&) {
+                            auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+                            if (!home) return;
+                            home->showLoader();
+                            home->downloadImageFromCloudTargetSize(asset, target);
+                          }});
+        self->presentViewController(alert, true);
+      });
+}
+
+void HomeViewController::showLoader() {
+  hud_.reset();
+  View& host = *presentationHost().view();
+  hud_ = ProgressHud::showHUDAddedTo(host, true);
+  hud_->setLabelText(kDownloadingText);
+}
+
+void HomeViewController::hideLoader() {
+  if (!hud_) return;
+  std::shared_ptr<ProgressHud> hud = std::move(hud_);
+  hud->hideAnimated(true);
+}
+
+void HomeViewController::downloadImageFromCloudTargetSize(const PhotoAsset& asset, Size targetSize) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  ImageRequestOptions options;
+  options.networkAccessAllowed = true;
+  options.progressHandler = [weak](double progress, const std::string& error) {
+    if (!error.empty()) return;
+    RunLoop::main().async([weak, progress] {
+      auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+      if (self && self->hud_) self->hud_->setProgress(std::min(progress, 1.0));
+    });
+  };
+  photoGrid_->imageManager().requestImageForAsset(
+      asset, targetSize, ImageContentMode::AspectFit, options,
+      [weak](const Image& image, const ImageRequestInfo& info) {
+        auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!self) return;
+        self->hideLoader();
+        if (image) {
+          self->openEditorWithImage(fixOrientation(image));
+          return;
+        }
+        self->showAlertWithTitleMessage(kSorryTitle, info.error.empty() ? kDownloadFailedMessage : info.error);
       });
 }
 

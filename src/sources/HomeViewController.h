@@ -28,6 +28,7 @@ namespace lv {
 class BarButtonItem;
 class Button;
 class PhotoGrid;
+class ProgressHud;
 struct PhotoAsset;
 class Control;
 class ImageView;
@@ -118,6 +119,12 @@ class HomeViewController : public BaseViewController,
   // upright into the editor ("We're Sorry" when it cannot be fetched).
   void collectionViewDidSelectItemAtIndexPath(const PhotoAsset& asset);
   PhotoGrid* photoGrid() const { return photoGrid_.get(); }
+  // A picture on another machine: copied here with the progress HUD up, then
+  // opened in the editor (the alert says why when the copy fails).
+  void downloadImageFromCloudTargetSize(const PhotoAsset& asset, Size targetSize);
+  void showLoader();
+  void hideLoader();
+  ProgressHud* hud() const { return hud_.get(); }
 
   // ---- State ----
   Button* btnCamera() const { return btnCamera_.get(); }
@@ -148,6 +155,7 @@ class HomeViewController : public BaseViewController,
   // The photo grid; it slides with the controls once it exists.
   std::shared_ptr<View> collectionView_;
   std::shared_ptr<PhotoGrid> photoGrid_;
+  std::shared_ptr<ProgressHud> hud_;
   // The grid reads the columns and keeps the row of the cell shown last.
   friend class PhotoGrid;
   std::shared_ptr<PopoverPresentationController> popOver_;

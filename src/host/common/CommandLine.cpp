@@ -26,6 +26,7 @@ constexpr CommandLine::Option kOptions[] = {
     {"--library", "", "DIR", "the photo library folder (default $XDG_PICTURES_DIR, else ~/Pictures)"},
     {"--cache", "", "DIR", "keep the library index and thumbnails in DIR (default $XDG_CACHE_HOME)"},
     {"--photos-access", "", "A", "answer photo library access: ask, granted, denied or restricted"},
+    {"--remote-folder", "", "DIR", "treat DIR as on another machine, for trying downloads"},
     {"--headless", "", "", "run without a window; needs --script"},
     {"--script", "", "FILE", "run the script FILE of user actions (commands below)"},
     {"--out", "", "DIR", "where a script's screenshots and pictures go (default: current folder)"},
@@ -89,7 +90,8 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--script" || a == "--out" || a == "--device" || a == "--zoom" || a == "--prefs" ||
-               a == "--library" || a == "--seed" || a == "--cache" || a == "--photos-access") {
+               a == "--library" || a == "--seed" || a == "--cache" || a == "--photos-access" ||
+               a == "--remote-folder") {
       auto v = value(i, a);
       if (!v) return v.error();
       if (a == "--script") cl.script = *v;
@@ -97,6 +99,7 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
       if (a == "--prefs") cl.prefs = *v;
       if (a == "--library") cl.library = *v;
       if (a == "--cache") cl.cache = *v;
+      if (a == "--remote-folder") cl.remoteFolder = *v;
       if (a == "--photos-access") {
         if (*v != "ask" && *v != "granted" && *v != "denied" && *v != "restricted")
           return Error{"--photos-access needs ask, granted, denied or restricted"};

@@ -25,6 +25,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> cache;
   // "ask", "granted", "denied" or "restricted".
   std::optional<std::string> photosAccess;
+  // A folder treated as on another machine (for trying the download path).
+  std::optional<std::filesystem::path> remoteFolder;
   // Seeds the random source (where number markers land), so a run repeats.
   std::optional<uint64_t> seed;
   // A picture to open at start; "-" reads it from standard input.

@@ -23,6 +23,7 @@
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RealRunLoop.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/services/CachingImageManager.h"
 #include "platform/services/LibraryCache.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/PhotoLibraryAuthorization.h"
@@ -421,6 +422,7 @@ struct DesktopHost::Impl {
     if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
     if (commandLine.library) PhotoLibrary::setFolder(*commandLine.library);
     if (commandLine.cache) LibraryCache::setFolder(*commandLine.cache);
+    if (commandLine.remoteFolder) CachingImageManager::markFolderRemote(commandLine.remoteFolder->string());
     // The window asks the user, as on a fresh install, unless told otherwise.
     PhotoLibraryAuthorization::setDefaultStatus(PhotoAuthorizationStatus::NotDetermined);
     if (commandLine.photosAccess)

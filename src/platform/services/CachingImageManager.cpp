@@ -1,10 +1,14 @@
 #include "platform/services/CachingImageManager.h"
 
+#include <gio/gio.h>
 #include <sys/vfs.h>
 
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/BackgroundQueue.h"
@@ -16,7 +20,14 @@ namespace lv {
 namespace {
 
 std::mutex gRemoteMutex;
-std::set<std::string> gRemoteFolders;
+std::map<std::string, double> gRemoteFolders;  // folder, bytes per second (0: full speed)
+
+double slowRateFor(const std::string& path) {
+  std::lock_guard lock(gRemoteMutex);
+  for (const auto& [folder, rate] : gRemoteFolders)
+    if (path.starts_with(folder + "/")) return rate;
+  return 0;
+}
 
 size_t bytesOf(const Image& image) {
   return static_cast<size_t>(image.pixelWidth()) * static_cast<size_t>(image.pixelHeight()) * 4;
@@ -55,7 +66,7 @@ CachingImageManager::~CachingImageManager() {
 bool CachingImageManager::isRemoteFile(const std::string& path) {
   {
     std::lock_guard lock(gRemoteMutex);
-    for (const std::string& folder : gRemoteFolders)
+    for (const auto& [folder, rate] : gRemoteFolders)
       if (path == folder || path.starts_with(folder + "/")) return true;
   }
   struct statfs fs {};
@@ -63,11 +74,67 @@ bool CachingImageManager::isRemoteFile(const std::string& path) {
   return isNetworkFileSystem(fs.f_type);
 }
 
-void CachingImageManager::markFolderRemote(const std::string& folder) {
+void CachingImageManager::markFolderRemote(const std::string& folder, double bytesPerSecond) {
   std::lock_guard lock(gRemoteMutex);
-  std::string f = folder;
+  std::error_code ec;
+  std::string f = std::filesystem::absolute(folder, ec).lexically_normal().string();
   while (f.size() > 1 && f.back() == '/') f.pop_back();
-  gRemoteFolders.insert(f);
+  gRemoteFolders[f] = bytesPerSecond;
+}
+
+void CachingImageManager::download(const std::string& path, Size target, const ImageRequestOptions& options,
+                                   ResultHandler handler) {
+  const int w = std::max(1, static_cast<int>(target.width));
+  const int h = std::max(1, static_cast<int>(target.height));
+  auto progress = options.progressHandler;
+  BackgroundQueue::global().async(
+      [path, w, h, progress]() -> Result<Image> {
+        const std::filesystem::path folder = LibraryCache::indexFolder() / "downloads";
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        gchar* md5 = g_compute_checksum_for_string(G_CHECKSUM_MD5, path.c_str(), -1);
+        const std::filesystem::path dest =
+            folder / (std::string(md5) + std::filesystem::path(path).extension().string());
+        g_free(md5);
+        const std::filesystem::path temp = dest.string() + ".part";
+        struct Progress {
+          std::function<void(double, const std::string&)> report;
+          double rate;
+          std::chrono::steady_clock::time_point start;
+        } state{progress, slowRateFor(path), std::chrono::steady_clock::now()};
+        GFile* src = g_file_new_for_path(path.c_str());
+        GFile* dst = g_file_new_for_path(temp.c_str());
+        GError* error = nullptr;
+        const gboolean copied = g_file_copy(
+            src, dst, G_FILE_COPY_OVERWRITE, nullptr,
+            [](goffset done, goffset total, gpointer data) {
+              auto* p = static_cast<Progress*>(data);
+              if (p->rate > 0) {
+                // A slow source, for trying the progress ring out.
+                const auto due = p->start + std::chrono::duration<double>(static_cast<double>(done) / p->rate);
+                std::this_thread::sleep_until(due);
+              }
+              if (p->report && total > 0) p->report(static_cast<double>(done) / static_cast<double>(total), {});
+            },
+            &state, &error);
+        g_object_unref(src);
+        g_object_unref(dst);
+        if (!copied) {
+          std::string reason = error ? error->message : "The copy failed.";
+          if (error) g_error_free(error);
+          std::filesystem::remove(temp, ec);
+          if (progress) progress(0, reason);
+          return Error{reason};
+        }
+        std::filesystem::rename(temp, dest, ec);
+        if (ec) return Error{ec.message()};
+        return ImageCodec::thumbnail(dest.string(), w, h);
+      },
+      [handler](Result<Image> result) {
+        ImageRequestInfo info;
+        if (!result) info.error = result.reason();
+        if (handler) handler(result ? *result : Image(), info);
+      });
 }
 
 void CachingImageManager::setMemoryLimit(size_t bytes) {
@@ -138,7 +205,16 @@ void CachingImageManager::startJob(const Key& key, const PhotoAsset& asset, bool
 void CachingImageManager::requestImageForAsset(const PhotoAsset& asset, Size targetSize, ImageContentMode mode,
                                                const ImageRequestOptions& options, ResultHandler handler) {
   const std::string path = asset.path.string();
-  if (!options.networkAccessAllowed && isRemoteFile(path)) {
+  const std::optional<int> size =
+      mode == ImageContentMode::AspectFill ? ThumbnailStore::sizeCovering(asset, targetSize) : std::nullopt;
+  // Thumbnails of pictures on other machines are made as of any other (file
+  // managers do the same); the full picture must be copied here first.
+  const bool remote = !size && isRemoteFile(path);
+  if (remote && options.networkAccessAllowed) {
+    download(path, targetSize, options, std::move(handler));
+    return;
+  }
+  if (remote) {
     RunLoop::main().async([handler] {
       ImageRequestInfo info;
       info.notLocal = true;
@@ -147,8 +223,6 @@ void CachingImageManager::requestImageForAsset(const PhotoAsset& asset, Size tar
     });
     return;
   }
-  const std::optional<int> size = mode == ImageContentMode::AspectFill ? ThumbnailStore::sizeCovering(asset, targetSize)
-                                                                       : std::nullopt;
   if (!size) {
     // A picture for the editor: the file itself, fitted into the target size.
     const int w = std::max(1, static_cast<int>(targetSize.width));
@@ -183,7 +257,7 @@ void CachingImageManager::startCachingImagesForAssets(const std::vector<PhotoAss
   if (mode != ImageContentMode::AspectFill) return;
   for (const PhotoAsset& asset : assets) {
     const std::optional<int> size = ThumbnailStore::sizeCovering(asset, targetSize);
-    if (!size || isRemoteFile(asset.path.string())) continue;
+    if (!size) continue;
     const Key key{asset.path.string(), asset.modificationTime, *size};
     if (!entries_.count(key)) startJob(key, asset, true);
   }

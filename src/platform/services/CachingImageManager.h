@@ -38,7 +38,10 @@ struct ImageRequestInfo {
 };
 
 struct ImageRequestOptions {
+  // Whether a picture on another machine may be copied here first.
   bool networkAccessAllowed = false;
+  // Called on any thread while such a copy runs: the fraction done, or an error.
+  std::function<void(double progress, const std::string& error)> progressHandler;
 };
 
 class CachingImageManager {
@@ -68,7 +71,8 @@ class CachingImageManager {
   // Tells whether a file lies on a network file system (NFS, SMB, SSHFS, GVfs),
   // which counts as not on this machine. Tests may mark folders as remote.
   static bool isRemoteFile(const std::string& path);
-  static void markFolderRemote(const std::string& folder);
+  // `bytesPerSecond` above 0 also slows copies from there down to that rate.
+  static void markFolderRemote(const std::string& folder, double bytesPerSecond = 0);
 
  private:
   struct Key {
@@ -81,6 +85,8 @@ class CachingImageManager {
   void deliverFromMemory(const Key& key, const ResultHandler& handler, bool degraded);
   void startJob(const Key& key, const PhotoAsset& asset, bool cachingOnly);
   void remember(const Key& key, const Image& image);
+  // Copies a picture from another machine into the app's cache, then fits it.
+  static void download(const std::string& path, Size target, const ImageRequestOptions& options, ResultHandler handler);
 
   struct Entry {
     Image image;
