@@ -42,7 +42,7 @@ TEST_F(PhotoLibraryIndexTest, PicturesComeNewestFirstByDateTakenElseModification
   writeLibraryPicture(library() / "b-tie.jpg", 2'000'000);
   writeLibraryPicture(library() / "a-tie.jpg", 2'000'000);
   // Taken long ago, though written last: the date taken wins.
-  writeLibraryPicture(library() / "sub" / "deep" / "taken.jpg", 3'000'000, 128, 64, 48, "1971:01:01 00:00:00");
+  writeLibraryPicture(library() / "sub" / "deep" / "taken.jpg", 3'000'000, 128, 64, 48, "1970:01:02 00:00:00");
   // Taken after everything else.
   writeLibraryPicture(library() / "new.jpg", 1'500'000, 128, 64, 48, "2030:06:01 12:00:00");
   EXPECT_EQ(names(fetch()), (std::vector<std::string>{"new.jpg", "a-tie.jpg", "b-tie.jpg", "old.jpg", "taken.jpg"}));

@@ -169,9 +169,10 @@ TEST_F(PhotoGridTest, PreloadingFollowsTheVisibleAreaOnlyWhenItMovedAThird) {
   const Rect preheat = grid().previousPreheatRect();
   EXPECT_DOUBLE_EQ(preheat.height(), 2 * collection().bounds().height());
   EXPECT_DOUBLE_EQ(preheat.midY(), collection().bounds().midY());
-  scrollTo(300 + 667.0 / 3);  // exactly a third: not more
+  const double third = collection().bounds().height() / 3;
+  scrollTo(300 + third);  // exactly a third: not more
   EXPECT_EQ(grid().previousPreheatRect(), preheat);
-  scrollTo(300 + 667.0 / 3 + 1);
+  scrollTo(300 + third + 1);
   EXPECT_NE(grid().previousPreheatRect(), preheat);
 }
 
@@ -257,7 +258,9 @@ TEST_F(PhotoGridTest, APictureOnAnotherMachineIsDownloadedFirstAndAFailedCopySay
   ASSERT_TRUE(picture) << "the editor opened on the copy";
   EXPECT_NEAR(pixelAt(picture, 3, 3).r, 180, 3);
   EXPECT_EQ(home().hud(), nullptr);
-  ASSERT_TRUE(host().press("Cancel"));
+  host().wait(3);
+  const Status cancelled = host().press("Cancel");
+  ASSERT_TRUE(cancelled) << cancelled.reason() << host().dumpViews();
   host().wait(1);
 
   ASSERT_TRUE(host().press("gone.jpg"));

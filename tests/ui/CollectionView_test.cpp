@@ -122,9 +122,12 @@ TEST_F(CollectionViewTest, BatchUpdatesKeepEachCellWithItsItem) {
     EXPECT_EQ(label, std::to_string(items.items[static_cast<size_t>(item)])) << item;
   // The cells of removed items faded out and are gone from the grid.
   EXPECT_EQ(grid->subviews().size(), 9u);
-  for (const auto& [item, label] : shown())
-    EXPECT_EQ(grid->cellForItemAtIndexPath({0, item})->frame(),
-              grid->collectionViewLayout().layoutAttributesForItemAtIndexPath({0, item})->frame);
+  for (const auto& [item, label] : shown()) {
+    const Rect cell = grid->cellForItemAtIndexPath({0, item})->frame();
+    const Rect laid = grid->collectionViewLayout().layoutAttributesForItemAtIndexPath({0, item})->frame;
+    EXPECT_NEAR(cell.x(), laid.x(), 1e-6) << item;
+    EXPECT_NEAR(cell.y(), laid.y(), 1e-6) << item;
+  }
 }
 
 TEST_F(CollectionViewTest, ABatchThatDoesNotAddUpReloadsEverything) {

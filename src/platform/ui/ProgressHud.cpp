@@ -61,6 +61,8 @@ void ProgressHud::setLabelText(const std::string& text) {
 
 void ProgressHud::hideAnimated(bool animated) {
   std::shared_ptr<View> self = shared_from_this();
+  // A fade-in still running gives way to the fade-out.
+  removeAllAnimations();
   if (!animated) {
     removeFromSuperview();
     return;
