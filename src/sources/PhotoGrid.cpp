@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/PhotoLibraryAuthorization.h"
@@ -108,8 +109,15 @@ void PhotoGrid::preparePhotos() {
     PhotoAssetLibrary::shared().registerChangeObserver(this);
     observing_ = true;
   }
-  phAssets_ = PhotoAssetLibrary::shared().fetchAssets();
-  if (collectionView_) collectionView_->reloadData();
+  // A large library takes a while to walk the first time: not on the main thread.
+  std::weak_ptr<PhotoGrid> weak = weak_from_this();
+  BackgroundQueue::global().async([] { return PhotoAssetLibrary::shared().fetchAssets(); },
+                                  [weak](PhotoFetchResult fetched) {
+                                    auto self = weak.lock();
+                                    if (!self) return;
+                                    self->phAssets_ = std::move(fetched);
+                                    if (self->collectionView_) self->collectionView_->reloadData();
+                                  });
 }
 
 // ---- Cells ----

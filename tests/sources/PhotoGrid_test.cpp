@@ -99,6 +99,8 @@ TEST_F(PhotoGridTest, APictureThatCannotBeDecodedSaysSoAndATapOnItIsSorry) {
   fs::create_directories(library());
   std::ofstream(library() / "readme.txt") << "no picture";
   launch("phone", true);
+  // The fetch, the first thumbnails, then the second try for the damaged one.
+  host().wait(1);
   host().wait(1);
   EXPECT_EQ(visibleNames(), (std::vector<std::string>{"cut.jpg", "p00.jpg", "p01.jpg"}));
   auto* cell = dynamic_cast<PhotoGalleryCell*>(collection().cellForItemAtIndexPath({0, 0}));
