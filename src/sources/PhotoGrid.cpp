@@ -38,8 +38,10 @@ Size& PhotoGrid::thumbnailSize() {
 }
 
 double PhotoGrid::itemSide(double screenWidth, int64_t columns) {
+  // Whole points: the width is cut to an integer and divided as integers.
   const auto width = static_cast<int64_t>(screenWidth);
-  return static_cast<double>(width / std::max<int64_t>(1, columns) - 6);
+  const int64_t side = width / std::max<int64_t>(1, columns) - 6;
+  return static_cast<double>(side);
 }
 
 Size PhotoGrid::thumbnailPixels() const {

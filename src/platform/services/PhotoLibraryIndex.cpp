@@ -109,7 +109,7 @@ bool isLibraryLoader(std::string_view loader) {
 
 }  // namespace
 
-PhotoLibraryIndex::PhotoLibraryIndex(fs::path cacheFolder) : file_(std::move(cacheFolder) / kIndexName) {}
+PhotoLibraryIndex::PhotoLibraryIndex(const fs::path& cacheFolder) : file_(cacheFolder / kIndexName) {}
 
 std::optional<PhotoAsset> PhotoLibraryIndex::probe(const fs::path& file, int64_t size, int64_t mtime) {
   ImageCodec::initialize();

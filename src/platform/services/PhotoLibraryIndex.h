@@ -23,7 +23,7 @@ namespace lv {
 class PhotoLibraryIndex {
  public:
   // The index file inside `cacheFolder` (created when missing).
-  explicit PhotoLibraryIndex(std::filesystem::path cacheFolder);
+  explicit PhotoLibraryIndex(const std::filesystem::path& cacheFolder);
 
   // Walks `folder` and returns its assets newest first. Fails only when the
   // folder itself cannot be read (it is missing, or no folder, or not readable).
