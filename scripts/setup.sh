@@ -14,6 +14,8 @@ packages=(
   # picture layer, text, artwork, preferences
   libcairo2-dev libpango1.0-dev libfontconfig-dev libvips-dev libvips-tools
   librsvg2-dev libplist-dev
+  # photo library index
+  libsqlite3-dev
   # camera: GStreamer with its camera source (good plug-ins), test source and
   # conversions (base plug-ins)
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev

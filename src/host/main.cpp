@@ -9,6 +9,7 @@
 #include "host/common/LorvaneApp.h"
 #include "host/headless/ScriptRunner.h"
 #include "platform/runtime/Random.h"
+#include "platform/services/CachingImageManager.h"
 
 #ifdef LV_HAVE_DESKTOP
 #include "host/desktop/DesktopHost.h"
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
     if (cl.prefs) host.setPreferencesFolder(*cl.prefs);
     if (cl.library) host.setPhotoLibraryFolder(*cl.library);
     if (cl.camera) host.setCameraSource(*lv::CameraSources::parse(*cl.camera));
+    if (cl.cache) host.setCacheFolder(*cl.cache);
+    if (cl.remoteFolder) lv::CachingImageManager::markFolderRemote(cl.remoteFolder->string());
+    if (cl.photosAccess) (void)host.setPhotosAccess(*cl.photosAccess);
     lv::ScriptRunner::Options options;
     options.inputFolder = cl.script->has_parent_path() ? cl.script->parent_path() : ".";
     options.outputFolder = cl.out ? *cl.out : std::filesystem::path(".");

@@ -12,15 +12,19 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/Device.h"
+#include "platform/runtime/RunLoop.h"
+#include "platform/services/CachingImageManager.h"
 #include "platform/services/ReviewPrompt.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
 #include "settings/MoreAppsViewController.h"
 #include "settings/SettingsViewController.h"
 #include "sources/HomeButtonLayout.h"
+#include "sources/PhotoGrid.h"
 #include "sources/WebViewController.h"
 
 namespace lv {
@@ -89,8 +93,14 @@ void HomeViewController::viewDidLoad() {
 
   itemNumber_ = 0;
   numberOfColumns_ = columnsForInterface();
-  // The photo library's grid, its image managers and change observation come
-  // with the grid itself.
+  photoGrid_ = std::make_shared<PhotoGrid>(*this);
+  photoGrid_->setupCollectionView();
+  collectionView_ = photoGrid_->sharedCollectionView();
+  // Access is asked once the screen is up, so an alert has a window to show in.
+  std::weak_ptr<PhotoGrid> grid = photoGrid_;
+  RunLoop::main().async([grid] {
+    if (auto g = grid.lock()) g->requestPhotos();
+  });
   setupBottomButtons();
 }
 
@@ -109,9 +119,15 @@ void HomeViewController::viewWillTransitionToSizeWithTransitionCoordinator(Size 
     auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
     if (!self) return;
     if (Device::current().isPad()) self->numberOfColumns_ = columnsForInterface();
-    // The grid reloads here once it exists; the buttons follow by their autoresizing.
+    // The buttons follow by their autoresizing.
+    if (self->photoGrid_ && self->photoGrid_->collectionView()) self->photoGrid_->collectionView()->reloadData();
   });
   BaseViewController::viewWillTransitionToSizeWithTransitionCoordinator(size, coordinator);
+}
+
+void HomeViewController::viewDidAppear(bool animated) {
+  BaseViewController::viewDidAppear(animated);
+  if (photoGrid_) photoGrid_->updateCachedAssets();
 }
 
 // ---- Source buttons and the intro ----
@@ -372,6 +388,75 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   leaveIntro();
   openEditorWithImage(fixOrientation(*loaded), displayCopy);
   return ok();
+}
+
+// ---- The photo grid ----
+
+void HomeViewController::collectionViewDidSelectItemAtIndexPath(const PhotoAsset& asset) {
+  const double scale = Device::current().screenScale();
+  const Size target{scale * view()->frame().width(), scale * view()->frame().height()};
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  photoGrid_->imageManager().requestImageForAsset(
+      asset, target, ImageContentMode::AspectFit, {},
+      [weak, asset, target](const Image& image, const ImageRequestInfo& info) {
+        auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!self || info.degraded) return;
+        if (image) {
+          self->openEditorWithImage(fixOrientation(image));
+          return;
+        }
+        if (!info.notLocal) {
+          self->showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+          return;
+        }
+        auto alert = AlertController::create(kOnlineTitle, kOnlineMessage);
+        alert->addAction({"Cancel", AlertActionStyle::Destructive, nullptr});
+        alert->addAction({"Download", AlertActionStyle::Default, [weak, asset, target](const AlertAction&) {
+                            auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
+                            if (!home) return;
+                            home->showLoader();
+                            home->downloadImageFromCloudTargetSize(asset, target);
+                          }});
+        self->presentViewController(alert, true);
+      });
+}
+
+void HomeViewController::showLoader() {
+  hud_.reset();
+  View& host = *presentationHost().view();
+  hud_ = ProgressHud::showHUDAddedTo(host, true);
+  hud_->setLabelText(kDownloadingText);
+}
+
+void HomeViewController::hideLoader() {
+  if (!hud_) return;
+  std::shared_ptr<ProgressHud> hud = std::move(hud_);
+  hud->hideAnimated(true);
+}
+
+void HomeViewController::downloadImageFromCloudTargetSize(const PhotoAsset& asset, Size targetSize) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  ImageRequestOptions options;
+  options.networkAccessAllowed = true;
+  options.progressHandler = [weak](double progress, const std::string& error) {
+    if (!error.empty()) return;
+    RunLoop::main().async([weak, progress] {
+      auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+      if (self && self->hud_) self->hud_->setProgress(std::min(progress, 1.0));
+    });
+  };
+  photoGrid_->imageManager().requestImageForAsset(
+      asset, targetSize, ImageContentMode::AspectFit, options,
+      [weak](const Image& image, const ImageRequestInfo& info) {
+        auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+        if (!self) return;
+        self->hideLoader();
+        if (image) {
+          self->openEditorWithImage(fixOrientation(image));
+          return;
+        }
+        self->showAlertWithTitleMessage(kSorryTitle, info.error.empty() ? kDownloadFailedMessage : info.error);
+      });
 }
 
 // ---- ImagePickerControllerDelegate ----

@@ -28,6 +28,9 @@ namespace lv {
 
 class BarButtonItem;
 class Button;
+class PhotoGrid;
+class ProgressHud;
+struct PhotoAsset;
 class Control;
 class ImageView;
 
@@ -65,6 +68,7 @@ class HomeViewController : public BaseViewController,
   // ---- Screen life ----
   void viewDidLoad() override;
   void viewDidLayoutSubviews() override;
+  void viewDidAppear(bool animated) override;
   void viewWillTransitionToSizeWithTransitionCoordinator(Size size, TransitionCoordinator& coordinator) override;
 
   // ---- Source buttons and the intro ----
@@ -118,6 +122,22 @@ class HomeViewController : public BaseViewController,
   // Asks the platform for its rating prompt (which decides whether it shows).
   void DisplayReviewController();
 
+  // ---- The photo grid ----
+  static constexpr const char* kOnlineTitle = "Online Photo Library";
+  static constexpr const char* kOnlineMessage = "To edit this photo, you need to download it first.";
+  static constexpr const char* kDownloadingText = "Downloading...";
+  static constexpr const char* kDownloadFailedMessage = "We were unable to download the image. Please try again.";
+  // A grid cell was tapped: its picture, fitted to the screen's pixels, goes
+  // upright into the editor ("We're Sorry" when it cannot be fetched).
+  void collectionViewDidSelectItemAtIndexPath(const PhotoAsset& asset);
+  PhotoGrid* photoGrid() const { return photoGrid_.get(); }
+  // A picture on another machine: copied here with the progress HUD up, then
+  // opened in the editor (the alert says why when the copy fails).
+  void downloadImageFromCloudTargetSize(const PhotoAsset& asset, Size targetSize);
+  void showLoader();
+  void hideLoader();
+  ProgressHud* hud() const { return hud_.get(); }
+
   // ---- State ----
   Button* btnCamera() const { return btnCamera_.get(); }
   Button* btnGallery() const { return btnGallery_.get(); }
@@ -149,6 +169,10 @@ class HomeViewController : public BaseViewController,
   std::shared_ptr<ImageView> imgViewIntro_;
   // The photo grid; it slides with the controls once it exists.
   std::shared_ptr<View> collectionView_;
+  std::shared_ptr<PhotoGrid> photoGrid_;
+  std::shared_ptr<ProgressHud> hud_;
+  // The grid reads the columns and keeps the row of the cell shown last.
+  friend class PhotoGrid;
   std::shared_ptr<PopoverPresentationController> popOver_;
   // The library picker this screen presented, while it is up.
   std::weak_ptr<ImagePickerController> picker_;

@@ -102,7 +102,9 @@ TEST_F(HomeTest, WebButtonLeavesTheIntroForGood) {
   // Leaving again changes nothing; a relaunch starts without the intro.
   screen.leaveIntro();
   EXPECT_EQ(screen.btnWeb()->frame(), (Rect{295, 587, 60, 60}));
-  for (const auto& v : screen.view()->subviews()) EXPECT_NE(v->frame(), (Rect{0, 0, 375, 667})) << v->kindName();
+  // Nothing but the photo grid covers the screen any more.
+  for (const auto& v : screen.view()->subviews())
+    if (v->kindName() != "CollectionView") EXPECT_NE(v->frame(), (Rect{0, 0, 375, 667})) << v->kindName();
 }
 
 TEST_F(HomeTest, IntroFollowsThePadAroundAndNormalButtonsKeepTheirCorner) {

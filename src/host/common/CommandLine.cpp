@@ -12,10 +12,10 @@
 namespace lv {
 
 std::string CommandLine::usageLine() {
-  return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [--seed N] [--camera SOURCE] "
-         "[FILE|-]\n"
+  return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [--cache DIR]\n"
+         "               [--photos-access ask|granted|denied|restricted] [--seed N] [--camera SOURCE] [FILE|-]\n"
          "       lorvane --headless --script FILE [--out DIR] [--device NAME] [--prefs DIR] [--library DIR] "
-         "[--seed N] [--camera SOURCE]";
+         "[--cache DIR] [--photos-access A] [--seed N] [--camera SOURCE]";
 }
 
 namespace {
@@ -25,6 +25,9 @@ constexpr CommandLine::Option kOptions[] = {
     {"--zoom", "", "Z", "show the screen at Z times its size in points (default: fit the monitor)"},
     {"--prefs", "", "DIR", "keep preferences in DIR (default $XDG_CONFIG_HOME/lorvane)"},
     {"--library", "", "DIR", "the photo library folder (default $XDG_PICTURES_DIR, else ~/Pictures)"},
+    {"--cache", "", "DIR", "keep the library index and thumbnails in DIR (default $XDG_CACHE_HOME)"},
+    {"--photos-access", "", "A", "answer photo library access: ask, granted, denied or restricted"},
+    {"--remote-folder", "", "DIR", "treat DIR as on another machine, for trying downloads"},
     {"--headless", "", "", "run without a window; needs --script"},
     {"--script", "", "FILE", "run the script FILE of user actions (commands below)"},
     {"--out", "", "DIR", "where a script's screenshots and pictures go (default: current folder)"},
@@ -91,13 +94,21 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--script" || a == "--out" || a == "--device" || a == "--zoom" || a == "--prefs" ||
-               a == "--library" || a == "--seed" || a == "--camera") {
+               a == "--library" || a == "--seed" || a == "--camera" || a == "--cache" || a == "--photos-access" ||
+               a == "--remote-folder") {
       auto v = value(i, a);
       if (!v) return v.error();
       if (a == "--script") cl.script = *v;
       if (a == "--out") cl.out = *v;
       if (a == "--prefs") cl.prefs = *v;
       if (a == "--library") cl.library = *v;
+      if (a == "--cache") cl.cache = *v;
+      if (a == "--remote-folder") cl.remoteFolder = *v;
+      if (a == "--photos-access") {
+        if (*v != "ask" && *v != "granted" && *v != "denied" && *v != "restricted")
+          return Error{"--photos-access needs ask, granted, denied or restricted"};
+        cl.photosAccess = *v;
+      }
       if (a == "--seed") {
         cl.seed = Random::parseSeed(*v);
         if (!cl.seed) return Error{"--seed needs a whole number from 0 to 18446744073709551615"};

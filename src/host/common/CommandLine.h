@@ -22,6 +22,11 @@ struct CommandLine {
   std::optional<double> zoom;
   std::optional<std::filesystem::path> prefs;
   std::optional<std::filesystem::path> library;
+  std::optional<std::filesystem::path> cache;
+  // "ask", "granted", "denied" or "restricted".
+  std::optional<std::string> photosAccess;
+  // A folder treated as on another machine (for trying the download path).
+  std::optional<std::filesystem::path> remoteFolder;
   // Seeds the random source (where number markers land), so a run repeats.
   std::optional<uint64_t> seed;
   // The device's camera: "test", "none" or "auto" (default: auto in the window,

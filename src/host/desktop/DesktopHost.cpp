@@ -28,14 +28,18 @@
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RealRunLoop.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/services/CachingImageManager.h"
+#include "platform/services/CameraSource.h"
 #include "platform/services/Clipboard.h"
 #include "platform/services/ImagePickerController.h"
-#include "platform/services/CameraSource.h"
+#include "platform/services/LibraryCache.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/services/PhotoLibraryAuthorization.h"
 #include "platform/services/ShareSheetActivities.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/KeyInput.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace lv {
@@ -84,6 +88,11 @@ struct DesktopHost::Impl {
   PointerInput pointer{[this](const std::vector<Window::TouchChange>& changes) { sendTouches(changes); }};
 
   double zoom = 1;
+  // Where the pointer was last seen over the screen, in area pixels.
+  Point lastPointer;
+  double lastWheel = -1;
+  static constexpr double kWheelStep = 40;
+  static constexpr double kWheelRunGap = 0.3;
   Size shownScreen;
   uint64_t drawnGeneration = ~uint64_t{0};
   uint64_t frames = 0;
@@ -212,6 +221,7 @@ struct DesktopHost::Impl {
         // Touch screens send touch events too; their emulated pointer is ignored.
         if (gdk_event_get_pointer_emulated(event)) return FALSE;
         const Point p = self->areaPoint(event);
+        self->lastPointer = p;
         if (type == GDK_BUTTON_PRESS) {
           if (gdk_button_event_get_button(event) != GDK_BUTTON_PRIMARY) return FALSE;
           gtk_widget_grab_focus(self->area);
@@ -275,6 +285,29 @@ struct DesktopHost::Impl {
     else
       Device::current().rotateRight();
     settle();
+  }
+
+  // The mouse wheel scrolls the scroll view under the pointer, as a finger would
+  // drag it: a run of wheel steps counts as one drag.
+  static gboolean wheelScrolled(GtkEventControllerScroll*, double dx, double dy, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    Window* w = self->window();
+    if (!w) return FALSE;
+    const Point p{self->lastPointer.x / self->zoom, self->lastPointer.y / self->zoom};
+    ScrollView* scroll = nullptr;
+    for (View* v = w->hitTest(p, nullptr); v && !scroll; v = v->superview()) {
+      auto* candidate = dynamic_cast<ScrollView*>(v);
+      if (candidate && candidate->isScrollEnabled()) scroll = candidate;
+    }
+    if (!scroll) return FALSE;
+    const double now = RunLoop::main().now();
+    if (now - self->lastWheel > kWheelRunGap && scroll->delegate())
+      scroll->delegate()->scrollViewWillBeginDragging(*scroll);
+    self->lastWheel = now;
+    const Point offset = scroll->contentOffset();
+    scroll->setContentOffset({offset.x + dx * kWheelStep, offset.y + dy * kWheelStep});
+    gtk_widget_queue_draw(self->area);
+    return TRUE;
   }
 
   static gboolean keyPressed(GtkEventControllerKey*, guint keyval, guint, GdkModifierType state, gpointer data) {
@@ -459,6 +492,9 @@ struct DesktopHost::Impl {
     im = GObjectPtr<GtkIMContext>::adopt(gtk_im_multicontext_new());
     gtk_im_context_set_client_widget(im.get(), area);
     g_signal_connect(im.get(), "commit", G_CALLBACK(&Impl::committed), this);
+    GtkEventController* wheel = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
+    g_signal_connect(wheel, "scroll", G_CALLBACK(&Impl::wheelScrolled), this);
+    gtk_widget_add_controller(area, wheel);
     GtkEventController* keys = gtk_event_controller_key_new();
     gtk_event_controller_key_set_im_context(GTK_EVENT_CONTROLLER_KEY(keys), im.get());
     g_signal_connect(keys, "key-pressed", G_CALLBACK(&Impl::keyPressed), this);
@@ -521,6 +557,13 @@ struct DesktopHost::Impl {
     Device::setCurrent(profile ? *profile : DeviceProfile::all().front());
     if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
     if (commandLine.library) PhotoLibrary::setFolder(*commandLine.library);
+    if (commandLine.cache) LibraryCache::setFolder(*commandLine.cache);
+    if (commandLine.remoteFolder) CachingImageManager::markFolderRemote(commandLine.remoteFolder->string());
+    // The window asks the user, as on a fresh install, unless told otherwise.
+    PhotoLibraryAuthorization::setDefaultStatus(PhotoAuthorizationStatus::NotDetermined);
+    if (commandLine.photosAccess)
+      if (auto status = PhotoLibraryAuthorization::parse(*commandLine.photosAccess))
+        PhotoLibraryAuthorization::setStatus(*status);
 
     mainLoop = g_main_loop_new(nullptr, FALSE);
     const guint sigint = g_unix_signal_add(SIGINT, &Impl::signalled, this);

@@ -1,6 +1,7 @@
 #include "host/headless/HeadlessHost.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "host/common/ScreenRenderer.h"
@@ -11,7 +12,10 @@
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/VirtualRunLoop.h"
+#include "platform/services/LibraryCache.h"
+#include "platform/services/PhotoAssetLibrary.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/services/PhotoLibraryAuthorization.h"
 #include "platform/services/ShareTargets.h"
 #include "platform/ui/Control.h"
 #include "platform/services/WebView.h"
@@ -85,12 +89,34 @@ HeadlessHost::HeadlessHost(AppFactory factory) : factory_(std::move(factory)) {
   RunLoop::install(std::make_unique<VirtualRunLoop>());
   if (auto phone = DeviceProfile::named("phone")) Device::setCurrent(*phone);
   CameraSources::setCurrent(CameraSource::None);
+  PhotoLibraryAuthorization::setDefaultStatus(PhotoAuthorizationStatus::Authorized);
+  std::string pattern = (std::filesystem::temp_directory_path() / "lorvane-cache-XXXXXX").string();
+  if (::mkdtemp(pattern.data())) {
+    temporaryCache_ = pattern;
+    LibraryCache::setFolder(temporaryCache_);
+  }
 }
 
 HeadlessHost::~HeadlessHost() {
   app_.reset();
   // Let anything the app queued on its way out run, so nothing outlives the host.
   RunLoop::main().runDue();
+  BackgroundQueue::global().waitUntilIdle();
+  RunLoop::main().runDue();
+  if (!temporaryCache_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(temporaryCache_, ec);
+    LibraryCache::setFolder({});
+  }
+}
+
+void HeadlessHost::setCacheFolder(const std::filesystem::path& folder) { LibraryCache::setFolder(folder); }
+
+Status HeadlessHost::setPhotosAccess(const std::string& answer) {
+  if (!PhotoLibraryAuthorization::parse(answer))
+    return Error{"expected ask, granted, denied or restricted, got \"" + answer + "\""};
+  photosAccess_ = answer;
+  return ok();
 }
 
 Status HeadlessHost::setDevice(const std::string& name) {
@@ -111,6 +137,8 @@ void HeadlessHost::setCameraSource(CameraSource source) { CameraSources::setCurr
 
 Status HeadlessHost::launch() {
   if (app_) return Error{"the app is already running"};
+  // The answer lives beside the preferences, whose folder is known by now.
+  if (photosAccess_) PhotoLibraryAuthorization::setStatus(*PhotoLibraryAuthorization::parse(*photosAccess_));
   app_ = factory_();
   if (!app_) return Error{"there is no app to launch"};
   app_->launch();
@@ -274,6 +302,8 @@ void HeadlessHost::wait(double seconds) {
   // Neither do the web engines' answers, within a limit of real time.
   WebView::runEngines(WebView::Awaiting::answers, kEngineAnswerSeconds, [this] { settle(); });
   BackgroundQueue::global().waitUntilIdle();
+  // Changes to the photo library made before the wait reach the app during it.
+  PhotoAssetLibrary::shared().checkForChangesNow();
   if (seconds > 0) advanceWithDisplay(RunLoop::main().now() + seconds);
   BackgroundQueue::global().waitUntilIdle();
   settle();

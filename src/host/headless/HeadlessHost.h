@@ -39,6 +39,13 @@ class HeadlessHost {
   void setShareFolder(const std::filesystem::path& folder);
   // The camera the device has (none until set).
   void setCameraSource(CameraSource source);
+  // Where the library index and thumbnails go; without it, a private temporary
+  // folder that goes away with the host (so scripts never touch the user's cache).
+  void setCacheFolder(const std::filesystem::path& folder);
+  // The user's answer on photo library access ("ask", "granted", "denied",
+  // "restricted"), recorded beside the preferences at launch. Authorised when
+  // not given.
+  Status setPhotosAccess(const std::string& answer);
 
   Status launch();
   bool isLaunched() const { return app_ != nullptr; }
@@ -115,6 +122,8 @@ class HeadlessHost {
   // Moves the clock to `end`, with a display pass at every frame time on the way.
   void advanceWithDisplay(double end);
   AppFactory factory_;
+  std::filesystem::path temporaryCache_;
+  std::optional<std::string> photosAccess_;
   std::unique_ptr<HostedApp> app_;
   KeyboardPanel keyboardPanel_;
   // The next frame (its time is nextFrame_ / kDisplayRate), and what the screen

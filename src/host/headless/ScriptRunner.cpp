@@ -9,6 +9,7 @@
 
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/Random.h"
+#include "platform/services/CachingImageManager.h"
 
 namespace lv {
 
@@ -61,6 +62,12 @@ constexpr ScriptRunner::Command kCommands[] = {
      ScriptRunner::When::beforeLaunch},
     {"prefs", "prefs DIR", "keep preferences in DIR", ScriptRunner::When::beforeLaunch},
     {"library", "library DIR", "the photo library folder", ScriptRunner::When::beforeLaunch},
+    {"cache", "cache DIR", "keep the library index and thumbnails in DIR", ScriptRunner::When::beforeLaunch},
+    {"photos-access", "photos-access ask|granted|denied|restricted", "the answer on photo library access",
+     ScriptRunner::When::beforeLaunch},
+    {"remote-folder", "remote-folder DIR [BYTES_PER_SECOND]",
+     "treat DIR as on another machine (for trying downloads), copies from it slowed to the rate",
+     ScriptRunner::When::always},
     {"share", "share DIR", "where the share sheet's \"Save to Files\" writes", ScriptRunner::When::beforeLaunch},
     {"camera", "camera test|none|auto",
      "the device's camera: colour bars at 1920 x 1080, none (the default), or the first real camera",
@@ -85,7 +92,8 @@ constexpr ScriptRunner::Command kCommands[] = {
      ScriptRunner::When::launched},
     {"type", "type \"TEXT\"", "type into the text field that has the keyboard", ScriptRunner::When::launched},
     {"key", "key return|backspace|escape", "press a key", ScriptRunner::When::launched},
-    {"wait", "wait SECONDS", "let time pass (animations, timers, background work)", ScriptRunner::When::launched},
+    {"wait", "wait SECONDS", "let time pass (animations, timers, background work, library changes)",
+     ScriptRunner::When::launched},
     {"wait-load", "wait-load [SECONDS]",
      "let web pages load in real time, the virtual clock standing still (at most SECONDS, default 20)",
      ScriptRunner::When::launched},
@@ -196,6 +204,27 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
   if (cmd == "library") {
     if (Status s = expectArgs(words, 1, known->usage); !s) return s;
     host_.setPhotoLibraryFolder(input(words[1]));
+    return ok();
+  }
+  if (cmd == "cache") {
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
+    host_.setCacheFolder(output(words[1]));
+    return ok();
+  }
+  if (cmd == "photos-access") {
+    if (Status s = expectArgs(words, 1, known->usage); !s) return s;
+    return host_.setPhotosAccess(words[1]);
+  }
+  if (cmd == "remote-folder") {
+    if (words.size() != 2 && words.size() != 3) return Error{std::string("expected: ") + known->usage};
+    double rate = 0;
+    if (words.size() == 3) {
+      auto r = number(words[2], "BYTES_PER_SECOND");
+      if (!r) return r.error();
+      if (*r < 0) return Error{"BYTES_PER_SECOND must not be negative"};
+      rate = *r;
+    }
+    CachingImageManager::markFolderRemote(input(words[1]).string(), rate);
     return ok();
   }
   if (cmd == "share") {

@@ -22,14 +22,25 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
 
 // ---- Offset ----
 
+Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -contentInset_.top}; }
+
 Point ScrollView::maximumContentOffset() const {
   const Size b = bounds().size;
-  return {std::max(0.0, contentSize_.width - b.width), std::max(0.0, contentSize_.height - b.height)};
+  const Point min = minimumContentOffset();
+  return {std::max(min.x, contentSize_.width + contentInset_.right - b.width),
+          std::max(min.y, contentSize_.height + contentInset_.bottom - b.height)};
 }
 
 Point ScrollView::clampedOffset(Point offset) const {
+  const Point min = minimumContentOffset();
   const Point max = maximumContentOffset();
-  return {std::clamp(offset.x, 0.0, max.x), std::clamp(offset.y, 0.0, max.y)};
+  return {std::clamp(offset.x, min.x, max.x), std::clamp(offset.y, min.y, max.y)};
+}
+
+void ScrollView::setContentInset(const EdgeInsets& inset) {
+  contentInset_ = inset;
+  const Point clamped = clampedOffset(contentOffset());
+  if (clamped != contentOffset()) setContentOffset(clamped);
 }
 
 void ScrollView::setContentSize(Size size) {
@@ -63,8 +74,9 @@ void ScrollView::setScrollEnabled(bool on) {
 }
 
 bool ScrollView::canScroll() const {
+  const Point min = minimumContentOffset();
   const Point max = maximumContentOffset();
-  return max.x > 0 || max.y > 0;
+  return max.x > min.x || max.y > min.y;
 }
 
 // ---- Gestures ----

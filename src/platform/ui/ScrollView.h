@@ -69,8 +69,13 @@ class ScrollView : public View {
   Point contentOffset() const { return bounds().origin; }
   // Clamped to the limits; animated over 0.3 seconds when asked.
   void setContentOffset(Point offset, bool animated = false);
-  // The largest offset the content allows (never negative).
+  // The smallest and largest offsets the content allows: the content may be
+  // pulled in by the content inset on each side (a bar lying over the top).
+  Point minimumContentOffset() const;
   Point maximumContentOffset() const;
+  // Room around the content, zero by default.
+  EdgeInsets contentInset() const { return contentInset_; }
+  void setContentInset(const EdgeInsets& inset);
 
   bool isScrollEnabled() const { return scrollEnabled_; }
   void setScrollEnabled(bool on);
@@ -110,6 +115,7 @@ class ScrollView : public View {
 
   ScrollViewDelegate* delegate_ = nullptr;
   Size contentSize_;
+  EdgeInsets contentInset_;
   bool scrollEnabled_ = true;
   bool showsHorizontal_ = true;
   bool showsVertical_ = true;

@@ -1,0 +1,72 @@
+#pragma once
+// The photo library as the app sees it: fetches of its assets through the index,
+// and change observation while the app runs. A file monitor (GIO) watches the
+// library folder and its subfolders on a GLib context of its own thread; changes
+// are gathered for a moment, the library is fetched again on a background queue
+// and, when the new fetch differs from the last one, every observer hears of it
+// on the main thread. A host without a GLib loop (the headless one) lets
+// pending changes through with checkForChangesNow.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/Result.h"
+#include "platform/services/PhotoFetchResult.h"
+
+namespace lv {
+
+class PhotoLibraryChange {
+ public:
+  explicit PhotoLibraryChange(PhotoFetchResult latest) : latest_(std::move(latest)) {}
+  // What changed since `fetchResult`; none when nothing did.
+  std::optional<PhotoFetchResultChangeDetails> changeDetailsForFetchResult(const PhotoFetchResult& fetchResult) const {
+    return PhotoFetchResultChangeDetails::between(fetchResult, latest_);
+  }
+
+ private:
+  PhotoFetchResult latest_;
+};
+
+class PhotoLibraryChangeObserver {
+ public:
+  virtual ~PhotoLibraryChangeObserver() = default;
+  virtual void photoLibraryDidChange(const PhotoLibraryChange& change) = 0;
+};
+
+class PhotoAssetLibrary {
+ public:
+  // How long changes are gathered before the library is fetched again.
+  static constexpr double kGatherSeconds = 0.3;
+
+  static PhotoAssetLibrary& shared();
+  ~PhotoAssetLibrary();
+
+  // Every picture asset of the library folder, newest first. An unreadable or
+  // missing folder gives an empty fetch.
+  PhotoFetchResult fetchAssets();
+
+  // Observers are not owned; they unregister before going away. The first one
+  // starts the file monitor.
+  void registerChangeObserver(PhotoLibraryChangeObserver* observer);
+  void unregisterChangeObserver(PhotoLibraryChangeObserver* observer);
+
+  // Fetches again at once (on this thread) and tells the observers, on the main
+  // queue, when the library differs from the last fetch.
+  void checkForChangesNow();
+
+ private:
+  PhotoAssetLibrary();
+  void scheduleCheck();
+  void publish(const PhotoFetchResult& latest);
+  struct Monitor;
+
+  std::mutex mutex_;
+  std::vector<PhotoLibraryChangeObserver*> observers_;
+  std::optional<PhotoFetchResult> last_;
+  bool checkScheduled_ = false;
+  std::unique_ptr<Monitor> monitor_;
+};
+
+}  // namespace lv
