@@ -104,7 +104,7 @@ void ToolOrderViewController::tableViewMoveRowAtIndexPathToIndexPath(TableView&,
   std::erase(source, name);
   // Read after the removal, so that a move inside one list sees it.
   std::vector<std::string>& target = toolOrders_.at(static_cast<std::size_t>(to.section)).toolNames;
-  const auto at = std::min(static_cast<std::size_t>(std::max(0, to.row)), target.size());
+  const auto at = std::min(static_cast<std::size_t>(std::max<int64_t>(0, to.row)), target.size());
   target.insert(target.begin() + static_cast<std::ptrdiff_t>(at), name);
   save();
 }

@@ -202,10 +202,10 @@ TEST_F(HomeTest, CameraWithoutACameraSaysSoAndTheBarButtonsOpenTheirScreens) {
     host().wait(0.5);
     EXPECT_EQ(top(), rootNavigation()) << label;
   }
-  // The web page capture screen comes with its own issue.
+  // The web page capture screen opens over the home screen.
   ASSERT_TRUE(host().press("Web"));
   host().wait(0.5);
-  EXPECT_EQ(top(), rootNavigation());
+  EXPECT_NE(top(), rootNavigation());
 }
 
 // A 1600 x 1200 photo-like JPEG tagged EXIF orientation 6: soft gradients,

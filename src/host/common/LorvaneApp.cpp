@@ -4,6 +4,7 @@
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorToolBar.h"
 #include "editor/EditorViewController.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"

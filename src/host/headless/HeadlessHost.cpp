@@ -265,9 +265,12 @@ Status HeadlessHost::pressView(View& v, const std::string& name) {
     return Error{cannot + describe(*hit) + " covers it at " + at.str()};
   }
 
+  // The tap may take the view away (a bar item replaced by another): ask what it
+  // is before, and only compare its address after.
+  const bool isField = dynamic_cast<KeyInput*>(&v) != nullptr;
+  const View* const pressed = &v;
   tap(p);
-  if (auto* field = dynamic_cast<KeyInput*>(&v); field && w->firstResponder() != &v)
-    return Error{name + " did not take the keyboard"};
+  if (isField && w->firstResponder() != pressed) return Error{name + " did not take the keyboard"};
   return ok();
 }
 

@@ -79,15 +79,13 @@ class HeadlessHost {
   Status key(const std::string& name);
 
   // Lets `seconds` of virtual time pass. On the way the host runs a display pass
-  // at every 1/60 s of its clock, as the phone's screen does.
+  // at every 1/60 s of its clock, as the phone's screen does. Web engines answer
+  // in real time: first they get up to kEngineAnswerSeconds to deliver what was
+  // asked of them other than pages (a snapshot).
   void wait(double seconds);
   // One display pass now: the draw hooks of the views that asked for a redraw
   // since the last pass. Does nothing when nothing on screen changed.
   void display();
-  // Lets `seconds` of virtual time pass. Web engines answer in real time: first
-  // they get up to kEngineAnswerSeconds to deliver what was asked of them other
-  // than pages (a snapshot).
-  void wait(double seconds);
   // Lets the web engines load pages in real time, the virtual clock standing
   // still, until no page is loading or `seconds` have passed. True when every
   // load ended.
