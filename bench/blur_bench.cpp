@@ -18,10 +18,10 @@
 #include <vector>
 #include <vips/vips8>
 
-#include "support/BenchSupport.h"
 #include "imaging/BlurEffects.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/ImageProcessing.h"
+#include "support/BenchSupport.h"
 
 namespace {
 

@@ -15,8 +15,8 @@ VImage fractal(int width, int height, int seed) {
   VImage sum = VImage::black(width, height);
   double amplitude = 1.0;
   for (int cell : {1024, 256, 64, 16}) {
-    sum = sum + VImage::perlin(width, height, VImage::option()->set("cell_size", cell)->set("seed", seed++)) *
-                    amplitude;
+    sum =
+        sum + VImage::perlin(width, height, VImage::option()->set("cell_size", cell)->set("seed", seed++)) * amplitude;
     amplitude *= 0.5;
   }
   return sum;

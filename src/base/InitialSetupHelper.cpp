@@ -38,9 +38,9 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 }  // namespace
 
 ToolOrder InitialSetupHelper::defaultToolOrder() {
-  return {{"Color", "Draw", "Arrow", "Circle", "Rectangle", "Line", "Triangle", "Number", "Rotate", "Curv", "Text",
-           "Crop"},
-          {}};
+  return {
+      {"Color", "Draw", "Arrow", "Circle", "Rectangle", "Line", "Triangle", "Number", "Rotate", "Curv", "Text", "Crop"},
+      {}};
 }
 
 ToolOrder InitialSetupHelper::getToolOrder() {

@@ -1,8 +1,9 @@
+#include "app/LaunchPreferences.h"
+
 #include <gtest/gtest.h>
 
 #include "base/AppInfo.h"
 #include "base/InitialSetupHelper.h"
-#include "app/LaunchPreferences.h"
 #include "base/PreferencesHelper.h"
 #include "base/VersionCompare.h"
 #include "platform/runtime/KeyedArchiver.h"
@@ -31,7 +32,7 @@ TEST_F(LaunchPreferencesTest, FirstLaunchWritesExactlyTheDefaults) {
   runLaunchPreferenceSteps();
   PreferencesStore stored = reread();
   EXPECT_EQ(stored.keys(), (std::vector<std::string>{"ISANOTHERRUN", "SaveImageAutomatically",
-                                                      "SavedImageAutomaticallyVal", "TOOLORDERS", "deviceinfo"}));
+                                                     "SavedImageAutomaticallyVal", "TOOLORDERS", "deviceinfo"}));
   ASSERT_EQ(stored.arrayForKey("TOOLORDERS")->size(), 2u);
   EXPECT_EQ(InitialSetupHelper::getToolOrder(), (ToolOrder{fullDefault(), {}}));
   EXPECT_EQ(fullDefault().size(), 14u);
@@ -96,8 +97,8 @@ TEST(VersionCompare, NumericRuns) {
     const char* b;
     int sign;
   };
-  for (const Case& c : {Case{"2.10", "2.9", 1}, Case{"2.4", "2.4", 0}, Case{"2.4", "2.4.1", -1},
-                        Case{"10", "9", 1}, Case{"2.04", "2.4", 0}, Case{"1.a", "1.b", -1}}) {
+  for (const Case& c : {Case{"2.10", "2.9", 1}, Case{"2.4", "2.4", 0}, Case{"2.4", "2.4.1", -1}, Case{"10", "9", 1},
+                        Case{"2.04", "2.4", 0}, Case{"1.a", "1.b", -1}}) {
     const int r = compareVersions(c.a, c.b);
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
   }

@@ -153,8 +153,7 @@ TEST(GraphicsContext, ClipToMaskKeepsDrawingWhereTheMaskHasCoverage) {
   // it upside down in a y-down context, so the bottom half keeps the drawing.
   auto bmp = Bitmap::create(4, 4);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 4; ++x)
-      reinterpret_cast<uint32_t*>(bmp->mutableData() + y * bmp->stride())[x] = 0xff000000u;
+    for (int x = 0; x < 4; ++x) reinterpret_cast<uint32_t*>(bmp->mutableData() + y * bmp->stride())[x] = 0xff000000u;
   cairo_surface_mark_dirty(bmp->surface());
   Image mask(bmp);
 

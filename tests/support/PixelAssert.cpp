@@ -61,8 +61,8 @@ Image gradientImage(int width, int height, double scale, Orientation orientation
 ::testing::AssertionResult imagesNear(const Image& a, const Image& b, int tolerance) {
   if (!a || !b) return ::testing::AssertionFailure() << "missing picture";
   if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
-    return ::testing::AssertionFailure() << "pixel sizes differ: " << a.pixelWidth() << "x" << a.pixelHeight()
-                                         << " vs " << b.pixelWidth() << "x" << b.pixelHeight();
+    return ::testing::AssertionFailure() << "pixel sizes differ: " << a.pixelWidth() << "x" << a.pixelHeight() << " vs "
+                                         << b.pixelWidth() << "x" << b.pixelHeight();
   for (int y = 0; y < a.pixelHeight(); ++y)
     for (int x = 0; x < a.pixelWidth(); ++x) {
       auto r = pixelNear(pixelAt(a, x, y), pixelAt(b, x, y), tolerance);

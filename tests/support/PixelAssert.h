@@ -27,8 +27,7 @@ Rgba shownPixelAt(const Image& image, int x, int y);
 Image solidImage(int width, int height, const Color& color, double scale = 1.0);
 // A picture whose every pixel has a distinct colour: r = x, g = y, b = 100, opaque
 // (for width and height up to 256), so tests can tell where a pixel came from.
-Image gradientImage(int width, int height, double scale = 1.0,
-                    Orientation orientation = Orientation::Up);
+Image gradientImage(int width, int height, double scale = 1.0, Orientation orientation = Orientation::Up);
 
 // Each channel within `tolerance` of the expected value.
 ::testing::AssertionResult pixelNear(const Rgba& actual, const Rgba& expected, int tolerance);

@@ -26,8 +26,7 @@ Rect Rect::inset(double dx, double dy) const {
 
 Rect Rect::inset(const EdgeInsets& e) const {
   Rect s = standardized();
-  return {s.origin.x + e.left, s.origin.y + e.top, s.size.width - e.left - e.right,
-          s.size.height - e.top - e.bottom};
+  return {s.origin.x + e.left, s.origin.y + e.top, s.size.width - e.left - e.right, s.size.height - e.top - e.bottom};
 }
 
 Rect Rect::integral() const {

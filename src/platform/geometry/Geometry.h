@@ -70,9 +70,7 @@ struct Rect {
   Rect standardized() const { return {minX(), minY(), maxX() - minX(), maxY() - minY()}; }
 
   // Half-open containment, as the platform's point-in-rectangle test.
-  bool contains(Point p) const {
-    return !isEmpty() && p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY();
-  }
+  bool contains(Point p) const { return !isEmpty() && p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
   // Closed containment: both ends included.
   bool containsInclusive(Point p) const {
     return !isNull() && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();

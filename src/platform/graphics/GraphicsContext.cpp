@@ -8,21 +8,36 @@ namespace {
 
 cairo_operator_t cairoOperator(BlendMode m) {
   switch (m) {
-    case BlendMode::Normal: return CAIRO_OPERATOR_OVER;
-    case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
-    case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
-    case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
-    case BlendMode::Clear: return CAIRO_OPERATOR_CLEAR;
-    case BlendMode::Copy: return CAIRO_OPERATOR_SOURCE;
-    case BlendMode::SourceIn: return CAIRO_OPERATOR_IN;
-    case BlendMode::SourceOut: return CAIRO_OPERATOR_OUT;
-    case BlendMode::SourceAtop: return CAIRO_OPERATOR_ATOP;
-    case BlendMode::DestinationOver: return CAIRO_OPERATOR_DEST_OVER;
-    case BlendMode::DestinationIn: return CAIRO_OPERATOR_DEST_IN;
-    case BlendMode::DestinationOut: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::Xor: return CAIRO_OPERATOR_XOR;
+    case BlendMode::Normal:
+      return CAIRO_OPERATOR_OVER;
+    case BlendMode::Multiply:
+      return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::Screen:
+      return CAIRO_OPERATOR_SCREEN;
+    case BlendMode::Overlay:
+      return CAIRO_OPERATOR_OVERLAY;
+    case BlendMode::Darken:
+      return CAIRO_OPERATOR_DARKEN;
+    case BlendMode::Lighten:
+      return CAIRO_OPERATOR_LIGHTEN;
+    case BlendMode::Clear:
+      return CAIRO_OPERATOR_CLEAR;
+    case BlendMode::Copy:
+      return CAIRO_OPERATOR_SOURCE;
+    case BlendMode::SourceIn:
+      return CAIRO_OPERATOR_IN;
+    case BlendMode::SourceOut:
+      return CAIRO_OPERATOR_OUT;
+    case BlendMode::SourceAtop:
+      return CAIRO_OPERATOR_ATOP;
+    case BlendMode::DestinationOver:
+      return CAIRO_OPERATOR_DEST_OVER;
+    case BlendMode::DestinationIn:
+      return CAIRO_OPERATOR_DEST_IN;
+    case BlendMode::DestinationOut:
+      return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::Xor:
+      return CAIRO_OPERATOR_XOR;
   }
   return CAIRO_OPERATOR_OVER;
 }

@@ -13,7 +13,23 @@
 
 namespace lv {
 
-enum class BlendMode { Normal, Multiply, Screen, Overlay, Darken, Lighten, Clear, Copy, SourceIn, SourceOut, SourceAtop, DestinationOver, DestinationIn, DestinationOut, Xor };
+enum class BlendMode {
+  Normal,
+  Multiply,
+  Screen,
+  Overlay,
+  Darken,
+  Lighten,
+  Clear,
+  Copy,
+  SourceIn,
+  SourceOut,
+  SourceAtop,
+  DestinationOver,
+  DestinationIn,
+  DestinationOut,
+  Xor
+};
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };

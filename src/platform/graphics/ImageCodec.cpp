@@ -271,14 +271,29 @@ VImage shownPixels(const Image& image, Flatten mode) {
   out = out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 
   switch (image.orientation()) {
-    case Orientation::Up: break;
-    case Orientation::Down: out = out.rot(VIPS_ANGLE_D180); break;
-    case Orientation::Left: out = out.rot(VIPS_ANGLE_D270); break;
-    case Orientation::Right: out = out.rot(VIPS_ANGLE_D90); break;
-    case Orientation::UpMirrored: out = out.flip(VIPS_DIRECTION_HORIZONTAL); break;
-    case Orientation::DownMirrored: out = out.flip(VIPS_DIRECTION_VERTICAL); break;
-    case Orientation::LeftMirrored: out = out.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL); break;
-    case Orientation::RightMirrored: out = out.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL); break;
+    case Orientation::Up:
+      break;
+    case Orientation::Down:
+      out = out.rot(VIPS_ANGLE_D180);
+      break;
+    case Orientation::Left:
+      out = out.rot(VIPS_ANGLE_D270);
+      break;
+    case Orientation::Right:
+      out = out.rot(VIPS_ANGLE_D90);
+      break;
+    case Orientation::UpMirrored:
+      out = out.flip(VIPS_DIRECTION_HORIZONTAL);
+      break;
+    case Orientation::DownMirrored:
+      out = out.flip(VIPS_DIRECTION_VERTICAL);
+      break;
+    case Orientation::LeftMirrored:
+      out = out.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
+      break;
+    case Orientation::RightMirrored:
+      out = out.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL);
+      break;
   }
   return out;
 }
@@ -314,14 +329,23 @@ std::string saveFailure(int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS: why = "the folder cannot be written to."; break;
+    case EROFS:
+      why = "the folder cannot be written to.";
+      break;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: why = "there is not enough space on the disk."; break;
+    case EFBIG:
+      why = "there is not enough space on the disk.";
+      break;
     case ENOENT:
-    case ENOTDIR: why = "the folder does not exist."; break;
-    case EISDIR: why = "a folder of that name is in the way."; break;
-    default: break;
+    case ENOTDIR:
+      why = "the folder does not exist.";
+      break;
+    case EISDIR:
+      why = "a folder of that name is in the way.";
+      break;
+    default:
+      break;
   }
   return std::string("The picture could not be saved: ") + why;
 }
@@ -450,9 +474,7 @@ Result<Image> ImageCodec::loadData(std::span<const uint8_t> bytes) {
   }
 }
 
-Status ImageCodec::savePng(const Image& image, const std::string& path) {
-  return save(image, path, FileKind::Png, 0);
-}
+Status ImageCodec::savePng(const Image& image, const std::string& path) { return save(image, path, FileKind::Png, 0); }
 
 Status ImageCodec::saveJpeg(const Image& image, const std::string& path, int quality) {
   return save(image, path, FileKind::Jpeg, quality);
@@ -476,11 +498,9 @@ Result<Image> ImageCodec::thumbnail(const std::string& path, int maxWidth, int m
     if (auto tooLarge = checkDeclaredSize(header)) return *tooLarge;
     // Shrink-on-load (JPEG DCT scaling, HEIF and WebP previews) makes this far
     // cheaper than decoding the whole picture; the result is turned upright.
-    const VImage small = VImage::thumbnail(path.c_str(), maxWidth,
-                                           VImage::option()
-                                               ->set("height", maxHeight)
-                                               ->set("size", VIPS_SIZE_DOWN)
-                                               ->set("fail_on", VIPS_FAIL_ON_ERROR));
+    const VImage small = VImage::thumbnail(
+        path.c_str(), maxWidth,
+        VImage::option()->set("height", maxHeight)->set("size", VIPS_SIZE_DOWN)->set("fail_on", VIPS_FAIL_ON_ERROR));
     return decodeToImage(small, Orientation::Up);
   } catch (const VError&) {
     vips_error_clear();

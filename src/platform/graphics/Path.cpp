@@ -111,10 +111,20 @@ Rect Path::controlBounds() const {
   for (const Element& e : elements_) {
     switch (e.kind) {
       case Kind::Move:
-      case Kind::Line: add(e.p[0]); break;
-      case Kind::Quad: add(e.p[0]); add(e.p[1]); break;
-      case Kind::Cubic: add(e.p[0]); add(e.p[1]); add(e.p[2]); break;
-      case Kind::Close: break;
+      case Kind::Line:
+        add(e.p[0]);
+        break;
+      case Kind::Quad:
+        add(e.p[0]);
+        add(e.p[1]);
+        break;
+      case Kind::Cubic:
+        add(e.p[0]);
+        add(e.p[1]);
+        add(e.p[2]);
+        break;
+      case Kind::Close:
+        break;
     }
   }
   return box;

@@ -108,11 +108,9 @@ Result<Image> ThumbnailStore::thumbnail(const PhotoAsset& asset, int size) const
 
   vips::VImage small;
   try {
-    small = vips::VImage::thumbnail(asset.path.c_str(), size,
-                                    vips::VImage::option()
-                                        ->set("height", size)
-                                        ->set("size", VIPS_SIZE_DOWN)
-                                        ->set("fail_on", VIPS_FAIL_ON_ERROR));
+    small = vips::VImage::thumbnail(
+        asset.path.c_str(), size,
+        vips::VImage::option()->set("height", size)->set("size", VIPS_SIZE_DOWN)->set("fail_on", VIPS_FAIL_ON_ERROR));
     if (small.interpretation() != VIPS_INTERPRETATION_sRGB && small.interpretation() != VIPS_INTERPRETATION_B_W)
       small = small.colourspace(VIPS_INTERPRETATION_sRGB);
     if (small.format() != VIPS_FORMAT_UCHAR) small = small.cast(VIPS_FORMAT_UCHAR);

@@ -54,9 +54,7 @@ ViewController* Application::topViewController() const {
   return top;
 }
 
-AlertController* Application::visibleAlert() const {
-  return dynamic_cast<AlertController*>(topViewController());
-}
+AlertController* Application::visibleAlert() const { return dynamic_cast<AlertController*>(topViewController()); }
 
 void Application::setNetworkActivityIndicatorVisible(bool visible) {
   if (visible == networkActivity_) return;

@@ -96,11 +96,14 @@ View* BarButtonItem::view() const {
 
 std::shared_ptr<View> BarButtonItem::barView(const Color& barTint) {
   switch (kind_) {
-    case Kind::CustomView: return customView_;
+    case Kind::CustomView:
+      return customView_;
     case Kind::FlexibleSpace:
-    case Kind::FixedSpace: return nullptr;
+    case Kind::FixedSpace:
+      return nullptr;
     case Kind::Title:
-    case Kind::Image: break;
+    case Kind::Image:
+      break;
   }
   barTint_ = barTint;
   if (!button_) {
@@ -118,8 +121,7 @@ void BarButtonItem::updateButton() {
   if (!button_) return;
   button_->setTitleFont(style_ == BarButtonItemStyle::Done ? Font::boldSystemFont(17) : Font::systemFont(17));
   button_->setTitle(kind_ == Kind::Title ? title_ : std::string());
-  button_->setImage(kind_ == Kind::Image ? image_ : Image(), ControlState::Normal,
-                    ImageRenderingMode::AlwaysTemplate);
+  button_->setImage(kind_ == Kind::Image ? image_ : Image(), ControlState::Normal, ImageRenderingMode::AlwaysTemplate);
   button_->setTintColor(hasTint_ ? tint_ : barTint_);
   button_->setEnabled(enabled_);
   button_->setTag(tag_);

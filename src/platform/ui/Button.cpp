@@ -90,9 +90,12 @@ Image Button::backgroundImageForState(ControlState state) const {
 
 bool Button::isTemplate(const ImageEntry& entry) const {
   switch (entry.mode) {
-    case ImageRenderingMode::AlwaysTemplate: return true;
-    case ImageRenderingMode::AlwaysOriginal: return false;
-    case ImageRenderingMode::Automatic: break;
+    case ImageRenderingMode::AlwaysTemplate:
+      return true;
+    case ImageRenderingMode::AlwaysOriginal:
+      return false;
+    case ImageRenderingMode::Automatic:
+      break;
   }
   return type_ == ButtonType::System;
 }

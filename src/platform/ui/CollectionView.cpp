@@ -136,8 +136,7 @@ void CollectionView::placeCells(bool animated) {
   visible_ = std::move(keep);
   placing_ = false;
   if (delegate_)
-    for (auto& [path, cell] : appearing)
-      delegate_->collectionViewWillDisplayCellForItemAtIndexPath(*this, *cell, path);
+    for (auto& [path, cell] : appearing) delegate_->collectionViewWillDisplayCellForItemAtIndexPath(*this, *cell, path);
 }
 
 void CollectionView::deleteItemsAtIndexPaths(const std::vector<IndexPath>& paths) {
@@ -246,7 +245,9 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates, s
   }
   visible_ = std::move(moved);
   placeCells(true);
-  if (completion) View::animate(kUpdateAnimationDuration, [] {}, std::move(completion));
+  if (completion)
+    View::animate(
+        kUpdateAnimationDuration, [] {}, std::move(completion));
 }
 
 CollectionViewCell* CollectionView::cellForItemAtIndexPath(const IndexPath& path) const {

@@ -45,20 +45,20 @@ class CollectionViewDelegateFlowLayout : public ScrollViewDelegate {
     (void)collectionView;
     (void)path;
   }
-  virtual void collectionViewWillDisplayCellForItemAtIndexPath(CollectionView& collectionView,
-                                                              CollectionViewCell& cell, const IndexPath& path) {
+  virtual void collectionViewWillDisplayCellForItemAtIndexPath(CollectionView& collectionView, CollectionViewCell& cell,
+                                                               const IndexPath& path) {
     (void)collectionView;
     (void)cell;
     (void)path;
   }
   virtual std::optional<Size> collectionViewLayoutSizeForItemAtIndexPath(CollectionView& collectionView,
-                                                                        const IndexPath& path) {
+                                                                         const IndexPath& path) {
     (void)collectionView;
     (void)path;
     return std::nullopt;
   }
   virtual std::optional<EdgeInsets> collectionViewLayoutInsetForSectionAtIndex(CollectionView& collectionView,
-                                                                              int64_t section) {
+                                                                               int64_t section) {
     (void)collectionView;
     (void)section;
     return std::nullopt;

@@ -71,8 +71,9 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
 
 std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttributesForItemAtIndexPath(
     const IndexPath& path) const {
-  auto it = std::lower_bound(attributes_.begin(), attributes_.end(), path,
-                             [](const CollectionViewLayoutAttributes& a, const IndexPath& p) { return a.indexPath < p; });
+  auto it =
+      std::lower_bound(attributes_.begin(), attributes_.end(), path,
+                       [](const CollectionViewLayoutAttributes& a, const IndexPath& p) { return a.indexPath < p; });
   if (it == attributes_.end() || it->indexPath != path) return std::nullopt;
   return *it;
 }

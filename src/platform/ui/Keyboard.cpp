@@ -22,8 +22,8 @@ double Keyboard::accessoryHeight() const { return accessory_ ? accessory_->frame
 Rect Keyboard::frameForScreen(bool shown) const {
   const Device& device = Device::current();
   const Rect screen = device.screenBounds();
-  const double h = keysHeight(device.userInterfaceIdiom(), isLandscape(device.interfaceOrientation())) +
-                   accessoryHeight();
+  const double h =
+      keysHeight(device.userInterfaceIdiom(), isLandscape(device.interfaceOrientation())) + accessoryHeight();
   return {0, shown ? screen.height() - h : screen.height(), screen.width(), h};
 }
 

@@ -47,8 +47,7 @@ Size Label::sizeThatFits(double maxWidth) const {
 
 void Label::sizeToFit() {
   const Rect f = frame();
-  const double maxWidth =
-      numberOfLines_ == 1 || f.width() <= 0 ? std::numeric_limits<double>::infinity() : f.width();
+  const double maxWidth = numberOfLines_ == 1 || f.width() <= 0 ? std::numeric_limits<double>::infinity() : f.width();
   setFrame({f.origin, sizeThatFits(maxWidth)});
 }
 

@@ -37,7 +37,9 @@ class NavigationBar : public View {
   explicit NavigationBar(const Rect& frame = {});
   ~NavigationBar() override;
 
-  static std::shared_ptr<NavigationBar> create(const Rect& frame = {}) { return std::make_shared<NavigationBar>(frame); }
+  static std::shared_ptr<NavigationBar> create(const Rect& frame = {}) {
+    return std::make_shared<NavigationBar>(frame);
+  }
   std::string kindName() const override { return "NavigationBar"; }
 
   // ---- Look ----

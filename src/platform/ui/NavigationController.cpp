@@ -8,8 +8,7 @@
 
 namespace lv {
 
-NavigationController::NavigationController(std::shared_ptr<ViewController> root)
-    : bar_(NavigationBar::create()) {
+NavigationController::NavigationController(std::shared_ptr<ViewController> root) : bar_(NavigationBar::create()) {
   const Rect screen = Device::current().screenBounds();
   bar_->setFrame({0, ControlStyle::kStatusBarHeight, screen.width(), ControlStyle::kNavigationBarHeight});
   bar_->setAutoresizingMask(Autoresizing::FlexibleWidth);
@@ -88,7 +87,8 @@ void NavigationController::updateBar() {
     backTitle = stack_[stack_.size() - 2]->title();
     std::weak_ptr<ViewController> weak = weak_from_this();
     back = [weak] {
-      if (auto self = std::static_pointer_cast<NavigationController>(weak.lock())) self->popViewControllerAnimated(true);
+      if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
+        self->popViewControllerAnimated(true);
     };
   }
   bar_->setItem(&top->navigationItem(), std::move(back), backTitle);

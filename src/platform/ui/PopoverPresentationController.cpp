@@ -23,7 +23,9 @@ class PopoverDismissView : public View {
   PopoverDismissView(const Rect& frame, std::weak_ptr<PresentationController> owner)
       : View(frame), owner_(std::move(owner)) {}
 
-  void touchesBegan(const TouchSet& touches, const TouchEvent&) override { downOnSelf_ = touches.anyObject().view() == this; }
+  void touchesBegan(const TouchSet& touches, const TouchEvent&) override {
+    downOnSelf_ = touches.anyObject().view() == this;
+  }
   void touchesMoved(const TouchSet&, const TouchEvent&) override {}
   void touchesCancelled(const TouchSet&, const TouchEvent&) override { downOnSelf_ = false; }
   void touchesEnded(const TouchSet& touches, const TouchEvent&) override {
@@ -48,11 +50,20 @@ class PopoverPanelView : public View {
     const double a = PopoverPresentationController::kArrowHeight;
     Rect box = panel;
     switch (direction) {
-      case PopoverArrowDirection::Up: box = {panel.x(), panel.y() - a, panel.width(), panel.height() + a}; break;
-      case PopoverArrowDirection::Down: box = {panel.x(), panel.y(), panel.width(), panel.height() + a}; break;
-      case PopoverArrowDirection::Left: box = {panel.x() - a, panel.y(), panel.width() + a, panel.height()}; break;
-      case PopoverArrowDirection::Right: box = {panel.x(), panel.y(), panel.width() + a, panel.height()}; break;
-      default: break;
+      case PopoverArrowDirection::Up:
+        box = {panel.x(), panel.y() - a, panel.width(), panel.height() + a};
+        break;
+      case PopoverArrowDirection::Down:
+        box = {panel.x(), panel.y(), panel.width(), panel.height() + a};
+        break;
+      case PopoverArrowDirection::Left:
+        box = {panel.x() - a, panel.y(), panel.width() + a, panel.height()};
+        break;
+      case PopoverArrowDirection::Right:
+        box = {panel.x(), panel.y(), panel.width() + a, panel.height()};
+        break;
+      default:
+        break;
     }
     setFrame(box);
     panel_ = panel.offset(-box.x(), -box.y());
@@ -88,7 +99,8 @@ class PopoverPanelView : public View {
         arrow = Path::polyline({{panel_.maxX() - 1, y - half}, tip_, {panel_.maxX() - 1, y + half}}, true);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     shape.append(arrow);
     gc.setFillColor(ControlStyle::panelBackground());
@@ -139,7 +151,8 @@ Size PopoverPresentationController::contentSize() const {
 }
 
 std::shared_ptr<View> PopoverPresentationController::makeContainer(const Rect& bounds) {
-  if (adaptivePresentationStyle() != ModalPresentationStyle::Popover) return PresentationController::makeContainer(bounds);
+  if (adaptivePresentationStyle() != ModalPresentationStyle::Popover)
+    return PresentationController::makeContainer(bounds);
   auto container = std::make_shared<PopoverDismissView>(bounds, weak_from_this());
   // A light dimming sets the panel apart from the screen under it.
   container->setBackgroundColor(Color::white(0.0, 0.2));
@@ -166,8 +179,7 @@ void PopoverPresentationController::layoutPresentedView(View& container, View& p
   const double m = kScreenMargin, a = kArrowHeight;
   const double top = std::max(ControlStyle::kStatusBarHeight, Device::current().safeAreaInsets().top);
   View* source = sourceView();
-  const Rect anchor = source ? source->convertRectToView(sourceRect_, &container)
-                             : Rect(screen.center(), Size());
+  const Rect anchor = source ? source->convertRectToView(sourceRect_, &container) : Rect(screen.center(), Size());
   const Size want = contentSize();
 
   struct Option {

@@ -29,14 +29,13 @@ class PopoverPresentationControllerDelegate {
  public:
   virtual ~PopoverPresentationControllerDelegate() = default;
   // Asked before a tap outside dismisses the popover.
-  virtual std::optional<bool> popoverPresentationControllerShouldDismissPopover(PopoverPresentationController& popover) {
+  virtual std::optional<bool> popoverPresentationControllerShouldDismissPopover(
+      PopoverPresentationController& popover) {
     (void)popover;
     return std::nullopt;
   }
   // After a tap outside dismissed the popover (not after a dismissal in code).
-  virtual void popoverPresentationControllerDidDismissPopover(PopoverPresentationController& popover) {
-    (void)popover;
-  }
+  virtual void popoverPresentationControllerDidDismissPopover(PopoverPresentationController& popover) { (void)popover; }
   // The screen changed size: the delegate may move the anchor (a rectangle in a
   // view) before the popover is laid out again.
   virtual void popoverPresentationControllerWillRepositionPopoverToRectInView(PopoverPresentationController& popover,

@@ -13,10 +13,12 @@ PresentationController::~PresentationController() = default;
 
 ModalPresentationStyle PresentationController::adaptivePresentationStyle() const {
   switch (style_) {
-    case ModalPresentationStyle::OverFullScreen: return ModalPresentationStyle::OverFullScreen;
+    case ModalPresentationStyle::OverFullScreen:
+      return ModalPresentationStyle::OverFullScreen;
     case ModalPresentationStyle::Popover:
       return Device::current().isPad() ? ModalPresentationStyle::Popover : ModalPresentationStyle::FullScreen;
-    default: return ModalPresentationStyle::FullScreen;
+    default:
+      return ModalPresentationStyle::FullScreen;
   }
 }
 
@@ -80,10 +82,12 @@ void PresentationController::present(ViewController& presenting, Window& window,
   if (slides) {
     const Rect end = container->frame();
     View::performWithoutAnimation([&] { container->setFrame(end.offset(0, end.height())); });
-    View::animate(kSlideDuration, [container, end] { container->setFrame(end); }, [finish](bool) { finish(); });
+    View::animate(
+        kSlideDuration, [container, end] { container->setFrame(end); }, [finish](bool) { finish(); });
   } else {
     View::performWithoutAnimation([&] { container->setAlpha(0); });
-    View::animate(kFadeDuration, [container] { container->setAlpha(1); }, [finish](bool) { finish(); });
+    View::animate(
+        kFadeDuration, [container] { container->setAlpha(1); }, [finish](bool) { finish(); });
   }
 }
 
@@ -119,10 +123,11 @@ void PresentationController::dismiss(bool animated, std::function<void()> done) 
   }
   if (adaptivePresentationStyle() == ModalPresentationStyle::FullScreen) {
     const Rect f = container->frame();
-    View::animate(kSlideDuration, [container, f] { container->setFrame(f.offset(0, f.height())); },
-                  [finish](bool) { finish(); });
+    View::animate(
+        kSlideDuration, [container, f] { container->setFrame(f.offset(0, f.height())); }, [finish](bool) { finish(); });
   } else {
-    View::animate(kFadeDuration, [container] { container->setAlpha(0); }, [finish](bool) { finish(); });
+    View::animate(
+        kFadeDuration, [container] { container->setAlpha(0); }, [finish](bool) { finish(); });
   }
 }
 

@@ -105,7 +105,8 @@ void ScrollView::handlePan(PanGestureRecognizer& pan) {
       dragging_ = false;
       if (delegate_) delegate_->scrollViewDidEndDraggingWillDecelerate(*this, false);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -127,7 +128,8 @@ void ScrollView::handlePinch(PinchGestureRecognizer& pinch) {
       zooming_ = false;
       if (delegate_) delegate_->scrollViewDidEndZoomingWithViewAtScale(*this, zoomingView(), zoomScale_);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

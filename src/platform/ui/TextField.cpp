@@ -16,10 +16,13 @@ constexpr double kCaretWidth = 2;
 
 double paddingFor(TextBorderStyle style) {
   switch (style) {
-    case TextBorderStyle::None: return 0;
+    case TextBorderStyle::None:
+      return 0;
     case TextBorderStyle::Line:
-    case TextBorderStyle::Bezel: return 4;
-    case TextBorderStyle::RoundedRect: return 7;
+    case TextBorderStyle::Bezel:
+      return 4;
+    case TextBorderStyle::RoundedRect:
+      return 7;
   }
   return 0;
 }
@@ -121,10 +124,14 @@ void TextField::updateEndViews() {
 
 bool TextField::shows(TextFieldViewMode mode) const {
   switch (mode) {
-    case TextFieldViewMode::Never: return false;
-    case TextFieldViewMode::WhileEditing: return editing_;
-    case TextFieldViewMode::UnlessEditing: return !editing_;
-    case TextFieldViewMode::Always: return true;
+    case TextFieldViewMode::Never:
+      return false;
+    case TextFieldViewMode::WhileEditing:
+      return editing_;
+    case TextFieldViewMode::UnlessEditing:
+      return !editing_;
+    case TextFieldViewMode::Always:
+      return true;
   }
   return false;
 }
@@ -280,7 +287,8 @@ void TextField::draw(GraphicsContext& gc, const Rect&) {
   const Rect b = bounds();
   GraphicsStateGuard guard(gc);
   switch (borderStyle_) {
-    case TextBorderStyle::None: break;
+    case TextBorderStyle::None:
+      break;
     case TextBorderStyle::Line:
       gc.setStrokeColor(ControlStyle::systemGrey());
       gc.setLineWidth(1);

@@ -56,8 +56,8 @@ class TextFieldDelegate {
   // Asked before every typed change: `range` of the current text is to be
   // replaced by `string` (empty for a deletion). False keeps the text.
   virtual std::optional<bool> textFieldShouldChangeCharactersInRangeReplacementString(TextField& textField,
-                                                                                     TextRange range,
-                                                                                     const std::string& string) {
+                                                                                      TextRange range,
+                                                                                      const std::string& string) {
     (void)textField;
     (void)range;
     (void)string;

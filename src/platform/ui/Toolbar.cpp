@@ -30,9 +30,12 @@ void Toolbar::setBarTintColor(const Color& color) {
 Color Toolbar::barColor() const {
   if (hasBarTint_) return barTint_;
   switch (barStyle_) {
-    case BarStyle::Default: return ControlStyle::barBackground();
-    case BarStyle::Black: return Color::black();
-    case BarStyle::BlackTranslucent: return Color(0, 0, 0, 0.85);
+    case BarStyle::Default:
+      return ControlStyle::barBackground();
+    case BarStyle::Black:
+      return Color::black();
+    case BarStyle::BlackTranslucent:
+      return Color(0, 0, 0, 0.85);
   }
   return ControlStyle::barBackground();
 }

@@ -1,7 +1,6 @@
-#include "platform/ui/NavigationController.h"
-
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
 #include "ui/controls/ControlsFixture.h"
 

@@ -104,7 +104,8 @@ TEST_F(PresentationTest, PresentingDuringADismissalWaitsForIt) {
 TEST_F(PresentationTest, AlertActionRunsItsHandlerAfterTheAlertHasGone) {
   show();
   std::vector<std::string> events;
-  auto alert = AlertController::create("iCloud Photo Library", "To edit this photo, you need to download it from iCloud.");
+  auto alert =
+      AlertController::create("iCloud Photo Library", "To edit this photo, you need to download it from iCloud.");
   alert->addAction({"Cancel", AlertActionStyle::Destructive, nullptr});
   alert->addAction({"Download", AlertActionStyle::Default, [&](const AlertAction& a) {
                       events.push_back("handler " + a.title);

@@ -141,7 +141,8 @@ TEST_F(ScrollViewTest, PinchZoomsAboutTheFingers) {
   // Pinching far past the maximum stops at it.
   window().sendTouches({{1, TouchPhase::Began, {c.x - 20, c.y}}, {2, TouchPhase::Began, {c.x + 20, c.y}}});
   for (int i = 1; i <= 4; ++i)
-    window().sendTouches({{1, TouchPhase::Moved, {c.x - 20 - 40.0 * i, c.y}}, {2, TouchPhase::Moved, {c.x + 20 + 40.0 * i, c.y}}});
+    window().sendTouches(
+        {{1, TouchPhase::Moved, {c.x - 20 - 40.0 * i, c.y}}, {2, TouchPhase::Moved, {c.x + 20 + 40.0 * i, c.y}}});
   window().sendTouches({{1, TouchPhase::Ended, {}}, {2, TouchPhase::Ended, {}}});
   EXPECT_EQ(scroll->zoomScale(), 5);
 }

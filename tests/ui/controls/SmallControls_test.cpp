@@ -12,7 +12,8 @@ TEST_F(ControlsTest, SwitchTogglesOnTapAndReportsOnlyTaps) {
   auto toggle = Switch::create({20, 20, 100, 100});
   EXPECT_EQ(toggle->frame().size, Switch::kSize);
   std::vector<bool> reported;
-  toggle->addTarget(ControlEvent::ValueChanged, [&](Control& c) { reported.push_back(static_cast<Switch&>(c).isOn()); });
+  toggle->addTarget(ControlEvent::ValueChanged,
+                    [&](Control& c) { reported.push_back(static_cast<Switch&>(c).isOn()); });
   root->addSubview(toggle);
 
   tap(centerInWindow(*toggle));

@@ -18,7 +18,7 @@ class RecordingFieldDelegate : public TextFieldDelegate {
   void textFieldDidBeginEditing(TextField& f) override { log.push_back("begin " + std::to_string(f.tag())); }
   void textFieldDidEndEditing(TextField& f) override { log.push_back("end " + std::to_string(f.tag())); }
   std::optional<bool> textFieldShouldChangeCharactersInRangeReplacementString(TextField& f, TextRange r,
-                                                                             const std::string& s) override {
+                                                                              const std::string& s) override {
     log.push_back("change " + std::to_string(f.tag()) + " " + std::to_string(r.location) + "+" +
                   std::to_string(r.length) + " '" + s + "'");
     return allowChange;
