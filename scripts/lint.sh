@@ -4,9 +4,10 @@
 #
 #   bash scripts/lint.sh            format, layers, and clang-tidy over the source
 #                                   files changed since the commit named in
-#                                   .ci/lint-base (the last state every file was
-#                                   checked at), or else in the last four hours
-#                                   before HEAD, and uncommitted ones
+#                                   .ci/lint-base (from where changes are checked;
+#                                   move it on after a clean --all run), or else in
+#                                   the last four hours before HEAD, and uncommitted
+#                                   ones
 #   bash scripts/lint.sh --all      the same with clang-tidy over every source file
 #                                   (slow: about half an hour on two cores)
 #   bash scripts/lint.sh --since REV   clang-tidy over the files changed since REV
