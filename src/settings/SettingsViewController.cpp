@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "settings/DeploymentValues.h"
+#include "settings/HelpWebViewController.h"
 #include "settings/MoreAppsViewController.h"
 #include "settings/ToolOrderViewController.h"
 
@@ -94,9 +95,13 @@ void SettingsViewController::rateApp() {
 }
 
 void SettingsViewController::openHelp() {
-  // The help screen shows the help page (DeploymentValues::helpPageAddress())
-  // once it is part of the app; until then the row says so.
-  showAlert("Help", "The help page is not part of this version yet.");
+  // The manual that ships with the app, in a navigation stack of its own, full
+  // screen; its "Done" closes it.
+  auto help = HelpWebViewController::create();
+  help->setWebPageUrl(HelpWebViewController::bundledHelpPageUrl());
+  auto nav = NavigationController::create(help);
+  nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+  presentViewController(nav, true);
 }
 
 void SettingsViewController::showAlert(const std::string& title, const std::string& message) {

@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Switch.h"
 #include "settings/DeploymentValues.h"
+#include "settings/HelpWebViewController.h"
 #include "settings/MoreAppsViewController.h"
 #include "settings/SettingsFixture.h"
 #include "settings/SettingsViewController.h"
@@ -164,9 +165,11 @@ TEST_F(SettingsScreenTest, RowsReachTheirScreensAndDoneClosesSettings) {
   press("Back");
 
   press("How to use Lorvane?");
-  ASSERT_NE(alert(), nullptr) << "the help page is not part of the app yet";
-  EXPECT_EQ(alert()->alertTitle(), "Help");
-  press("OK");
+  auto* helpStack = dynamic_cast<NavigationController*>(Application::shared().topViewController());
+  ASSERT_NE(helpStack, nullptr);
+  EXPECT_NE(dynamic_cast<HelpWebViewController*>(helpStack->topViewController()), nullptr);
+  press("Done");
+  EXPECT_EQ(dynamic_cast<HelpWebViewController*>(Application::shared().topViewController()), nullptr);
 
   press("Done");
   EXPECT_EQ(Application::shared().topViewController(), Application::shared().rootViewController());
