@@ -217,11 +217,12 @@ TEST_F(FocusToolTest, ApplyBurnsTheGlassIntoThePictureAtTheScreensScale) {
   ASSERT_NE(view, nullptr);
   LVMagnifyingGlass* glass = view->magnifyingGlass();
   const Image glassShown = glass->snapshotImage();
+  const std::weak_ptr<View> glassAlive = glass->shared_from_this();
   press("Apply");
   const Image result = editor()->resultImage();
   ASSERT_EQ(result.size(), Size(240, 160));
   EXPECT_EQ(result.scale(), 2);
-  EXPECT_EQ(glass->superview(), nullptr);
+  EXPECT_TRUE(glassAlive.expired() || glassAlive.lock()->superview() == nullptr) << "the glass left with the pad";
   EXPECT_EQ(editor()->padForRole(PadRole::magnifier), nullptr);
   // The glass spans (55, 15) to (185, 145): its grey rim, its enlarged middle,
   // and the picture as it was around it.

@@ -208,6 +208,9 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     if (View* v = c->viewIfLoaded()) v->removeFromSuperview();
     c->removeFromParentViewController();
   }
+  // The bar still points at the old top's item until updateBar() below: keep
+  // the old controllers alive until then.
+  const std::vector<std::shared_ptr<ViewController>> previous = std::move(stack_);
   stack_.clear();
   for (auto& c : controllers) {
     if (c->parentViewController() != this) addChildViewController(c);
