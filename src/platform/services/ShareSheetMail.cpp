@@ -139,18 +139,31 @@ bool ShareSheetMail::isMailHandlerAvailable() {
 Status ShareSheetMail::composeMailWithAttachment(const std::filesystem::path& attachment, double patience) {
   const auto email = findProgram("xdg-email");
   if (!email) return Error{"There is no mail program on this computer."};
-  const std::string program = email->string();
-  const std::string file = attachment.string();
-  std::vector<char*> args = {const_cast<char*>(program.c_str()), const_cast<char*>("--attach"),
-                             const_cast<char*>(file.c_str()), nullptr};
-  // Nothing it prints matters, and a mail program it starts must not hold a pipe
-  // of ours open.
+  Status started = startAndWait({email->string(), "--attach", attachment.string()}, patience);
+  if (started) return started;
+  std::string why = started.reason();
+  if (!why.empty() && why.back() == '.') why.pop_back();
+  return Error{"The mail program could not be opened (" + why + ")."};
+}
+
+Status ShareSheetMail::startAndWait(std::vector<std::string> argv, double patience) {
+  if (argv.empty()) return Error{"No program to run."};
+  const auto program = findProgram(argv.front());
+  if (!program) return Error{"The program " + argv.front() + " is not installed."};
+  argv.front() = program->string();
+  std::vector<char*> args;
+  for (std::string& a : argv) args.push_back(a.data());
+  args.push_back(nullptr);
+
+  // Nothing it prints matters, and a program it starts must not hold a pipe of
+  // ours open.
   FileActions actions;
   posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  const int spawned = ::posix_spawn(&pid, program.c_str(), actions.get(), nullptr, args.data(), environ);
-  if (spawned != 0) return Error{"The mail program could not be opened: " + std::string(std::strerror(spawned)) + "."};
+  const std::string name = program->filename().string();
+  const int spawned = ::posix_spawn(&pid, argv.front().c_str(), actions.get(), nullptr, args.data(), environ);
+  if (spawned != 0) return Error{name + " could not be started: " + std::strerror(spawned) + "."};
 
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(patience);
   for (;;) {
@@ -158,15 +171,16 @@ Status ShareSheetMail::composeMailWithAttachment(const std::filesystem::path& at
     const pid_t done = ::waitpid(pid, &status, WNOHANG);
     if (done == pid) {
       if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return ok();
-      return Error{"The mail program could not be opened (xdg-email ended with status " +
-                   std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) + ")."};
+      return Error{name + " ended with status " +
+                   std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) + "."};
     }
-    if (done < 0 && errno != EINTR) return Error{"Lost track of the mail program."};
+    if (done < 0 && errno != EINTR) return Error{"Lost track of " + name + "."};
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  // Still running: it stays with the mail program it opened. Reap it whenever it
-  // ends so it leaves no zombie behind.
+  // Still running: a helper such as xdg-open or xdg-email may stay with the
+  // program it started, which then counts as launched. Reap it whenever it
+  // ends, so it leaves no zombie behind.
   std::thread([pid] {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {

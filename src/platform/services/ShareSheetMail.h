@@ -37,6 +37,10 @@ class ShareSheetMail {
   // waits for it. Gives what it printed on stdout (up to 64 KB) when it exited
   // with status 0, else an error that says how it ended.
   static Result<std::string> runProgram(const std::vector<std::string>& argv);
+  // Starts argv (its first word found on PATH) with no input or output and waits
+  // up to `patience` seconds: a program that ends well or is still running then
+  // counts as started; one that fails says how it ended.
+  static Status startAndWait(std::vector<std::string> argv, double patience);
 };
 
 }  // namespace lv
