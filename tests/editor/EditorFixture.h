@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "editor/SharedModel.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
+#include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/ui/Application.h"
@@ -67,6 +70,13 @@ class EditorTest : public ::testing::Test {
   std::filesystem::path shareFolder() const { return dir_ / "share"; }
   // The titles of the navigation bar's buttons: left, then right from the edge inwards.
   std::vector<std::string> navigationTitles() const;
+  // The one picture in the photo library folder; fails when there is none or more.
+  Result<Image> onlySavedPicture() const;
+  // Runs the end-to-end script `name` of tests/e2e with the test's folder as its
+  // input and output folders, `picture` saved there as picture.png first.
+  Status runE2eScript(const std::string& name, const Image& picture);
+
+  std::ostringstream scriptOutput_;
 
   TempDir dir_;
   HeadlessHost host_;
@@ -148,6 +158,18 @@ inline std::vector<std::string> EditorTest::navigationTitles() const {
   titles.push_back(name(e->navigationItem().leftBarButtonItem()));
   for (const auto& item : e->navigationItem().rightBarButtonItems()) titles.push_back(name(item.get()));
   return titles;
+}
+
+inline Result<Image> EditorTest::onlySavedPicture() const {
+  const auto files = filesIn(libraryFolder());
+  if (files.size() != 1) return Error{std::to_string(files.size()) + " pictures in the library, not one"};
+  return ImageCodec::loadFile(files[0].string());
+}
+
+inline Status EditorTest::runE2eScript(const std::string& name, const Image& picture) {
+  if (Status s = ImageCodec::savePng(picture, (dir_ / "picture.png").string()); !s) return s;
+  ScriptRunner runner(host_, {dir_.path(), dir_.path()}, scriptOutput_);
+  return runner.runFile(std::filesystem::path(LV_TEST_DATA) / ".." / "e2e" / name);
 }
 
 }  // namespace lv::test

@@ -4,19 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "editor/EditorFixture.h"
-#include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
 #include "support/PixelAssert.h"
 
 namespace lv::test {
 namespace {
-
-const std::filesystem::path kScripts = std::filesystem::path(LV_TEST_DATA) / ".." / "e2e";
 
 // A picture of the given pixel size whose pixel (x, y) is `color(x, y)` (opaque).
 template <class ColorAt>
@@ -31,24 +25,11 @@ Image pictureOf(int width, int height, ColorAt color) {
   return ctx.takeImage();
 }
 
-class EditorScriptsTest : public EditorTest {
- protected:
-  // Runs the script from tests/e2e with its input and output in the test's folder.
-  Status runScript(const std::string& name, const Image& picture) {
-    if (Status s = ImageCodec::savePng(picture, (dir_ / "picture.png").string()); !s) return s;
-    std::ifstream in(kScripts / name);
-    if (!in) return Error{"cannot read " + name};
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptRunner runner(host_, {dir_.path(), dir_.path()}, out_);
-    return runner.run(text.str());
-  }
-  std::ostringstream out_;
-};
+using EditorScriptsTest = EditorTest;
 
 TEST_F(EditorScriptsTest, EditorSessionSavesTheEditedPictureAndEnds) {
   const Image picture = gradientImage(120, 80);
-  const Status s = runScript("editor_session.lvs", picture);
+  const Status s = runE2eScript("editor_session.lvs", picture);
   ASSERT_TRUE(s) << s.reason();
   // After "Reset" and a quarter turn to the left, the target was the turned original.
   auto target = ImageCodec::loadFile((dir_ / "shots/target.png").string());
@@ -56,10 +37,8 @@ TEST_F(EditorScriptsTest, EditorSessionSavesTheEditedPictureAndEnds) {
   EXPECT_EQ(target->size(), Size(80, 120));
   EXPECT_TRUE(pixelNear(shownPixelAt(*target, 0, 0), shownPixelAt(picture, 119, 0), 0));
 
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u) << "one picture saved by the share, none by auto-save";
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   EXPECT_TRUE(imagesNear(*saved, *target, 0));
   EXPECT_EQ(editor(), nullptr) << "the second session was cancelled";
   for (const char* shot : {"editor-idle.png", "rotate-pad.png", "share-sheet.png", "after-cancel.png"})
@@ -68,12 +47,10 @@ TEST_F(EditorScriptsTest, EditorSessionSavesTheEditedPictureAndEnds) {
 
 TEST_F(EditorScriptsTest, RotateToolSavesTheTurnedAndMirroredPicture) {
   const Image picture = gradientImage(90, 60);
-  const Status s = runScript("rotate_tool.lvs", picture);
+  const Status s = runE2eScript("rotate_tool.lvs", picture);
   ASSERT_TRUE(s) << s.reason();
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u);
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   // A quarter turn right followed by a left-right mirror is the transpose.
   ASSERT_EQ(saved->size(), Size(60, 90));
   for (int y = 0; y < 90; y += 7)
@@ -98,12 +75,10 @@ double redShareAround(const Image& saved, Point c) {
 }
 
 TEST_F(EditorScriptsTest, NumberMarkersLandWhereTheSeedSaysAndAreBurntIn) {
-  const Status s = runScript("number_markers.lvs", solidImage(600, 400, Color::fromBytes(40, 120, 200)));
+  const Status s = runE2eScript("number_markers.lvs", solidImage(600, 400, Color::fromBytes(40, 120, 200)));
   ASSERT_TRUE(s) << s.reason();
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u);
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   ASSERT_EQ(saved->size(), Size(600, 400));
   // The script taps where the seed put the markers: marker 2 is gone, marker 3
   // stayed, and marker 1 stopped half a marker inside the top-left corner.
@@ -115,12 +90,10 @@ TEST_F(EditorScriptsTest, NumberMarkersLandWhereTheSeedSaysAndAreBurntIn) {
 
 TEST_F(EditorScriptsTest, CropToolSavesThePinchedAndMovedRectangle) {
   const Image picture = gradientImage(300, 200);
-  const Status s = runScript("crop_tool.lvs", picture);
+  const Status s = runE2eScript("crop_tool.lvs", picture);
   ASSERT_TRUE(s) << s.reason();
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u);
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   // Half of 225 x 150 about its centre, then moved left until it met the edge:
   // picture points (0, 12.5, 112.5, 75), at the screen's scale 2.
   ASSERT_EQ(saved->pixelWidth(), 225);
@@ -138,12 +111,10 @@ TEST_F(EditorScriptsTest, BlurToolSavesTheShownCopyBlurredAlongTheDrags) {
   // scale 2, the shown copy has exactly the picture's pixels.
   uint32_t seed = 12345;
   const Image picture = pictureOf(750, 500, [&](int, int) { return seed = seed * 1664525u + 1013904223u; });
-  const Status s = runScript("blur_tool.lvs", picture);
+  const Status s = runE2eScript("blur_tool.lvs", picture);
   ASSERT_TRUE(s) << s.reason();
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u);
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   ASSERT_EQ(saved->size(), Size(750, 500)) << "the shown size at scale 2";
   // The drags ran 45.5 and 125.5 points down the picture: the 30-point squares
   // cover rows 45 to 75, the 10-point ones rows 125 to 135 (points), from x 54
@@ -166,12 +137,10 @@ TEST_F(EditorScriptsTest, FocusToolSavesThePictureWithTheGlassBurntIn) {
   const Image picture = pictureOf(750, 500, [](int x, int y) {
     return (static_cast<uint32_t>(x * 255 / 749) << 16) | (static_cast<uint32_t>(y * 255 / 499) << 8) | 100u;
   });
-  const Status s = runScript("focus_tool.lvs", picture);
+  const Status s = runE2eScript("focus_tool.lvs", picture);
   ASSERT_TRUE(s) << s.reason();
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u);
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   ASSERT_EQ(saved->size(), Size(750, 500)) << "the shown size at scale 2";
   // The drag took the glass 50 points left and 40 up, to (137.5, 85); the pinch
   // made it 195 points across. Its grey rim, left, right and below:
@@ -189,13 +158,11 @@ TEST_F(EditorScriptsTest, FocusToolSavesThePictureWithTheGlassBurntIn) {
 
 TEST_F(EditorScriptsTest, TextToolSavesThePictureWithTheTextBurntIn) {
   const Image picture = solidImage(400, 300, Color(0, 0, 0.4, 1));
-  const Status s = runScript("text_tool.lvs", picture);
+  const Status s = runE2eScript("text_tool.lvs", picture);
   ASSERT_TRUE(s) << s.reason();
   EXPECT_TRUE(std::filesystem::exists(dir_ / "shots/text.png"));
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u);
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   ASSERT_EQ(saved->size(), Size(400, 300));
   // The red text lies around y 75 (dragged 70 points up from the middle of the
   // picture shown 281 points high); the rest of the picture is untouched.

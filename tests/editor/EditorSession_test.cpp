@@ -301,10 +301,8 @@ TEST_F(EditorSessionTest, ShareWithAutoSaveThenCancelWritesOnceAndStays) {
   EXPECT_TRUE(e->navigationController()->presentedViewController() == sheet);
   press("Cancel");
   settle();
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u);
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   EXPECT_TRUE(imagesNear(*saved, gradientImage(60, 40), 0));
   EXPECT_EQ(editor(), e.get()) << "the editor stays open";
   EXPECT_EQ(owner->done + owner->cancelled, 0);

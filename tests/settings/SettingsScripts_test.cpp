@@ -4,12 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "base/InitialSetupHelper.h"
 #include "editor/EditorFixture.h"
-#include "host/headless/ScriptRunner.h"
 #include "platform/services/Clipboard.h"
 #include "platform/ui/Button.h"
 #include "settings/OtherApps.h"
@@ -18,24 +14,10 @@
 namespace lv::test {
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(LV_TEST_DATA) / ".." / "e2e";
-
-class SettingsScriptsTest : public EditorTest {
- protected:
-  Status runScript(const std::string& name) {
-    if (Status s = ImageCodec::savePng(gradientImage(90, 60), (dir_ / "picture.png").string()); !s) return s;
-    std::ifstream in(kScripts / name);
-    if (!in) return Error{"cannot read " + name};
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptRunner runner(host_, {dir_.path(), dir_.path()}, out_);
-    return runner.run(text.str());
-  }
-  std::ostringstream out_;
-};
+using SettingsScriptsTest = EditorTest;
 
 TEST_F(SettingsScriptsTest, ToolOrderAutoSaveAndSharingAnotherApp) {
-  const Status s = runScript("settings.lvs");
+  const Status s = runE2eScript("settings.lvs", gradientImage(90, 60));
   ASSERT_TRUE(s) << s.reason();
 
   const ToolOrder expected{{"Crop", "Color", "Draw", "Arrow", "Circle", "Rectangle", "Line", "Triangle", "Number",

@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "editor/EditorFixture.h"
-#include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
 #include "support/PixelAssert.h"
 #include "tools/DrawFixture.h"
@@ -16,29 +12,13 @@
 namespace lv::test {
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(LV_TEST_DATA) / ".." / "e2e";
-
-class DrawToolsScriptTest : public EditorTest {
- protected:
-  Status runScript(const std::string& name, const Image& picture) {
-    if (Status s = ImageCodec::savePng(picture, (dir_ / "picture.png").string()); !s) return s;
-    std::ifstream in(kScripts / name);
-    if (!in) return Error{"cannot read " + name};
-    std::stringstream text;
-    text << in.rdbuf();
-    ScriptRunner runner(host_, {dir_.path(), dir_.path()}, out_);
-    return runner.run(text.str());
-  }
-  std::ostringstream out_;
-};
+using DrawToolsScriptTest = EditorTest;
 
 TEST_F(DrawToolsScriptTest, TheSavedPictureHoldsEveryStrokeAtThePicturesScale) {
-  const Status s = runScript("draw_tools.lvs", solidImage(750, 502, Color(1, 1, 1, 1)));
+  const Status s = runE2eScript("draw_tools.lvs", solidImage(750, 502, Color(1, 1, 1, 1)));
   ASSERT_TRUE(s) << s.reason();
-  const auto files = filesIn(libraryFolder());
-  ASSERT_EQ(files.size(), 1u);
-  auto saved = ImageCodec::loadFile(files[0].string());
-  ASSERT_TRUE(saved);
+  auto saved = onlySavedPicture();
+  ASSERT_TRUE(saved) << saved.reason();
   ASSERT_EQ(saved->size(), Size(750, 502));
 
   // Canvas points, doubled into the picture's pixels.
