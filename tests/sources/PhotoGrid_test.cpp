@@ -92,6 +92,33 @@ TEST_F(PhotoGridTest, TenPicturesShowNewestFirstAndATapOpensTheTappedOneUpright)
   EXPECT_NEAR(pixelAt(picture, 10, 10).r, 250, 3);
 }
 
+TEST_F(PhotoGridTest, TurningTheIPadReloadsTheGridWithTheColumnsOfTheNewWidth) {
+  writePictures(14);
+  launch("ipad", true);
+  host().wait(1);
+  // The frame of cell `item` in the window.
+  auto frameOf = [&](int64_t item) {
+    View* cell = collection().cellForItemAtIndexPath({0, item});
+    return cell ? cell->convertRectToView(cell->bounds(), nullptr) : Rect();
+  };
+  // Upright: five columns of 768 / 5 - 6 = 147 points; the sixth picture starts the second row.
+  EXPECT_EQ(frameOf(0).size, Size(147, 147));
+  EXPECT_EQ(frameOf(4).origin.y, frameOf(0).origin.y);
+  EXPECT_GT(frameOf(5).origin.y, frameOf(0).origin.y);
+
+  host().rotate(true);
+  host().wait(1);
+  // Turned: six columns of 1024 / 6 - 6 = 164 points; the sixth picture joins the first row.
+  EXPECT_EQ(frameOf(0).size, Size(164, 164));
+  EXPECT_EQ(frameOf(5).origin.y, frameOf(0).origin.y);
+  EXPECT_GT(frameOf(6).origin.y, frameOf(0).origin.y);
+  EXPECT_EQ(visibleNames().front(), "p00.jpg");
+
+  host().rotate(false);
+  host().wait(1);
+  EXPECT_EQ(frameOf(0).size, Size(147, 147)) << "back upright, back to five columns";
+}
+
 TEST_F(PhotoGridTest, APictureThatCannotBeDecodedSaysSoAndATapOnItIsSorry) {
   writePictures(2);
   writeLibraryPicture(library() / "cut.jpg", 3'000'000, 100, 1200, 900);
