@@ -429,12 +429,17 @@ struct DesktopHost::Impl {
     if (mods == 0 && (keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter))
       which = KeyShortcut::Apply;
     if (mods == 0 && keyval == GDK_KEY_Escape) which = KeyShortcut::Escape;
+    if (mods == 0 && keyval == GDK_KEY_F1) which = KeyShortcut::Help;
     if (mods == GDK_CONTROL_MASK && (keyval == GDK_KEY_v || keyval == GDK_KEY_V)) {
       paste();
       return true;
     }
     if (!which) return false;
-    const bool acted = KeyShortcuts::perform(*w, *which, [this](Point p) { tapAt(p); });
+    const bool acted = KeyShortcuts::perform(
+        *w, *which, [this](Point p) { tapAt(p); },
+        [this] {
+          if (Status shown = app->showHelp(); !shown) std::cerr << "lorvane: help: " << shown.reason() << "\n";
+        });
     if (acted) settle();
     return acted;
   }
