@@ -371,6 +371,10 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   if (auto picker = picker_.lock(); picker && picker->isWaitingForAnswer()) return picker->pickFile(file);
   if (ImagePickerController* picker = ImagePickerController::visiblePicker()) return picker->pickFile(file);
   if (!isViewLoaded() || !view()->window()) return Error{"the home screen is not shown"};
+  if (photoGrid_ && !photoGrid_->isAccessSettled()) {
+    waitingPicture_ = file;
+    return ok();
+  }
   if (presentedScreen()) return Error{"another screen covers the home screen"};
 
   // The picture view's copy is decoded, reduced, on a second thread while the
@@ -388,6 +392,14 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   leaveIntro();
   openEditorWithImage(fixOrientation(*loaded), displayCopy);
   return ok();
+}
+
+void HomeViewController::photoAccessSettled() {
+  if (!waitingPicture_) return;
+  const std::filesystem::path file = std::move(*waitingPicture_);
+  waitingPicture_.reset();
+  // A file that cannot be read says so with the "We're Sorry" alert.
+  (void)openPictureFile(file);
 }
 
 // ---- The photo grid ----

@@ -11,10 +11,12 @@
 // Pictures from outside the app (a file named on the command line, dropped on the
 // window, or a script's `open FILE`) come in through openPictureFile: they answer
 // the photo library picker when it is waiting, and otherwise arrive as a picker
-// result would.
+// result would. One that comes while the app still asks for photo access waits
+// for the answer: the user named that picture, whatever the answer is.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/BaseViewController.h"
@@ -98,8 +100,12 @@ class HomeViewController : public BaseViewController,
   // A picture file from outside the app (see the banner). A file that is no
   // readable picture shows the "We're Sorry" alert, leaves the screen as it was
   // and fails with the reason. Fails too when another screen covers the home
-  // screen and no picker waits.
+  // screen and no picker waits. While the photo access question (or the alert
+  // that says access is denied) is up, the file waits and opens once it is
+  // over; the latest file wins.
   Status openPictureFile(const std::filesystem::path& file);
+  // The photo grid's access question is over: a waiting picture opens.
+  void photoAccessSettled();
 
   // ---- ImagePickerControllerDelegate ----
   void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
@@ -176,6 +182,8 @@ class HomeViewController : public BaseViewController,
   std::shared_ptr<PopoverPresentationController> popOver_;
   // The library picker this screen presented, while it is up.
   std::weak_ptr<ImagePickerController> picker_;
+  // A picture from outside the app that came during the access question.
+  std::optional<std::filesystem::path> waitingPicture_;
 };
 
 }  // namespace lv

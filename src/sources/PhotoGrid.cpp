@@ -84,6 +84,7 @@ void PhotoGrid::requestPhotos() {
       break;
     case PhotoAuthorizationStatus::Authorized:
       preparePhotos();
+      settleAccess();
       break;
   }
 }
@@ -93,17 +94,30 @@ void PhotoGrid::requestPhotoAccess() {
   PhotoLibraryAuthorization::requestAuthorization([weak](PhotoAuthorizationStatus status) {
     auto self = weak.lock();
     if (!self) return;
-    if (status == PhotoAuthorizationStatus::Authorized)
+    if (status == PhotoAuthorizationStatus::Authorized) {
       self->preparePhotos();
-    else
+      self->settleAccess();
+    } else {
       self->photosAccessDenyAlert();
+    }
   });
 }
 
 void PhotoGrid::photosAccessDenyAlert() {
   auto alert = AlertController::create(kDenyTitle, kDenyMessage);
-  alert->addAction({"Ok", AlertActionStyle::Default, nullptr});
-  home_.presentViewController(alert, true);
+  std::weak_ptr<PhotoGrid> weak = weak_from_this();
+  // Its action runs once the alert has gone, so a waiting picture finds the
+  // home screen free.
+  alert->addAction({"Ok", AlertActionStyle::Default, [weak](const AlertAction&) {
+                      if (auto self = weak.lock()) self->settleAccess();
+                    }});
+  if (!home_.presentViewController(alert, true)) settleAccess();
+}
+
+void PhotoGrid::settleAccess() {
+  if (accessSettled_) return;
+  accessSettled_ = true;
+  home_.photoAccessSettled();
 }
 
 void PhotoGrid::preparePhotos() {

@@ -51,6 +51,10 @@ class PhotoGrid : public CollectionViewDataSource,
   void requestPhotoAccess();
   void photosAccessDenyAlert();
   void preparePhotos();
+  // Whether the question of photo access is over: answered or decided before,
+  // and the alert that says access is denied closed. Until then the home screen
+  // keeps pictures from outside the app waiting (its alerts cover the screen).
+  bool isAccessSettled() const { return accessSettled_; }
 
   // ---- CollectionViewDataSource ----
   int64_t collectionViewNumberOfItemsInSection(CollectionView& collectionView, int64_t section) override;
@@ -93,6 +97,8 @@ class PhotoGrid : public CollectionViewDataSource,
   // The thumbnail request size in pixels: the cell's side at the screen's scale.
   Size thumbnailPixels() const;
   void applyChange(const PhotoLibraryChange& change);
+  // The access question is over: the home screen may take a waiting picture.
+  void settleAccess();
 
   HomeViewController& home_;
   std::shared_ptr<CollectionView> collectionView_;
@@ -100,6 +106,7 @@ class PhotoGrid : public CollectionViewDataSource,
   CachingImageManager imageManager_;
   Rect previousPreheatRect_;
   bool observing_ = false;
+  bool accessSettled_ = false;
 };
 
 }  // namespace lv

@@ -11,6 +11,8 @@
 #include "platform/services/ShareSheetController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "settings/HelpWebViewController.h"
 
 namespace lv {
 namespace {
@@ -22,10 +24,12 @@ class KeyShortcutsTest : public test::EditorTest {
     auto found = KeyShortcuts::target(*host_.window(), shortcut);
     if (!found) return "";
     if (found->popover) return "<popover>";
+    if (found->help) return "<help>";
     return found->view->accessibilityLabel();
   }
   bool perform(KeyShortcut shortcut) {
-    const bool acted = KeyShortcuts::perform(*host_.window(), shortcut, [this](Point p) { host_.tap(p); });
+    const bool acted = KeyShortcuts::perform(
+        *host_.window(), shortcut, [this](Point p) { host_.tap(p); }, [this] { EXPECT_TRUE(host_.app()->showHelp()); });
     host_.wait(0.6);
     return acted;
   }
@@ -53,6 +57,35 @@ TEST_F(KeyShortcutsTest, HomeScreenOpensThePickerAndEscapeCancelsIt) {
   EXPECT_EQ(targetOf(KeyShortcut::Escape), "Cancel");
   ASSERT_TRUE(perform(KeyShortcut::Escape));
   EXPECT_EQ(ImagePickerController::visiblePicker(), nullptr);
+}
+
+TEST_F(KeyShortcutsTest, HelpShowsOnlyOverTheUncoveredHomeScreen) {
+  const auto helpShows = [] {
+    auto* nav = dynamic_cast<NavigationController*>(top());
+    return nav && dynamic_cast<HelpWebViewController*>(nav->topViewController());
+  };
+  launch();
+  host_.wait(1);
+  EXPECT_EQ(targetOf(KeyShortcut::Help), "<help>");
+  ASSERT_TRUE(perform(KeyShortcut::Help));
+  ASSERT_TRUE(helpShows());
+  // The help page covers the home screen: F1 does nothing more.
+  EXPECT_EQ(targetOf(KeyShortcut::Help), "");
+  EXPECT_FALSE(perform(KeyShortcut::Help));
+  press("Done");
+  host_.wait(1);
+  ASSERT_FALSE(helpShows());
+
+  press("Camera");  // no camera here: an alert covers the home screen
+  host_.wait(0.5);
+  ASSERT_NE(dynamic_cast<AlertController*>(top()), nullptr);
+  EXPECT_EQ(targetOf(KeyShortcut::Help), "");
+  ASSERT_TRUE(perform(KeyShortcut::Escape));
+
+  open(smallPicture());  // nor over the editor
+  EXPECT_EQ(targetOf(KeyShortcut::Help), "");
+  EXPECT_FALSE(perform(KeyShortcut::Help));
+  EXPECT_NE(editor(), nullptr);
 }
 
 TEST_F(KeyShortcutsTest, EscapeClosesAnAlertByItsOnlyAction) {

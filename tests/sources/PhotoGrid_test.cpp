@@ -248,6 +248,37 @@ TEST_F(PhotoGridTest, DeniedAccessShowsTheAlertAndAnAnsweredAskFillsTheGrid) {
   EXPECT_EQ(PhotoLibraryAuthorization::storedStatus(), PhotoAuthorizationStatus::Authorized);
 }
 
+// A picture named on the command line (or dropped) while the access question
+// is up waits for the answer, whatever it is: it is no read of the library.
+TEST_F(PhotoGridTest, APictureFromOutsideWaitsForTheAccessAnswerAndThenOpens) {
+  const fs::path outside = dir_ / "outside" / "named.jpg";
+  fs::create_directories(outside.parent_path());
+  writeLibraryPicture(outside, 1'000'000, 200, 30, 50);
+  struct Case {
+    const char* access;
+    std::vector<std::string> answers;  // pressed in turn; the editor opens after the last
+  };
+  const Case cases[] = {{"ask", {"Allow"}}, {"ask", {"Don't Allow", "Ok"}}, {"denied", {"Ok"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.access) + " then " + c.answers.front());
+    launchWithAccess(c.access);
+    host().wait(1);
+    ASSERT_NE(alert(), nullptr);
+    ASSERT_TRUE(host().app()->openPictureFile(outside));
+    for (const std::string& answer : c.answers) {
+      host().wait(0.5);
+      EXPECT_TRUE(host().app()->editorTargetImage().isNull()) << "the editor opened before " << answer;
+      ASSERT_NE(alert(), nullptr);
+      ASSERT_TRUE(host().press(answer));
+    }
+    host().wait(1);
+    const Image opened = host().app()->editorTargetImage();
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_EQ(opened.size(), (Size{30, 50}));
+    EXPECT_TRUE(pixelNear(shownPixelAt(opened, 15, 25), {200, 200, 200, 255}, 4));
+  }
+}
+
 TEST_F(PhotoGridTest, PicturesAddedAndRemovedWhileTheAppRunsAppearAndDisappear) {
   writePictures(6);
   launch("phone", true);

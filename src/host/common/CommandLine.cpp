@@ -22,7 +22,9 @@ namespace {
 
 constexpr CommandLine::Option kOptions[] = {
     {"--device", "", "NAME", "the device whose screen to show (default phone); one of:"},
-    {"--zoom", "", "Z", "show the screen at Z times its size in points (default: fit the monitor)"},
+    {"--zoom", "", "Z",
+     "show the screen at Z times its size in points and remember it "
+     "(default: the zoom remembered, else fit the monitor)"},
     {"--prefs", "", "DIR", "keep preferences in DIR (default $XDG_CONFIG_HOME/lorvane)"},
     {"--library", "", "DIR", "the photo library folder (default $XDG_PICTURES_DIR, else ~/Pictures)"},
     {"--cache", "", "DIR", "keep the library index and thumbnails in DIR (default $XDG_CACHE_HOME)"},

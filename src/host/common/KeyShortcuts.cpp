@@ -74,10 +74,14 @@ std::optional<Point> KeyShortcuts::tapPoint(Window& window, View& v) {
   return p;
 }
 
-bool KeyShortcuts::perform(Window& window, KeyShortcut shortcut, const std::function<void(Point)>& tap) {
+bool KeyShortcuts::perform(Window& window, KeyShortcut shortcut, const std::function<void(Point)>& tap,
+                           const std::function<void()>& showHelp) {
   const auto found = target(window, shortcut);
   if (!found) return false;
-  if (found->popover)
+  if (found->help) {
+    if (!showHelp) return false;
+    showHelp();
+  } else if (found->popover)
     found->popover->dismissFromOutsideTap();
   else
     tap(found->point);
@@ -95,6 +99,10 @@ std::optional<ShortcutTarget> KeyShortcuts::target(Window& window, KeyShortcut s
       return labelled(window, &window, "Apply");
     case KeyShortcut::Escape:
       return escapeTarget(window);
+    case KeyShortcut::Help:
+      // Nothing lies over the home screen: its own button would get a tap.
+      if (labelled(window, &window, "Photo Library")) return ShortcutTarget{.help = true};
+      return std::nullopt;
   }
   return std::nullopt;
 }

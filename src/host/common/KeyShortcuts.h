@@ -9,6 +9,9 @@
 //   Return   "Apply" (editing mode)
 //   Escape   the cancel or close action of the topmost alert, popover, share
 //            sheet or picker
+//   F1       the help page, as the settings screen's "How to use Lorvane?"
+//            shows it, while the home screen shows uncovered (its "Photo
+//            Library" button would get the tap)
 //
 // Ctrl+V (paste a picture) has no button: the host reads the clipboard itself.
 
@@ -22,7 +25,7 @@ namespace lv {
 class View;
 class Window;
 
-enum class KeyShortcut { OpenPicture, Undo, Apply, Escape };
+enum class KeyShortcut { OpenPicture, Undo, Apply, Escape, Help };
 
 class PopoverPresentationController;
 
@@ -33,6 +36,8 @@ struct ShortcutTarget {
   // Or, for Escape on a popover with no cancel button: the popover to close as
   // a tap outside it would.
   PopoverPresentationController* popover = nullptr;
+  // Or, for F1: the help page is to be shown (the home screen has no button).
+  bool help = false;
 };
 
 class KeyShortcuts {
@@ -41,8 +46,10 @@ class KeyShortcuts {
   // covered, or a text field has the keyboard).
   static std::optional<ShortcutTarget> target(Window& window, KeyShortcut shortcut);
   // Acts on the shortcut's target: `tap` gets the point to tap (the host sends
-  // the touches). False when the shortcut has nothing to act on.
-  static bool perform(Window& window, KeyShortcut shortcut, const std::function<void(Point)>& tap);
+  // the touches), `showHelp` shows the help page. False when the shortcut has
+  // nothing to act on.
+  static bool perform(Window& window, KeyShortcut shortcut, const std::function<void(Point)>& tap,
+                      const std::function<void()>& showHelp = {});
 
   // Where a finger's tap reaches `view` (the middle of its visible part), or
   // nothing when it is hidden, disabled, covered or under the on-screen keyboard.

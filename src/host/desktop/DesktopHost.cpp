@@ -88,11 +88,24 @@ struct DesktopHost::Impl {
   PointerInput pointer{[this](const std::vector<Window::TouchChange>& changes) { sendTouches(changes); }};
 
   double zoom = 1;
-  // Where the pointer was last seen over the screen, in area pixels.
+  // Where the screen's top-left corner lies in the drawing area (area pixels):
+  // the screen is centred when the window's shape differs from the screen's.
+  Point origin;
+  // The area's size the window was last sized to for the screen; an area of
+  // another size is the user's resizing, which re-fits the zoom.
+  Size sizedArea;
+  // Remembers a zoom chosen by resizing once the resizing has settled.
+  guint saveZoomTimer = 0;
+  // Where the pointer was last seen over the screen, in screen pixels (area
+  // pixels less the origin).
   Point lastPointer;
   double lastWheel = -1;
   static constexpr double kWheelStep = 40;
   static constexpr double kWheelRunGap = 0.3;
+  static constexpr double kMinimumZoom = 0.1;
+  // How long the area keeps its size before a zoom chosen by resizing is
+  // written (milliseconds): a drag of the window's edge sends many sizes.
+  static constexpr guint kResizeSettles = 500;
   Size shownScreen;
   uint64_t drawnGeneration = ~uint64_t{0};
   uint64_t frames = 0;
@@ -120,14 +133,62 @@ struct DesktopHost::Impl {
     refresh();
   }
 
+  // Sizes the window to the device's screen at the zoom when the screen's size
+  // changed (at start, and when the device turns).
   void resizeToScreen() {
     const Size screen = Device::current().screenBounds().size;
     if (screen == shownScreen) return;
     shownScreen = screen;
     pointer.setScreenSize(screen);
-    gtk_drawing_area_set_content_width(GTK_DRAWING_AREA(area), static_cast<int>(std::ceil(screen.width * zoom - 1e-6)));
-    gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(area),
-                                        static_cast<int>(std::ceil(screen.height * zoom - 1e-6)));
+    const Size minimum = DesktopHost::windowAreaSize(screen, kMinimumZoom);
+    gtk_widget_set_size_request(area, static_cast<int>(minimum.width), static_cast<int>(minimum.height));
+    sizedArea = DesktopHost::windowAreaSize(screen, zoom);
+    // GTK applies a default size that changed, also to a window that shows.
+    gtk_window_set_default_size(GTK_WINDOW(gtkWindow), -1, -1);
+    gtk_window_set_default_size(GTK_WINDOW(gtkWindow), static_cast<int>(sizedArea.width),
+                                static_cast<int>(sizedArea.height));
+    placeScreen();
+  }
+
+  // Centres the screen in the drawing area as it is now.
+  void placeScreen() {
+    const Size areaSize(gtk_widget_get_width(area), gtk_widget_get_height(area));
+    origin = DesktopHost::screenOriginInArea(shownScreen, zoom, areaSize);
+  }
+
+  // The drawing area got a new size: the user's resizing (or the desktop's
+  // tiling) fits the screen to it and remembers the zoom once it settles; the
+  // size the window was given for the screen keeps the zoom.
+  static void areaResized(GtkDrawingArea*, int width, int height, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    const Size now(width, height);
+    const bool sized =
+        std::abs(now.width - self->sizedArea.width) <= 1 && std::abs(now.height - self->sizedArea.height) <= 1;
+    if (!sized && !self->shownScreen.isEmpty()) {
+      const double fitted = DesktopHost::zoomForArea(self->shownScreen, now);
+      if (std::abs(fitted - self->zoom) > 1e-9) {
+        self->pointer.cancelAll();
+        self->zoom = fitted;
+        self->pointer.setZoom(fitted);
+        self->scheduleZoomSave();
+      }
+      self->sizedArea = now;
+    }
+    self->placeScreen();
+    self->refresh();
+  }
+
+  void scheduleZoomSave() {
+    if (saveZoomTimer) g_source_remove(saveZoomTimer);
+    saveZoomTimer = g_timeout_add(kResizeSettles, &Impl::saveZoomNow, this);
+  }
+
+  static gboolean saveZoomNow(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->saveZoomTimer = 0;
+    if (Status saved = WindowState::saveZoom(PreferencesStore::directory(), self->zoom); !saved)
+      std::cerr << "lorvane: the zoom is not remembered: " << saved.reason() << "\n";
+    return G_SOURCE_REMOVE;
   }
 
   void updateInputMethod() {
@@ -145,7 +206,7 @@ struct DesktopHost::Impl {
       auto* view = dynamic_cast<View*>(input);
       if (view) {
         const Rect r = view->convertRectToView(view->bounds(), nullptr);
-        GdkRectangle cursor{static_cast<int>(r.minX() * zoom), static_cast<int>(r.minY() * zoom),
+        GdkRectangle cursor{static_cast<int>(origin.x + r.minX() * zoom), static_cast<int>(origin.y + r.minY() * zoom),
                             static_cast<int>(r.width() * zoom), static_cast<int>(r.height() * zoom)};
         gtk_im_context_set_cursor_location(im.get(), &cursor);
       }
@@ -157,7 +218,7 @@ struct DesktopHost::Impl {
   void refresh() {
     if (!area || !keyboardPanel) return;
     resizeToScreen();
-    if (webOverlay) webOverlay->update(window(), zoom, keyboardPanel->frame());
+    if (webOverlay) webOverlay->update(window(), zoom, keyboardPanel->frame(), origin);
     updateInputMethod();
     const bool animating = Animation::hasRunningAnimations() || keyboardPanel->isMoving();
     if (View::displayGeneration() != drawnGeneration || animating || wasAnimating) gtk_widget_queue_draw(area);
@@ -188,6 +249,7 @@ struct DesktopHost::Impl {
     if (self->frames == 1 && self->quitAfterFirstFrame) g_idle_add(&Impl::quitOnce, self);
     if (!frame) return;
     cairo_save(cr);
+    cairo_translate(cr, self->origin.x, self->origin.y);
     cairo_scale(cr, 1.0 / factor, 1.0 / factor);
     cairo_set_source_surface(cr, frame.bitmap()->surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -207,8 +269,11 @@ struct DesktopHost::Impl {
     gtk_native_get_surface_transform(native, &nx, &ny);
     double ax = x - nx, ay = y - ny;
     double outX = ax, outY = ay;
-    if (gtk_widget_translate_coordinates(GTK_WIDGET(native), area, ax, ay, &outX, &outY)) return {outX, outY};
-    return {ax, ay};
+    if (!gtk_widget_translate_coordinates(GTK_WIDGET(native), area, ax, ay, &outX, &outY)) {
+      outX = ax;
+      outY = ay;
+    }
+    return {outX - origin.x, outY - origin.y};
   }
 
   static gboolean pointerEvent(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
@@ -364,12 +429,17 @@ struct DesktopHost::Impl {
     if (mods == 0 && (keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter))
       which = KeyShortcut::Apply;
     if (mods == 0 && keyval == GDK_KEY_Escape) which = KeyShortcut::Escape;
+    if (mods == 0 && keyval == GDK_KEY_F1) which = KeyShortcut::Help;
     if (mods == GDK_CONTROL_MASK && (keyval == GDK_KEY_v || keyval == GDK_KEY_V)) {
       paste();
       return true;
     }
     if (!which) return false;
-    const bool acted = KeyShortcuts::perform(*w, *which, [this](Point p) { tapAt(p); });
+    const bool acted = KeyShortcuts::perform(
+        *w, *which, [this](Point p) { tapAt(p); },
+        [this] {
+          if (Status shown = app->showHelp(); !shown) std::cerr << "lorvane: help: " << shown.reason() << "\n";
+        });
     if (acted) settle();
     return acted;
   }
@@ -472,9 +542,9 @@ struct DesktopHost::Impl {
     gtkWindow = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(gtkWindow), "Lorvane");
     gtk_window_set_icon_name(GTK_WINDOW(gtkWindow), kApplicationId);
-    // The window follows the device's screen (zoomed); it changes size only when
-    // the device turns.
-    gtk_window_set_resizable(GTK_WINDOW(gtkWindow), FALSE);
+    // The window opens at the device's screen (zoomed) and turns with the
+    // device; resizing it re-fits the screen (areaResized).
+    gtk_window_set_resizable(GTK_WINDOW(gtkWindow), TRUE);
     g_signal_connect(gtkWindow, "close-request", G_CALLBACK(&Impl::closeRequested), this);
 
     overlay = gtk_overlay_new();
@@ -482,6 +552,7 @@ struct DesktopHost::Impl {
     gtk_widget_set_focusable(area, TRUE);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area), &Impl::draw, this, nullptr);
     g_signal_connect_swapped(area, "notify::scale-factor", G_CALLBACK(gtk_widget_queue_draw), area);
+    g_signal_connect(area, "resize", G_CALLBACK(&Impl::areaResized), this);
     gtk_overlay_set_child(GTK_OVERLAY(overlay), area);
     gtk_window_set_child(GTK_WINDOW(gtkWindow), overlay);
 
@@ -597,6 +668,11 @@ struct DesktopHost::Impl {
     g_source_remove(sigterm);
     if (tickId) gtk_widget_remove_tick_callback(area, tickId);
     tickId = 0;
+    // A zoom chosen by resizing just before the window closed is kept too.
+    if (saveZoomTimer) {
+      g_source_remove(saveZoomTimer);
+      saveZoomNow(this);
+    }
     WebView::setEngineFactory({});
     unplugDesktopServices();
     app.reset();
@@ -644,8 +720,24 @@ Point DesktopHost::screenOrigin() const {
   double nx = 0, ny = 0;
   gtk_native_get_surface_transform(native, &nx, &ny);
   double x = 0, y = 0;
-  gtk_widget_translate_coordinates(impl_->area, GTK_WIDGET(native), 0, 0, &x, &y);
+  gtk_widget_translate_coordinates(impl_->area, GTK_WIDGET(native), impl_->origin.x, impl_->origin.y, &x, &y);
   return {x + nx, y + ny};
+}
+
+Size DesktopHost::windowAreaSize(Size screen, double zoom) {
+  return {std::ceil(screen.width * zoom - 1e-6), std::ceil(screen.height * zoom - 1e-6)};
+}
+
+double DesktopHost::zoomForArea(Size screen, Size area) {
+  if (screen.isEmpty() || area.isEmpty()) return 1;
+  return std::clamp(std::min(area.width / screen.width, area.height / screen.height), 0.1, 8.0);
+}
+
+Point DesktopHost::screenOriginInArea(Size screen, double zoom, Size area) {
+  const Size shown = windowAreaSize(screen, zoom);
+  // Whole pixels, so the screen's pixels lie on the window's.
+  return {std::max(0.0, std::floor((area.width - shown.width) / 2)),
+          std::max(0.0, std::floor((area.height - shown.height) / 2))};
 }
 
 double DesktopHost::fittingZoom(Size screen, Size workArea) {

@@ -2,7 +2,11 @@
 // The desktop host: the app in a GTK 4 window that shows the device's screen.
 //
 // The screen is drawn from the app's view tree with Cairo at the zoom times the
-// monitor's scale factor, only when something changed or an animation runs. The
+// monitor's scale factor, only when something changed or an animation runs.
+// The window opens at the screen's size times the zoom and turns with the
+// device; resizing it fits the screen to the new size (centred, at a
+// fractional zoom; the device keeps its points), and the zoom is remembered
+// (WindowState) once the resizing has settled. The
 // app's main queue, timers and animations run on the GLib main loop with the real
 // clock. Mouse, touchpad, touch screen and pen become touches (PointerInput);
 // typing goes through an input method to the focused text field, with an
@@ -58,6 +62,13 @@ class DesktopHost {
   // `workArea` logical pixels (panels left out), with room for the title bar:
   // fractional in steps of 0.01, from 0.25 to 8.
   static double fittingZoom(Size screen, Size workArea);
+  // The drawing area (window pixels) that shows `screen` (points) at `zoom`.
+  static Size windowAreaSize(Size screen, double zoom);
+  // The zoom that fits `screen` into a drawing area the user resized to `area`
+  // (fractional, the device keeps its points), from 0.1 to 8.
+  static double zoomForArea(Size screen, Size area);
+  // Where `screen` at `zoom` lies in `area`: centred, on whole pixels.
+  static Point screenOriginInArea(Size screen, double zoom, Size area);
 
   // The message printed when no window can be opened.
   static const char* noDisplayMessage();

@@ -52,7 +52,7 @@ WebView::EngineFactory WebOverlay::engineFactory() {
       [weak](WebView& view) -> std::unique_ptr<WebView::Engine> { return std::make_unique<WebKitEngine>(view, weak); };
 }
 
-void WebOverlay::update(Window* window, double zoom, const Rect& keyboard) {
+void WebOverlay::update(Window* window, double zoom, const Rect& keyboard, Point origin) {
   bool moved = false;
   for (WebKitEngine* engine : registry_->engines) {
     WebView& view = engine->view();
@@ -69,7 +69,7 @@ void WebOverlay::update(Window* window, double zoom, const Rect& keyboard) {
       const int y0 = static_cast<int>(std::lround(frame.minY() * zoom));
       const int x1 = static_cast<int>(std::lround(frame.maxX() * zoom));
       const int y1 = static_cast<int>(std::lround(frame.maxY() * zoom));
-      r = {x0, y0, x1 - x0, y1 - y0};
+      r = {x0 + static_cast<int>(origin.x), y0 + static_cast<int>(origin.y), x1 - x0, y1 - y0};
     }
     const bool visible = shown && r.width > 0 && r.height > 0;
     if (visible != engine->placed || r.x != engine->placement.x || r.y != engine->placement.y ||

@@ -38,8 +38,9 @@ class WebOverlay {
 
   // Places or hides every native view for the window as it is now. Native views
   // lie above the whole drawing, so each is cut short where `keyboard` (screen
-  // points; empty when down) covers the bottom of the screen.
-  void update(Window* window, double zoom, const Rect& keyboard = {});
+  // points; empty when down) covers the bottom of the screen. `origin` is where
+  // the screen's top-left corner lies in the overlay (window pixels).
+  void update(Window* window, double zoom, const Rect& keyboard = {}, Point origin = {});
 
   size_t engineCount() const { return registry_->engines.size(); }
 

@@ -75,6 +75,15 @@ int drive(const std::filesystem::path& out, const std::string& url) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
+// Runs drive-lorvane.sh (the Lorvane app itself) in a fresh virtual display.
+int driveLorvane(const std::filesystem::path& out) {
+  std::ostringstream cmd;
+  cmd << "xvfb-run -a -s '-screen 0 1400x1400x24' dbus-run-session -- bash '" << LV_E2E_LORVANE_DRIVER << "' '"
+      << LV_DEMO_DESKTOP << "' '" << out.string() << "' >'" << (out / "xvfb.log").string() << "' 2>&1";
+  const int status = std::system(cmd.str().c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
 std::string diagnostics(const std::filesystem::path& out) {
   return "\n--- drive.log\n" + readFile(out / "drive.log") + "--- app.out\n" + readFile(out / "app.out") +
          "--- app.err\n" + readFile(out / "app.err") + "--- xvfb.log\n" + readFile(out / "xvfb.log");
@@ -251,6 +260,81 @@ TEST_F(DesktopEndToEnd, PicturesCrossTheProcessBoundary) {
   ASSERT_FALSE(savedImage.isNull());
   EXPECT_EQ(savedImage.pixelWidth(), 64);
   EXPECT_EQ(savedImage.pixelHeight(), 48);
+}
+
+// The Lorvane app in the window: a first start with a picture, and the zoom a
+// resizing chooses. One run of drive-lorvane.sh serves these tests.
+class DesktopLorvane : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = std::make_unique<test::TempDir>();
+    status_ = driveLorvane(dir_->path());
+  }
+  static void TearDownTestSuite() { dir_.reset(); }
+
+  void SetUp() override { ASSERT_EQ(status_, 0) << logs(); }
+
+  static std::string logs() {
+    std::string text = "\n--- drive.log\n" + readFile(dir_->path() / "drive.log");
+    for (const char* start : {"named", "stdin", "resize", "restart", "zoom"})
+      text += std::string("--- ") + start + ".out\n" + readFile(dir_->path() / (std::string(start) + ".out")) + "--- " +
+              start + ".err\n" + readFile(dir_->path() / (std::string(start) + ".err"));
+    return text + "--- xvfb.log\n" + readFile(dir_->path() / "xvfb.log");
+  }
+  static std::vector<std::string> polls(const std::string& start) {
+    return linesStartingWith(readFile(dir_->path() / (start + ".out")), "poll ");
+  }
+
+  static std::unique_ptr<test::TempDir> dir_;
+  static int status_;
+};
+
+std::unique_ptr<test::TempDir> DesktopLorvane::dir_;
+int DesktopLorvane::status_ = -1;
+
+TEST_F(DesktopLorvane, APictureGivenAtFirstStartOpensOnceTheAccessQuestionIsAnswered) {
+  for (const char* start : {"named", "stdin"}) {
+    SCOPED_TRACE(start);
+    const auto lines = polls(start);
+    ASSERT_FALSE(lines.empty()) << logs();
+    // While the question was up the editor had not opened; it has now.
+    EXPECT_EQ(fields(lines.front())["editor"], "none");
+    EXPECT_NE(lines.front().find("Access Your Photos"), std::string::npos) << lines.front();
+    EXPECT_EQ(fields(lines.back())["editor"], "60x40");
+    EXPECT_EQ(readFile(dir_->path() / (std::string(start) + ".err")).find("lorvane:"), std::string::npos) << logs();
+  }
+  // "Don't Allow" is stored as the answer; the picture opened all the same.
+  EXPECT_EQ(readFile(dir_->path() / "prefs-stdin" / "photos-access"), "denied\n");
+}
+
+TEST_F(DesktopLorvane, ResizingRefitsTheScreenAndTheNextStartKeepsTheZoom) {
+  // 700 x 600 fits the 375 x 667 screen at 600 / 667, centred across.
+  const double zoom = 0.89955;
+  const auto resized = polls("resize");
+  ASSERT_FALSE(resized.empty());
+  EXPECT_EQ(fields(resized.back())["zoom"], "0.89955");
+  EXPECT_EQ(fields(resized.back())["origin"], "181,0");
+  // The click at the re-fitted "Allow" reached it.
+  EXPECT_EQ(fields(resized.back())["alert"], "\"\"");
+  EXPECT_EQ(readFile(dir_->path() / "remembered.conf"), "zoom 0.89955\n");
+  // The app's own preferences are untouched by the window's zoom.
+  EXPECT_EQ(readFile(dir_->path() / "prefs-size" / "preferences.plist").find("zoom"), std::string::npos);
+
+  // Drawn at the new zoom: letterboxed in black either side, the screen between.
+  auto shot = ImageCodec::loadFile((dir_->path() / "resized.png").string());
+  ASSERT_TRUE(shot) << shot.reason();
+  ASSERT_EQ(shot->pixelWidth(), 700);
+  EXPECT_TRUE(test::pixelNear(test::pixelAt(*shot, 90, 300), {0, 0, 0, 255}, 2));
+  EXPECT_TRUE(test::pixelNear(test::pixelAt(*shot, 610, 300), {0, 0, 0, 255}, 2));
+  EXPECT_FALSE(test::pixelNear(test::pixelAt(*shot, 350, 300), {0, 0, 0, 255}, 8));
+
+  const auto restart = geometry(dir_->path() / "geometry-restart.txt");
+  EXPECT_EQ(restart.at("WIDTH"), static_cast<int>(std::ceil(375 * zoom - 1e-6)));
+  EXPECT_EQ(restart.at("HEIGHT"), static_cast<int>(std::ceil(667 * zoom - 1e-6)));
+  // --zoom wins over the remembered zoom.
+  const auto zoomed = geometry(dir_->path() / "geometry-zoom.txt");
+  EXPECT_EQ(zoomed.at("WIDTH"), 563);
+  EXPECT_EQ(zoomed.at("HEIGHT"), 1001);
 }
 
 }  // namespace
