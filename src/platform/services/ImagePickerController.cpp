@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/graphics/ImageCodec.h"
 #include "platform/services/CameraSource.h"
 #include "platform/services/ImagePickerCameraScreen.h"
-#include "platform/services/PhotoLibrary.h"
+#include "platform/services/PhotoPickerAlbumsScreen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ControlStyle.h"
@@ -21,73 +22,33 @@ ImagePickerController::NativeChooser& nativeChooser() {
   return chooser;
 }
 
-std::string titleFor(ImagePickerControllerSourceType type) {
-  return type == ImagePickerControllerSourceType::Camera ? "Camera" : "Photos";
-}
-
-// The picker's own screen: what shows while the user chooses (behind a native
-// chooser, or alone in the headless host).
-class ImagePickerContentController : public ViewController {
+// What the picker shows for the camera on a device without one.
+class NoCameraScreen : public ViewController {
  public:
-  explicit ImagePickerContentController(ImagePickerController& picker) : picker_(&picker) {}
+  explicit NoCameraScreen(ImagePickerController& picker) : picker_(&picker) { setTitle("Camera"); }
 
   void viewDidLoad() override {
     View& root = *view();
     root.setBackgroundColor(Color::fromBytes(28, 28, 30));
-
-    auto cancel = BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain,
-                                           [this](BarButtonItem&) { (void)picker_->cancel(); });
-    navigationItem().setRightBarButtonItem(cancel);
-
-    const Rect b = root.bounds();
-    const double width = std::max(0.0, b.width() - 40);
+    navigationItem().setRightBarButtonItem(BarButtonItem::withTitle(
+        "Cancel", BarButtonItemStyle::Plain, [this](BarButtonItem&) { (void)picker_->cancel(); }));
     heading_ = Label::create();
     heading_->setFont(Font::boldSystemFont(20));
     heading_->setTextAlignment(TextAlignment::Center);
-    heading_->setNumberOfLines(0);
-    hint_ = Label::create();
-    hint_->setFont(Font::systemFont(14));
-    hint_->setTextColor(ControlStyle::systemGrey());
-    hint_->setTextAlignment(TextAlignment::Center);
-    hint_->setNumberOfLines(0);
-    for (Label* label : {heading_.get(), hint_.get()}) {
-      label->setFrame({20, 0, width, 0});
-      label->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleTopMargin |
-                                 Autoresizing::FlexibleBottomMargin);
-    }
+    heading_->setText("No camera");
     root.addSubview(heading_);
-    root.addSubview(hint_);
-    updateTexts();
   }
 
-  void viewDidLayoutSubviews() override { placeTexts(); }
-
-  void updateTexts() {
-    if (!heading_) return;
-    setTitle(titleFor(picker_->sourceType()));
-    heading_->setText(picker_->sourceType() == ImagePickerControllerSourceType::Camera ? "No camera"
-                                                                                       : "Choose a picture");
-    hint_->setText(ImagePickerController::hasNativeChooser() ? "Pick a picture in the file chooser."
-                                                             : "Pictures from " + PhotoLibrary::folder().string());
-    placeTexts();
+  void viewDidLayoutSubviews() override {
+    const Rect b = view()->bounds();
+    const double width = std::max(0.0, b.width() - 40);
+    const double h = heading_->sizeThatFits(width).height;
+    heading_->setFrame({20, std::round(b.midY() - h / 2), width, h});
   }
 
  private:
-  void placeTexts() {
-    View& root = *view();
-    const Rect b = root.bounds();
-    const double width = std::max(0.0, b.width() - 40);
-    const double h1 = heading_->sizeThatFits(width).height;
-    const double h2 = hint_->sizeThatFits(width).height;
-    const double gap = 8;
-    const double top = std::round(b.midY() - (h1 + gap + h2) / 2);
-    heading_->setFrame({20, top, width, h1});
-    hint_->setFrame({20, top + h1 + gap, width, h2});
-  }
-
   ImagePickerController* picker_;  // owns this screen
   std::shared_ptr<Label> heading_;
-  std::shared_ptr<Label> hint_;
 };
 
 }  // namespace
@@ -101,9 +62,12 @@ void ImagePickerControllerDelegate::imagePickerControllerDidCancel(ImagePickerCo
   picker.dismissViewController(true);
 }
 
-ImagePickerController::ImagePickerController() {
-  pushViewController(std::make_shared<ImagePickerContentController>(*this), false);
-  topViewController()->setTitle(titleFor(sourceType_));
+ImagePickerController::ImagePickerController() { pushViewController(makeRootScreen(), false); }
+
+std::shared_ptr<ViewController> ImagePickerController::makeRootScreen() {
+  if (sourceType_ != ImagePickerControllerSourceType::Camera) return std::make_shared<PhotoPickerAlbumsScreen>(*this);
+  if (showsCamera_) return std::make_shared<ImagePickerCameraScreen>(*this);
+  return std::make_shared<NoCameraScreen>(*this);
 }
 
 ImagePickerController::~ImagePickerController() = default;
@@ -121,22 +85,11 @@ ImagePickerController* ImagePickerController::visiblePicker() {
 }
 
 void ImagePickerController::setSourceType(ImagePickerControllerSourceType type) {
+  if (type == sourceType_) return;
   sourceType_ = type;
-  const bool camera = type == ImagePickerControllerSourceType::Camera && CameraSources::isAvailable();
-  if (camera != showsCamera_) {
-    showsCamera_ = camera;
-    if (camera) {
-      setViewControllers({std::make_shared<ImagePickerCameraScreen>(*this)});
-      setNavigationBarHidden(true);
-    } else {
-      setViewControllers({std::make_shared<ImagePickerContentController>(*this)});
-      setNavigationBarHidden(false);
-    }
-  }
-  if (camera) return;
-  auto* content = static_cast<ImagePickerContentController*>(viewControllers().front().get());
-  content->setTitle(titleFor(type));
-  content->updateTexts();
+  showsCamera_ = type == ImagePickerControllerSourceType::Camera && CameraSources::isAvailable();
+  setViewControllers({makeRootScreen()});
+  setNavigationBarHidden(showsCamera_);
 }
 
 bool ImagePickerController::isWaitingForAnswer() const {
@@ -187,22 +140,23 @@ Status ImagePickerController::cancel() {
   return ok();
 }
 
-void ImagePickerController::viewDidAppear(bool animated) {
-  NavigationController::viewDidAppear(animated);
-  if (chooserAsked_ || !nativeChooser() || showsCamera_) return;
-  chooserAsked_ = true;
+Status ImagePickerController::browse() {
+  if (!nativeChooser()) return Error{"there is no file chooser here"};
+  if (browsing_) return Error{"the file chooser is already open"};
+  if (!isWaitingForAnswer()) return Error{"the picker is not waiting for a picture"};
+  browsing_ = true;
   ImagePickerRequest request;
   request.sourceType = sourceType_;
-  request.startFolder = PhotoLibrary::folder();
+  if (const char* home = std::getenv("HOME"); home && *home) request.startFolder = home;
   std::weak_ptr<ViewController> weak = weak_from_this();
   nativeChooser()(request, [weak](std::optional<std::filesystem::path> file) {
     auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
     if (!self) return;
-    if (file)
-      (void)self->pickFile(*file);
-    else
-      (void)self->cancel();
+    self->browsing_ = false;
+    // Cancelling the chooser leaves the picker as it was.
+    if (file) (void)self->pickFile(*file);
   });
+  return ok();
 }
 
 }  // namespace lv

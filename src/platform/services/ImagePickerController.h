@@ -4,13 +4,14 @@
 // it to its delegate, or reports that the user cancelled.
 //
 // The picker is presented like any screen (full screen on a phone, in a popover
-// on a pad). What it shows depends on the host:
-//  - with a native chooser installed (the desktop host's file dialog, opened in
-//    the photo library folder and filtered to pictures), the chooser opens as
-//    soon as the picker has appeared and its answer becomes the picker's answer;
-//  - without one (the headless host), the picker shows its own screen, titled
-//    "Photos", with a "Cancel" button, and waits: a picture file handed to it
-//    through pickFile (a script's `open FILE`) is its answer.
+// on a pad). For the photo library it shows the library's albums, each a grid
+// of its pictures newest first (PhotoPickerAlbumsScreen.h,
+// PhotoPickerGridScreen.h); a tap on a picture is the answer, "Cancel" cancels.
+// Where the host installs a native chooser (the desktop's file dialog), the
+// albums screen also offers "Browse…": the chooser opens for a picture anywhere
+// on disk and the chosen file is the answer, while cancelling the chooser
+// leaves the picker open. A picture file handed over through pickFile (a
+// script's `open FILE`) is an answer too.
 // With the camera as source on a device that has one (CameraSource.h), the
 // picker shows the camera instead, in every host (ImagePickerCameraScreen.h):
 // a live preview, the shutter, the review of the shot, and "Use Photo" answers
@@ -66,12 +67,14 @@ class ImagePickerControllerDelegate {
 // What the host's native chooser is asked for.
 struct ImagePickerRequest {
   ImagePickerControllerSourceType sourceType = ImagePickerControllerSourceType::PhotoLibrary;
-  // Where a file chooser opens: the photo library folder.
+  // Where a file chooser opens: the user's home folder.
   std::filesystem::path startFolder;
 };
 
 class ImagePickerController : public NavigationController {
  public:
+  static constexpr const char* kBrowseTitle = "Browse\u2026";
+
   // The chooser's answer: the chosen file, or nothing when the user cancelled.
   using ChooserAnswer = std::function<void(std::optional<std::filesystem::path> file)>;
   // A native chooser: shows itself for `request` and calls `answer` exactly once,
@@ -115,17 +118,24 @@ class ImagePickerController : public NavigationController {
   Status pickImage(const Image& picture);
   // Whether the picker shows the camera.
   bool showsCamera() const { return showsCamera_; }
+  // Opens the native chooser ("Browse…"): a chosen file answers the picker as
+  // pickFile does; cancelling the chooser changes nothing. Fails when there is
+  // no native chooser, the chooser is already open, or the picker has answered.
+  Status browse();
+  bool isBrowsing() const { return browsing_; }
   // Answers the picker with "cancelled" (its "Cancel" button). Fails when it has
   // already answered or is not shown.
   Status cancel();
 
-  void viewDidAppear(bool animated) override;
-
  private:
+  // What the picker shows first for its source: the camera, the library's
+  // albums, or a note that there is no camera.
+  std::shared_ptr<ViewController> makeRootScreen();
+
   bool answered_ = false;
   ImagePickerControllerSourceType sourceType_ = ImagePickerControllerSourceType::PhotoLibrary;
   ImagePickerControllerDelegate* delegate_ = nullptr;
-  bool chooserAsked_ = false;
+  bool browsing_ = false;
   bool showsCamera_ = false;
 };
 
