@@ -43,40 +43,24 @@ constexpr int kHeight = 1080;
 
 std::string photoPath() { return std::string(LV_BENCH_DIR) + "/photo-1920x1080-q90.jpg"; }
 
-struct App {
-  std::filesystem::path folder;
-  std::unique_ptr<lv::HeadlessHost> host;
-};
-
-App& app() {
-  static App* a = [] {
+lv::HeadlessHost& app() {
+  static const bool madePhoto = [] {
     lv::ImageCodec::initialize();
     if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight);
-    auto* made = new App;
-    made->folder = std::filesystem::path(LV_BENCH_DIR) / "camera-bench-home";
-    std::filesystem::remove_all(made->folder);
-    made->host = std::make_unique<lv::HeadlessHost>([] { return lv::createLorvaneApp(); });
-    made->host->setPreferencesFolder(made->folder / "prefs");
-    made->host->setPhotoLibraryFolder(made->folder / "library");
-    lv::PreferencesStore::standard().setBoolForKey(true, "ISSECONDRUN");
-    made->host->setCameraSource(lv::CameraSource::Test);
-    if (!made->host->launch()) std::exit(1);
-    return made;
+    return true;
   }();
-  return *a;
+  (void)madePhoto;
+  return lv::bench::app({.home = "camera-bench-home", .introDone = true, .beforeLaunch = [](lv::HeadlessHost& h) {
+                           h.setCameraSource(lv::CameraSource::Test);
+                         }});
 }
 
-lv::EditorViewController* visibleEditor() {
-  for (lv::ViewController* c = lv::Application::shared().rootViewController(); c; c = c->presentedViewController()) {
-    auto* nav = dynamic_cast<lv::NavigationController*>(c);
-    if (auto* e = dynamic_cast<lv::EditorViewController*>(nav ? nav->topViewController() : c)) return e;
-  }
-  return nullptr;
-}
+using lv::bench::closeEditor;
+using lv::bench::visibleEditor;
 
 // Opens the camera and waits (in real time) until it streams.
 lv::ImagePickerCameraScreen* openCamera() {
-  lv::HeadlessHost& host = *app().host;
+  lv::HeadlessHost& host = app();
   if (!host.press("Camera")) return nullptr;
   host.wait(0.6);
   auto* picker = dynamic_cast<lv::ImagePickerController*>(lv::Application::shared().topViewController());
@@ -88,15 +72,9 @@ lv::ImagePickerCameraScreen* openCamera() {
   return screen->stream()->frameCount() >= 2 ? screen : nullptr;
 }
 
-void closeEditor() {
-  if (lv::ViewController* root = lv::Application::shared().rootViewController()) root->dismissViewController(false);
-  app().host->wait(0.1);
-  lv::CommonMethodsHelper::clearSavedImages();
-}
-
 // The editor presented on the shot, its first screen drawn.
 bool finishInEditor(benchmark::State& state) {
-  app().host->wait(1.0);
+  app().wait(1.0);
   lv::EditorViewController* editor = visibleEditor();
   if (!editor) {
     state.SkipWithError("the editor did not open");
@@ -211,7 +189,7 @@ int main(int argc, char** argv) {
       kWidth, kHeight, kRepetitions);
   lv::bench::printRatioTable(reporter, pairs);
   std::printf("\n");
-  app().host.reset();
+  lv::bench::closeApp();
   benchmark::Shutdown();
   return 0;
 }

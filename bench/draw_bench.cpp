@@ -53,38 +53,20 @@ std::string photoPath() {
 
 // The app in the headless host on the notched phone, the photo open in the
 // editor; launched once for every benchmark.
-struct App {
-  std::unique_ptr<lv::HeadlessHost> host;
-  lv::EditorViewController* editor = nullptr;
-};
-
-lv::EditorViewController* visibleEditor() {
-  for (lv::ViewController* c = lv::Application::shared().rootViewController(); c; c = c->presentedViewController()) {
-    auto* nav = dynamic_cast<lv::NavigationController*>(c);
-    if (auto* e = dynamic_cast<lv::EditorViewController*>(nav ? nav->topViewController() : c)) return e;
-  }
-  return nullptr;
-}
-
-App& app() {
-  static App* a = [] {
+lv::HeadlessHost& app() {
+  static const bool madePhoto = [] {
     lv::ImageCodec::initialize();
     if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight);
-    auto* made = new App;
-    const std::filesystem::path folder = std::filesystem::path(LV_BENCH_DIR) / "draw-bench-home";
-    std::filesystem::remove_all(folder);
-    made->host = std::make_unique<lv::HeadlessHost>([] { return lv::createLorvaneApp(); });
-    made->host->setPreferencesFolder(folder / "prefs");
-    made->host->setPhotoLibraryFolder(folder / "library");
-    if (!made->host->setDevice("phone-notched")) std::exit(1);
-    lv::SharedModel::sharedInstance().resetForCurrentDevice();
-    if (!made->host->launch() || !made->host->app()->openPictureFile(photoPath())) std::exit(1);
-    made->host->wait(0.5);
-    made->editor = visibleEditor();
-    if (!made->editor) std::exit(1);
-    return made;
+    return true;
   }();
-  return *a;
+  (void)madePhoto;
+  return lv::bench::app({.home = "draw-bench-home", .device = "phone-notched", .openFile = photoPath()});
+}
+
+// The editor with the photo.
+lv::EditorViewController& editor() {
+  app();
+  return *lv::bench::visibleEditor();
 }
 
 // The open canvas, in window points: its centre and a radius that keeps a
@@ -95,10 +77,10 @@ struct CanvasSpot {
 };
 
 CanvasSpot openCanvas(const char* tool) {
-  App& a = app();
-  (void)a.host->tool(tool);
-  a.host->wait(0.1);
-  lv::View* canvas = a.editor->padForRole(lv::PadRole::shapeCanvas);
+  lv::HeadlessHost& a = app();
+  (void)a.tool(tool);
+  a.wait(0.1);
+  lv::View* canvas = editor().padForRole(lv::PadRole::shapeCanvas);
   const lv::Rect r = canvas->convertRectToView(canvas->bounds(), nullptr);
   return {r.center(), std::min(r.width(), r.height()) * 0.4};
 }
@@ -111,9 +93,9 @@ lv::Point strokePoint(const CanvasSpot& spot, int i) {
 }
 
 void touchMoveAndRedraw(benchmark::State& state, const char* tool, bool renderScreen) {
-  App& a = app();
+  lv::HeadlessHost& a = app();
   const CanvasSpot spot = openCanvas(tool);
-  lv::Window* window = a.host->window();
+  lv::Window* window = a.window();
   int i = 0;
   window->touchDown(1, strokePoint(spot, 0));
   for (auto _ : state) {
@@ -126,7 +108,7 @@ void touchMoveAndRedraw(benchmark::State& state, const char* tool, bool renderSc
       state.ResumeTiming();
     }
     window->touchMove(1, strokePoint(spot, i));
-    a.host->display();
+    a.display();
     if (renderScreen) {
       lv::Image frame = lv::ScreenRenderer::render(window, nullptr, lv::Device::current().screenScale());
       benchmark::DoNotOptimize(frame);
@@ -145,16 +127,16 @@ void BM_TouchMoveFreeHandAndScreen(benchmark::State& state) { touchMoveAndRedraw
 // --- committing a stroke -------------------------------------------------------
 
 void BM_StrokeCommit(benchmark::State& state) {
-  App& a = app();
+  lv::HeadlessHost& a = app();
   const CanvasSpot spot = openCanvas("Line");
-  lv::Window* window = a.host->window();
+  lv::Window* window = a.window();
   const lv::Point from = spot.center - lv::Point{spot.radius, spot.radius * 0.5};
   const lv::Point to = spot.center + lv::Point{spot.radius, spot.radius * 0.5};
   for (auto _ : state) {
     state.PauseTiming();
     window->touchDown(1, from);
     window->touchMove(1, to);
-    a.host->display();
+    a.display();
     state.ResumeTiming();
     // The canvas's picture, addImage onto the 24-megapixel photo, the push on
     // the undo stack and the display copy of the new photo.
@@ -162,7 +144,7 @@ void BM_StrokeCommit(benchmark::State& state) {
     state.PauseTiming();
     // Keep the undo stack at one step.
     (void)lv::CommonMethodsHelper::getLastSavedImage();
-    a.host->display();
+    a.display();
     state.ResumeTiming();
   }
 }
@@ -171,7 +153,7 @@ void BM_StrokeCommit(benchmark::State& state) {
 void BM_StepCanvasPicture(benchmark::State& state) {
   app();
   openCanvas("Line");
-  lv::View* canvas = app().editor->padForRole(lv::PadRole::shapeCanvas);
+  lv::View* canvas = editor().padForRole(lv::PadRole::shapeCanvas);
   for (auto _ : state) {
     lv::Image layer = lv::CommonMethodsHelper::getScreenshotOfView(*canvas);
     benchmark::DoNotOptimize(layer);
@@ -179,7 +161,7 @@ void BM_StepCanvasPicture(benchmark::State& state) {
 }
 
 lv::Image canvasLayer() {
-  lv::View* canvas = app().editor->padForRole(lv::PadRole::shapeCanvas);
+  lv::View* canvas = editor().padForRole(lv::PadRole::shapeCanvas);
   lv::ImageContext ctx = lv::ImageContext::screen(canvas->bounds().size);
   ctx.context().setStrokeColor(lv::Color(0.7, 0.2, 0.3, 1));
   ctx.context().setLineWidth(3);
@@ -190,7 +172,7 @@ lv::Image canvasLayer() {
 void BM_StepAddImage(benchmark::State& state) {
   app();
   openCanvas("Line");
-  const lv::Image photo = app().editor->getTargetImage();
+  const lv::Image photo = editor().getTargetImage();
   const lv::Image layer = canvasLayer();
   for (auto _ : state) {
     lv::Image composite = lv::addImage(photo, layer);
@@ -202,10 +184,10 @@ void BM_StepAddImage(benchmark::State& state) {
 void BM_StepEditorTakesStroke(benchmark::State& state) {
   app();
   openCanvas("Line");
-  lv::EditorViewController& editor = *app().editor;
+  lv::EditorViewController& open = editor();
   const lv::Image layer = canvasLayer();
   for (auto _ : state) {
-    editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
+    open.successfullyDrawnTextureDrawnLayer(nullptr, layer);
     state.PauseTiming();
     (void)lv::CommonMethodsHelper::getLastSavedImage();
     state.ResumeTiming();
@@ -214,8 +196,8 @@ void BM_StepEditorTakesStroke(benchmark::State& state) {
 
 void BM_StepDisplayCopy(benchmark::State& state) {
   app();
-  const lv::Image photo = app().editor->getTargetImage();
-  const lv::Size shown = app().editor->imageView()->bounds().size;
+  const lv::Image photo = editor().getTargetImage();
+  const lv::Size shown = editor().imageView()->bounds().size;
   for (auto _ : state) {
     lv::Image copy = lv::scaledToSize(photo, shown);
     benchmark::DoNotOptimize(copy);
@@ -226,7 +208,7 @@ void BM_StepDisplayCopy(benchmark::State& state) {
 // stretched stroke over the stroke's own area only, where the stroke has ink.
 void BM_SketchAddImageOverInkOnly(benchmark::State& state) {
   app();
-  const lv::Image photo = app().editor->getTargetImage();
+  const lv::Image photo = editor().getTargetImage();
   const lv::Image layer = canvasLayer();
   // The inked rows and columns of the layer, in its pixels, then in the photo's points.
   const lv::Bitmap& bmp = *layer.bitmap();
@@ -252,7 +234,7 @@ void BM_SketchAddImageOverInkOnly(benchmark::State& state) {
 }
 
 void BM_MemcpyPicture(benchmark::State& state) {
-  const lv::Image photo = app().editor->getTargetImage();
+  const lv::Image photo = editor().getTargetImage();
   const lv::Bitmap& bmp = *photo.bitmap();
   const size_t bytes = static_cast<size_t>(bmp.stride()) * bmp.height();
   std::vector<uint8_t> destination(bytes, 1);
@@ -317,7 +299,7 @@ int main(int argc, char** argv) {
   };
   lv::bench::printRatioTable(reporter, pairs);
   std::printf("\n");
-  app().host.reset();
+  lv::bench::closeApp();
   benchmark::Shutdown();
   // The goals are reported, not enforced: a busy machine should not fail a run.
   return 0;

@@ -55,47 +55,24 @@ std::string photoPath() {
 }
 
 // The app in the headless host, launched once for every benchmark.
-struct App {
-  std::filesystem::path folder;
-  std::unique_ptr<lv::HeadlessHost> host;
-};
-
-App& app() {
-  static App* a = [] {
+lv::HeadlessHost& app() {
+  static const bool madePhoto = [] {
     lv::ImageCodec::initialize();
     if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight, 6);
-    auto* made = new App;
-    made->folder = std::filesystem::path(LV_BENCH_DIR) / "editor-bench-home";
-    std::filesystem::remove_all(made->folder);
-    made->host = std::make_unique<lv::HeadlessHost>([] { return lv::createLorvaneApp(); });
-    made->host->setPreferencesFolder(made->folder / "prefs");
-    made->host->setPhotoLibraryFolder(made->folder / "library");
-    if (!made->host->launch()) std::exit(1);
-    return made;
+    return true;
   }();
-  return *a;
+  (void)madePhoto;
+  return lv::bench::app({.home = "editor-bench-home"});
 }
 
-lv::EditorViewController* visibleEditor() {
-  for (lv::ViewController* c = lv::Application::shared().rootViewController(); c; c = c->presentedViewController()) {
-    auto* nav = dynamic_cast<lv::NavigationController*>(c);
-    if (auto* e = dynamic_cast<lv::EditorViewController*>(nav ? nav->topViewController() : c)) return e;
-  }
-  return nullptr;
-}
-
-// Ends the session at once (no animation), as "Cancel" does once the editor has gone.
-void closeEditor() {
-  if (lv::ViewController* root = lv::Application::shared().rootViewController()) root->dismissViewController(false);
-  app().host->wait(0.1);
-  lv::CommonMethodsHelper::clearSavedImages();
-}
+using lv::bench::closeEditor;
+using lv::bench::visibleEditor;
 
 // --- opening ----------------------------------------------------------------
 
 void BM_OpenInEditor(benchmark::State& state) {
   const std::filesystem::path path = photoPath();
-  lv::HeadlessHost& host = *app().host;
+  lv::HeadlessHost& host = app();
   for (auto _ : state) {
     const lv::Status opened = host.app()->openPictureFile(path);
     lv::EditorViewController* editor = visibleEditor();
@@ -181,7 +158,7 @@ void BM_LibvipsDecodeToMemory(benchmark::State& state) {
 // --- "Apply" ------------------------------------------------------------------
 
 void BM_ApplyAfterOneOverlay(benchmark::State& state) {
-  lv::HeadlessHost& host = *app().host;
+  lv::HeadlessHost& host = app();
   if (!host.app()->openPictureFile(photoPath()) || !visibleEditor()) {
     state.SkipWithError("the photo did not open");
     return;
@@ -243,7 +220,7 @@ size_t pictureBytes(const lv::Image& picture) {
 }
 
 void BM_UndoAfterStrokes(benchmark::State& state) {
-  lv::HeadlessHost& host = *app().host;
+  lv::HeadlessHost& host = app();
   if (!host.app()->openPictureFile(photoPath()) || !visibleEditor()) {
     state.SkipWithError("the photo did not open");
     return;
@@ -337,7 +314,7 @@ int main(int argc, char** argv) {
   }
   std::printf("\n");
   // Tear the app down before libvips and the statics go.
-  app().host.reset();
+  lv::bench::closeApp();
   benchmark::Shutdown();
   // The ratios are reported, not enforced: a busy machine should not fail a run.
   return 0;

@@ -48,30 +48,18 @@ std::string photoPath() {
   return std::string(LV_BENCH_DIR) + "/photo-6000x4000-q90.jpg";
 }
 
-lv::EditorViewController* visibleEditor() {
-  for (lv::ViewController* c = lv::Application::shared().rootViewController(); c; c = c->presentedViewController()) {
-    auto* nav = dynamic_cast<lv::NavigationController*>(c);
-    if (auto* e = dynamic_cast<lv::EditorViewController*>(nav ? nav->topViewController() : c)) return e;
-  }
-  return nullptr;
-}
+using lv::bench::visibleEditor;
 
 // The app on the notched phone with the photo open in the editor, made once.
 lv::HeadlessHost& host() {
-  static lv::HeadlessHost* made = [] {
+  static const bool madePhoto = [] {
     lv::ImageCodec::initialize();
     if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight);
-    const std::filesystem::path folder = std::filesystem::path(LV_BENCH_DIR) / "image-tools-bench-home";
-    std::filesystem::remove_all(folder);
-    auto* h = new lv::HeadlessHost([] { return lv::createLorvaneApp(); });
-    h->setPreferencesFolder(folder / "prefs");
-    h->setPhotoLibraryFolder(folder / "library");
-    if (!h->setDevice("phone-notched") || !h->launch() || !h->app()->openPictureFile(photoPath())) std::exit(1);
-    h->wait(2);
-    if (!visibleEditor()) std::exit(1);
-    return h;
+    return true;
   }();
-  return *made;
+  (void)madePhoto;
+  return lv::bench::app(
+      {.home = "image-tools-bench-home", .device = "phone-notched", .openFile = photoPath(), .settleSeconds = 2});
 }
 
 // Opens a tool and returns its pad, or null.
@@ -250,5 +238,6 @@ int main(int argc, char** argv) {
   std::printf("\n");
   benchmark::Shutdown();
   // The goals are reported, not enforced: a busy machine should not fail a run.
+  lv::bench::closeApp();
   return 0;
 }

@@ -6,6 +6,10 @@
 #   scripts/bench.sh                 every bench/*_bench.cpp
 #   scripts/bench.sh picture_bench   only the named ones
 #
+# library_bench makes its library of 2,000 JPEGs (4000 x 3000) once, into
+# build-bench/bench (about 2.2 GB, a few minutes); LV_BENCH_LIBRARY_COUNT=N
+# makes and measures N pictures instead.
+#
 # Extra Google Benchmark flags go through BENCH_ARGS, e.g.
 #   BENCH_ARGS=--benchmark_repetitions=9 scripts/bench.sh
 set -euo pipefail

@@ -1,8 +1,20 @@
 #include "support/BenchSupport.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vips/vips8>
+
+#include "editor/CommonMethodsHelper.h"
+#include "editor/EditorViewController.h"
+#include "editor/SharedModel.h"
+#include "host/common/LorvaneApp.h"
+#include "host/headless/HeadlessHost.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/PreferencesStore.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 
 namespace lv::bench {
 
@@ -47,10 +59,61 @@ void makeSyntheticPhoto(const std::string& path, int width, int height, std::opt
   std::filesystem::rename(temp, path);
 }
 
+namespace {
+
+std::unique_ptr<HeadlessHost>& theApp() {
+  static std::unique_ptr<HeadlessHost> host;
+  return host;
+}
+
+}  // namespace
+
+HeadlessHost& app(const AppSetup& setup) {
+  std::unique_ptr<HeadlessHost>& host = theApp();
+  if (host) return *host;
+  ImageCodec::initialize();
+  const std::filesystem::path folder = std::filesystem::path(LV_BENCH_DIR) / setup.home;
+  std::filesystem::remove_all(folder);
+  host = std::make_unique<HeadlessHost>([] { return createLorvaneApp(); });
+  host->setPreferencesFolder(folder / "prefs");
+  host->setPhotoLibraryFolder(folder / "library");
+  if (!host->setDevice(setup.device)) std::exit(1);
+  SharedModel::sharedInstance().resetForCurrentDevice();
+  if (setup.introDone) PreferencesStore::standard().setBoolForKey(true, "ISSECONDRUN");
+  if (setup.beforeLaunch) setup.beforeLaunch(*host);
+  if (!host->launch()) std::exit(1);
+  if (!setup.openFile.empty()) {
+    if (!host->app()->openPictureFile(setup.openFile)) std::exit(1);
+    host->wait(setup.settleSeconds);
+    if (!visibleEditor()) std::exit(1);
+  }
+  return *host;
+}
+
+void closeApp() { theApp().reset(); }
+
+EditorViewController* visibleEditor() {
+  for (ViewController* c = Application::shared().rootViewController(); c; c = c->presentedViewController()) {
+    auto* nav = dynamic_cast<NavigationController*>(c);
+    if (auto* e = dynamic_cast<EditorViewController*>(nav ? nav->topViewController() : c)) return e;
+  }
+  return nullptr;
+}
+
+void closeEditor() {
+  if (ViewController* root = Application::shared().rootViewController()) root->dismissViewController(false);
+  if (theApp()) theApp()->wait(0.1);
+  CommonMethodsHelper::clearSavedImages();
+}
+
 void MedianCollector::ReportRuns(const std::vector<Run>& runs) {
-  for (const Run& run : runs)
+  for (const Run& run : runs) {
     if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
       medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    // A benchmark run once has no median: its one time stands for it.
+    else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
+      medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+  }
   ConsoleReporter::ReportRuns(runs);
 }
 
@@ -64,7 +127,7 @@ void printRatioTable(const MedianCollector& collector, const std::vector<RatioPa
     const double ratio = ours->second / ref->second;
     ++shown;
     if (p.goal > 0)
-      std::printf("%-42s %10.1f %10.1f %7.2f %6.1f  %s\n", p.what, ours->second, ref->second, ratio, p.goal,
+      std::printf("%-42s %10.1f %10.1f %7.2f %6.2f  %s\n", p.what, ours->second, ref->second, ratio, p.goal,
                   ratio <= p.goal ? "met" : "NOT MET");
     else
       std::printf("%-42s %10.1f %10.1f %7.2f %6s\n", p.what, ours->second, ref->second, ratio, "-");

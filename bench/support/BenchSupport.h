@@ -1,15 +1,48 @@
 #pragma once
-// What every benchmark shares: the synthetic photo it measures, a reporter that
-// keeps each benchmark's median, and the table of ratios printed at the end.
+// What every benchmark shares: the synthetic photo it measures, the app in the
+// headless host, a reporter that keeps each benchmark's median, and the table
+// of ratios printed at the end.
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace lv {
+class EditorViewController;
+class HeadlessHost;
+}  // namespace lv
+
 namespace lv::bench {
+
+// How a benchmark's app starts.
+struct AppSetup {
+  // The folder under the build folder that holds the app's preferences and
+  // library; emptied first.
+  std::string home;
+  std::string device = "phone";
+  // Starts past the intro, as after an earlier run.
+  bool introDone = false;
+  // More set-up before the launch (a camera source, a library folder).
+  std::function<void(HeadlessHost&)> beforeLaunch;
+  // A picture to open in the editor once launched, and the time it is given.
+  std::string openFile;
+  double settleSeconds = 0.5;
+};
+
+// The app in the headless host, launched once, on the first call, as `setup`
+// says; later calls return it as it is. Exits the process when it cannot start.
+HeadlessHost& app(const AppSetup& setup);
+// Ends the app (before the process ends, so its threads stop in order).
+void closeApp();
+// The editor on top of the app's screens, or null.
+EditorViewController* visibleEditor();
+// Ends the editing session at once (no animation), as "Cancel" does once the
+// editor has gone, and drops the pictures it kept.
+void closeEditor();
 
 // Makes a photo-like JPEG (quality 90) at `path` once: sky-to-ground shading lit
 // from the left, colour detail at several scales and a little sensor grain, so it

@@ -30,7 +30,8 @@ Image squareCut(const Image& image, double side) {
   if (!image) return {};
   const int w = image.pixelWidth(), h = image.pixelHeight();
   const int s = std::min(w, h);
-  auto cut = image.bitmap()->cropped(Rect((w - s) / 2, (h - s) / 2, s, s));
+  const int x = (w - s) / 2, y = (h - s) / 2;  // whole pixels
+  auto cut = image.bitmap()->cropped(Rect(x, y, s, s));
   return cut ? Image(cut, s / side) : Image();
 }
 
