@@ -99,9 +99,11 @@ struct DesktopHost::Impl {
   // Where the pointer was last seen over the screen, in screen pixels (area
   // pixels less the origin).
   Point lastPointer;
-  double lastWheel = -1;
+  // When the last wheel step was made, by the event's own time (milliseconds),
+  // so a run of steps stays one drag however late a busy window handles them.
+  std::optional<guint32> lastWheel;
   static constexpr double kWheelStep = 40;
-  static constexpr double kWheelRunGap = 0.3;
+  static constexpr guint32 kWheelRunGap = 300;
   static constexpr double kMinimumZoom = 0.1;
   // How long the area keeps its size before a zoom chosen by resizing is
   // written (milliseconds): a drag of the window's edge sends many sizes.
@@ -354,7 +356,7 @@ struct DesktopHost::Impl {
 
   // The mouse wheel scrolls the scroll view under the pointer, as a finger would
   // drag it: a run of wheel steps counts as one drag.
-  static gboolean wheelScrolled(GtkEventControllerScroll*, double dx, double dy, gpointer data) {
+  static gboolean wheelScrolled(GtkEventControllerScroll* controller, double dx, double dy, gpointer data) {
     auto* self = static_cast<Impl*>(data);
     Window* w = self->window();
     if (!w) return FALSE;
@@ -365,8 +367,9 @@ struct DesktopHost::Impl {
       if (candidate && candidate->isScrollEnabled()) scroll = candidate;
     }
     if (!scroll) return FALSE;
-    const double now = RunLoop::main().now();
-    if (now - self->lastWheel > kWheelRunGap && scroll->delegate())
+    const guint32 now = gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(controller));
+    // Unsigned difference: right across the 49-day wrap of the event clock.
+    if ((!self->lastWheel || now - *self->lastWheel > kWheelRunGap) && scroll->delegate())
       scroll->delegate()->scrollViewWillBeginDragging(*scroll);
     self->lastWheel = now;
     const Point offset = scroll->contentOffset();

@@ -6,7 +6,8 @@
 //   hidden   1 while the home screen's controls are slid away
 //   gallery  the photo library button's y (points)
 //   count    the pictures the grid holds; first: the newest one's file name
-//   picker   1 while the photo library picker waits; albums: its album count
+//   picker   1 while the photo library picker waits; albums: its album count;
+//            browsing: 1 while its file chooser is open
 //   editor   the editor's picture size in pixels, "none" without an editor
 //   frames   frames the window has drawn
 
@@ -55,7 +56,8 @@ gboolean onPoll(gpointer data) {
             << " first=" << (assets.count() ? assets.objectAtIndex(0).path.filename().string() : "none");
   lv::ImagePickerController* picker = lv::ImagePickerController::visiblePicker();
   auto* albums = picker ? dynamic_cast<lv::PhotoPickerAlbumsScreen*>(picker->viewControllers().front().get()) : nullptr;
-  std::cout << " picker=" << (picker ? 1 : 0) << " albums=" << (albums ? albums->albums().size() : 0);
+  std::cout << " picker=" << (picker ? 1 : 0) << " albums=" << (albums ? albums->albums().size() : 0)
+            << " browsing=" << (picker && picker->isBrowsing() ? 1 : 0);
   if (lv::EditorViewController* e = editor())
     std::cout << " editor=" << e->originalImage().pixelWidth() << "x" << e->originalImage().pixelHeight();
   else

@@ -151,9 +151,11 @@ until_state 10 'picker=1' 'albums=2' || exit 1
 until_idle 5 || exit 1
 click 40 42                            # "Browse…", the left bar button
 chooser || exit 1
+until_state 10 'browsing=1' || exit 1
 xdotool key --window "$chooser_wid" Escape
-sleep 0.5
-until_state 5 'picker=1' 'editor=none' || exit 1
+# A click on "Browse…" before the chooser's answer has come back is refused.
+until_state 10 'picker=1' 'browsing=0' 'editor=none' || exit 1
+until_idle 5 || exit 1
 step browse-cancelled || exit 1
 click 40 42
 chooser || exit 1

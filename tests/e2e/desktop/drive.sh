@@ -191,6 +191,11 @@ stop() {
 # For typing "ö" through the input method, as a phone keyboard would.
 setxkbmap -layout us -variant altgr-intl
 start --zoom "$zoom" --prefs "$out/prefs" --commands "$out/command" --web "$url" || exit 1
+# "ü" and "ß" on keys of their own: otherwise xdotool maps a spare key for each
+# and maps it back at once, and a busy app may read the key after it was mapped
+# back, typing nothing. Made while the app holds the display (the server resets
+# its keys when its last client leaves).
+xmodmap -e "keycode 230 = udiaeresis Udiaeresis" -e "keycode 248 = ssharp" 2>>"$out/drive.log"
 wait_for 1 '^web snapshot' 25 || exit 1
 until_page_shown 10 || exit 1
 until_idle 5 || exit 1
