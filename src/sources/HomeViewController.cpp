@@ -136,6 +136,19 @@ bool HomeViewController::isIntroDue() const {
   return !PreferencesHelper::getSharedUserPreferences().boolForKey(PreferenceKey::isSecondRun);
 }
 
+std::vector<std::string> HomeViewController::launchArtworkNames() {
+  // viewDidLoad's bar and rating prompt artwork, then the source buttons' (and
+  // the intro picture) of adjustOptionButtonsWithIntroScreen and
+  // viewDidLayoutSubviews.
+  std::vector<std::string> names = {"AppIcon", "Settings", "more_apps", "applogo"};
+  if (!PreferencesHelper::getSharedUserPreferences().boolForKey(PreferenceKey::isSecondRun))
+    names.insert(names.end(), {"IntroCamera", "IntroGallery", "IntroWeb",
+                               CommonMethodsHelper::getImageNameAccordingToDevice("intro")});
+  else
+    names.insert(names.end(), {"camera.png", "gallery.png", "Web"});
+  return names;
+}
+
 void HomeViewController::setupBottomButtons() {
   View& root = *view();
   std::weak_ptr<ViewController> weak = weak_from_this();
