@@ -3,7 +3,9 @@
 // iteration starts a fresh process that quits after its first frame and prints
 // when that frame was done ("first-frame NS", the monotonic clock); the time is
 // from the start of the command to then. Taking the process down is left out,
-// for both: it is no part of what the user waits for. Needs a display
+// for both: it is no part of what the user waits for. The window is timed on a
+// first start (intro and photo access question) and on a returning user's
+// start; the starts of all three programs take turns. Needs a display
 // (scripts/bench.sh runs it under a virtual one) and a build with the desktop
 // window.
 
@@ -96,11 +98,48 @@ void timeStarts(benchmark::State& state, const std::vector<std::string>& argv, c
   state.counters["exited_ms"] = benchmark::Counter(exited * 1000, benchmark::Counter::kAvgIterations);
 }
 
-const std::string& prefsFolder() {
+std::string benchFolder(const char* name) {
+  auto dir = std::filesystem::path(LV_BENCH_DIR) / name;
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+// The window's command line on preferences in `prefs`, an empty photo library
+// and a cache of the benchmark's own.
+std::vector<std::string> lorvaneCommand(const std::string& prefs) {
+  return {LV_LORVANE,
+          "--zoom",
+          "1",
+          "--prefs",
+          prefs,
+          "--library",
+          benchFolder("startup-library"),
+          "--cache",
+          benchFolder("startup-cache")};
+}
+
+// A first start: the intro over the screen, the photo access question asked
+// (the preferences never get past it, start after start).
+const std::string& firstStartPrefs() {
+  static const std::string folder = benchFolder("startup-prefs");
+  return folder;
+}
+
+// A returning user's preferences: the intro done and photo access granted, as a
+// script leaves them (a source button tapped once).
+const std::string& returningPrefs() {
   static const std::string folder = [] {
-    auto dir = std::filesystem::path(LV_BENCH_DIR) / "startup-prefs";
-    std::filesystem::create_directories(dir);
-    return dir.string();
+    const std::string prefs = benchFolder("startup-prefs-returning");
+    const auto script = std::filesystem::path(LV_BENCH_DIR) / "startup-returning.lvs";
+    std::FILE* f = std::fopen(script.c_str(), "w");
+    if (f) {
+      std::fprintf(f, "prefs %s\nlibrary %s\ncache %s\nphotos-access granted\nlaunch\npress \"Camera\"\nwait 1\n",
+                   prefs.c_str(), benchFolder("startup-library").c_str(), benchFolder("startup-cache").c_str());
+      std::fclose(f);
+    }
+    const std::string out = benchFolder("startup-script-out");
+    runOnce({LV_LORVANE, "--headless", "--script", script.string(), "--out", out}, {});
+    return prefs;
   }();
   return folder;
 }
@@ -108,21 +147,39 @@ const std::string& prefsFolder() {
 void BM_BareGtkWindowFirstFrame(benchmark::State& state) { timeStarts(state, {LV_BARE_WINDOW}, {}); }
 
 void BM_LorvaneFirstFrame(benchmark::State& state) {
-  timeStarts(state, {LV_LORVANE, "--zoom", "1", "--prefs", prefsFolder()}, {"LORVANE_QUIT_AFTER_FIRST_FRAME=1"});
+  timeStarts(state, lorvaneCommand(firstStartPrefs()), {"LORVANE_QUIT_AFTER_FIRST_FRAME=1"});
 }
 
-BENCHMARK(BM_BareGtkWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
-BENCHMARK(BM_LorvaneFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+void BM_LorvaneReturningFirstFrame(benchmark::State& state) {
+  timeStarts(state, lorvaneCommand(returningPrefs()), {"LORVANE_QUIT_AFTER_FIRST_FRAME=1"});
+}
+
+BENCHMARK(BM_BareGtkWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+BENCHMARK(BM_LorvaneFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+BENCHMARK(BM_LorvaneReturningFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // The two programs' starts take turns in random order, so a machine whose
+  // load changes during the run weighs on both alike (a flag given on the
+  // command line still wins).
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   lv::bench::MedianCollector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nStart-up to the first drawn frame, fresh processes, wall time\n\n");
   lv::bench::printRatioTable(
-      reporter, {{"lorvane / bare GTK 4 window", "BM_LorvaneFirstFrame", "BM_BareGtkWindowFirstFrame", 1.5}});
+      reporter,
+      {{"first start / bare GTK 4 window", "BM_LorvaneFirstFrame", "BM_BareGtkWindowFirstFrame", 1.5},
+       {"returning user / bare GTK 4 window", "BM_LorvaneReturningFirstFrame", "BM_BareGtkWindowFirstFrame", 1.5}});
   return 0;
 }
