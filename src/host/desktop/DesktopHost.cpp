@@ -145,6 +145,20 @@ struct DesktopHost::Impl {
     pointer.setScreenSize(screen);
     const Size minimum = DesktopHost::windowAreaSize(screen, kMinimumZoom);
     gtk_widget_set_size_request(area, static_cast<int>(minimum.width), static_cast<int>(minimum.height));
+    const bool fixedSize = gtk_widget_get_realized(gtkWindow) && (gtk_window_is_maximized(GTK_WINDOW(gtkWindow)) ||
+                                                                  gtk_window_is_fullscreen(GTK_WINDOW(gtkWindow)));
+    if (fixedSize) {
+      // A maximized or full-screen window keeps its size: the turned screen is
+      // fitted to it instead (the zoom a user chose stays remembered as it was).
+      const Size now(gtk_widget_get_width(area), gtk_widget_get_height(area));
+      if (!now.isEmpty()) {
+        zoom = DesktopHost::zoomForArea(screen, now);
+        pointer.setZoom(zoom);
+        sizedArea = now;
+        placeScreen();
+        return;
+      }
+    }
     sizedArea = DesktopHost::windowAreaSize(screen, zoom);
     // GTK applies a default size that changed, also to a window that shows.
     gtk_window_set_default_size(GTK_WINDOW(gtkWindow), -1, -1);
