@@ -1,23 +1,33 @@
 // The reference for the start-up benchmark: a bare GTK 4 window of the phone's
 // screen size whose drawing area paints one colour, quitting after its first
-// frame, as `lorvane` does with LORVANE_QUIT_AFTER_FIRST_FRAME set.
+// frame and printing when that frame was done ("first-frame NS", the monotonic
+// clock), as `lorvane` does with LORVANE_QUIT_AFTER_FIRST_FRAME set.
 
 #include <gtk/gtk.h>
+
+#include <cstdio>
+#include <ctime>
 
 namespace {
 
 GMainLoop* gLoop = nullptr;
 
-gboolean quit(gpointer) {
+// The frame that drew first has been painted: says when and quits.
+void painted(GdkFrameClock* clock, gpointer) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::printf("first-frame %lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+  std::fflush(stdout);
+  g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&painted), nullptr);
   g_main_loop_quit(gLoop);
-  return G_SOURCE_REMOVE;
 }
 
-void draw(GtkDrawingArea*, cairo_t* cr, int, int, gpointer) {
+void draw(GtkDrawingArea* area, cairo_t* cr, int, int, gpointer) {
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
   cairo_paint(cr);
   static bool first = true;
-  if (first) g_idle_add(&quit, nullptr);
+  if (first)
+    g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(area)), "after-paint", G_CALLBACK(&painted), nullptr);
   first = false;
 }
 

@@ -72,8 +72,6 @@ int64_t HomeViewController::columnsForInterface() {
 
 void HomeViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  // The rating prompt shows the app's name and icon.
-  ReviewPrompt::setAppIdentity("Lorvane", Artwork::named("AppIcon"));
 
   std::weak_ptr<ViewController> weak = weak_from_this();
   const auto action = [weak](void (HomeViewController::*handler)(BarButtonItem&)) {
@@ -134,6 +132,18 @@ void HomeViewController::viewDidAppear(bool animated) {
 
 bool HomeViewController::isIntroDue() const {
   return !PreferencesHelper::getSharedUserPreferences().boolForKey(PreferenceKey::isSecondRun);
+}
+
+std::vector<std::string> HomeViewController::launchArtworkNames() {
+  // viewDidLoad's bar artwork, then the source buttons' (and the intro
+  // picture) of adjustOptionButtonsWithIntroScreen and viewDidLayoutSubviews.
+  std::vector<std::string> names = {"Settings", "more_apps", "applogo"};
+  if (!PreferencesHelper::getSharedUserPreferences().boolForKey(PreferenceKey::isSecondRun))
+    names.insert(names.end(), {"IntroCamera", "IntroGallery", "IntroWeb",
+                               CommonMethodsHelper::getImageNameAccordingToDevice("intro")});
+  else
+    names.insert(names.end(), {"camera.png", "gallery.png", "Web"});
+  return names;
 }
 
 void HomeViewController::setupBottomButtons() {
@@ -532,6 +542,11 @@ void HomeViewController::editImageDoneActionResultImage(EditorViewController*, c
 
 void HomeViewController::editImageCancelAction(EditorViewController*) {}
 
-void HomeViewController::DisplayReviewController() { ReviewPrompt::requestReview(); }
+void HomeViewController::DisplayReviewController() {
+  // The rating prompt shows the app's name and icon (drawn when first needed,
+  // not at start).
+  ReviewPrompt::setAppIdentity("Lorvane", Artwork::named("AppIcon"));
+  ReviewPrompt::requestReview();
+}
 
 }  // namespace lv

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/BaseViewController.h"
 #include "editor/EditorViewControllerDelegate.h"
@@ -78,6 +79,10 @@ class HomeViewController : public BaseViewController,
   void adjustOptionButtonsWithIntroScreen();
   // Whether the intro is due: "ISSECONDRUN" is still NO.
   bool isIntroDue() const;
+  // The artwork the screen shows when the app starts, as the preferences stand
+  // (with the intro's while it is due): what a host may render ahead, on another
+  // thread, while it sets up its window.
+  static std::vector<std::string> launchArtworkNames();
   // Takes the intro overlay away for good (once the user picked a source).
   void leaveIntro();
   // Slides the source buttons and the navigation bar in (true) or out (false).

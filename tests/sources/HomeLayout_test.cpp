@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "HomeFixture.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/ui/Button.h"
@@ -83,6 +86,35 @@ TEST_F(HomeTest, FirstLaunchShowsTheIntroPictureAndTheIntroButtons) {
   auto* logo = dynamic_cast<ImageView*>(item.titleView());
   ASSERT_NE(logo, nullptr);
   EXPECT_TRUE(logo->image().isSame(Artwork::named("applogo")));
+}
+
+// The artwork a host renders ahead of the launch is all the first screen shows,
+// with the intro and after it: each picture on the screen is one of the list's.
+TEST_F(HomeTest, LaunchArtworkCoversEveryPictureOfTheFirstScreen) {
+  for (const bool introDone : {false, true}) {
+    SCOPED_TRACE(introDone ? "after the intro" : "with the intro");
+    launch("phone", introDone);
+    const std::vector<std::string> names = HomeViewController::launchArtworkNames();
+    std::vector<Image> listed;
+    for (const std::string& name : names) {
+      listed.push_back(Artwork::named(name));
+      EXPECT_FALSE(listed.back().isNull()) << name << " is no artwork";
+    }
+    int shown = 0;
+    const std::function<void(View&)> visit = [&](View& v) {
+      Image picture;
+      if (auto* image = dynamic_cast<ImageView*>(&v)) picture = image->image();
+      if (auto* button = dynamic_cast<Button*>(&v)) picture = button->imageForState(ControlState::Normal);
+      if (!picture.isNull() && !v.isHidden()) {
+        ++shown;
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const Image& i) { return i.isSame(picture); }))
+            << v.kindName() << " \"" << v.accessibilityLabel() << "\" shows a picture the list lacks";
+      }
+      for (const auto& sub : v.subviews()) visit(*sub);
+    };
+    visit(*host().window());
+    EXPECT_GE(shown, introDone ? 6 : 7);  // the bar's three and the source buttons (and the intro picture)
+  }
 }
 
 TEST_F(HomeTest, WebButtonLeavesTheIntroForGood) {

@@ -4,6 +4,8 @@
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorToolBar.h"
 #include "editor/EditorViewController.h"
+#include "platform/graphics/Artwork.h"
+#include "platform/graphics/FontSetup.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -81,5 +83,10 @@ class LorvaneApp : public HostedApp {
 }  // namespace
 
 std::unique_ptr<HostedApp> createLorvaneApp() { return std::make_unique<LorvaneApp>(); }
+
+void warmUpLorvaneApp() {
+  (void)FontSetup::ensureLoaded();  // a missing font file is reported where text is drawn
+  for (const std::string& name : HomeViewController::launchArtworkNames()) (void)Artwork::named(name);
+}
 
 }  // namespace lv

@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <optional>
+#include <thread>
 
 #include "host/common/KeyShortcuts.h"
 #include "host/common/KeyboardPanel.h"
@@ -71,6 +73,7 @@ struct DesktopHost::Impl {
   CommandLine commandLine;
   AppFactory factory;
   std::function<void()> started;
+  std::function<void()> warmUp;
 
   RealRunLoop* runLoop = nullptr;
   std::unique_ptr<RunLoopSource> runLoopSource;
@@ -144,6 +147,20 @@ struct DesktopHost::Impl {
     pointer.setScreenSize(screen);
     const Size minimum = DesktopHost::windowAreaSize(screen, kMinimumZoom);
     gtk_widget_set_size_request(area, static_cast<int>(minimum.width), static_cast<int>(minimum.height));
+    const bool fixedSize = gtk_widget_get_realized(gtkWindow) && (gtk_window_is_maximized(GTK_WINDOW(gtkWindow)) ||
+                                                                  gtk_window_is_fullscreen(GTK_WINDOW(gtkWindow)));
+    if (fixedSize) {
+      // A maximized or full-screen window keeps its size: the turned screen is
+      // fitted to it instead (the zoom a user chose stays remembered as it was).
+      const Size now(gtk_widget_get_width(area), gtk_widget_get_height(area));
+      if (!now.isEmpty()) {
+        zoom = DesktopHost::zoomForArea(screen, now);
+        pointer.setZoom(zoom);
+        sizedArea = now;
+        placeScreen();
+        return;
+      }
+    }
     sizedArea = DesktopHost::windowAreaSize(screen, zoom);
     // GTK applies a default size that changed, also to a window that shows.
     gtk_window_set_default_size(GTK_WINDOW(gtkWindow), -1, -1);
@@ -247,8 +264,11 @@ struct DesktopHost::Impl {
     const Image frame = ScreenRenderer::render(self->window(), self->keyboardPanel.get(), self->zoom * factor);
     self->drawnGeneration = View::displayGeneration();
     ++self->frames;
-    // The start-up benchmark measures the time to the first frame.
-    if (self->frames == 1 && self->quitAfterFirstFrame) g_idle_add(&Impl::quitOnce, self);
+    // The start-up benchmark measures the time to the first frame: until the
+    // frame being drawn has been painted.
+    if (self->frames == 1 && self->quitAfterFirstFrame)
+      g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(area)), "after-paint",
+                       G_CALLBACK(&Impl::firstFramePainted), self);
     if (!frame) return;
     cairo_save(cr);
     cairo_translate(cr, self->origin.x, self->origin.y);
@@ -530,9 +550,14 @@ struct DesktopHost::Impl {
     return TRUE;  // the host tears the window down itself, after the app
   }
 
-  static gboolean quitOnce(gpointer data) {
+  // The first frame has been painted, for the start-up benchmark: says when
+  // (the monotonic clock's nanoseconds) and ends the run.
+  static void firstFramePainted(GdkFrameClock* clock, gpointer data) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::cout << "first-frame " << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << std::endl;
+    g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&Impl::firstFramePainted), data);
     g_main_loop_quit(static_cast<Impl*>(data)->mainLoop);
-    return G_SOURCE_REMOVE;
   }
 
   static gboolean signalled(gpointer data) {
@@ -608,6 +633,12 @@ struct DesktopHost::Impl {
     // The desktop matches the window to its launcher entry by this name.
     g_set_prgname(kApplicationId);
     quitAfterFirstFrame = std::getenv("LORVANE_QUIT_AFTER_FIRST_FRAME") != nullptr;
+    const auto profile = DeviceProfile::named(commandLine.device.value_or("phone"));
+    Device::setCurrent(profile ? *profile : DeviceProfile::all().front());
+    if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
+    // The app's start-up work that needs no window runs beside GTK's own.
+    std::jthread warmer;
+    if (warmUp) warmer = std::jthread(warmUp);
     if (!gtk_init_check()) {
       std::cerr << noDisplayMessage() << "\n";
       return 1;
@@ -627,9 +658,6 @@ struct DesktopHost::Impl {
     RunLoop::install(std::move(loop));
     runLoopSource = std::make_unique<RunLoopSource>(*runLoop, nullptr, [this] { refresh(); });
 
-    const auto profile = DeviceProfile::named(commandLine.device.value_or("phone"));
-    Device::setCurrent(profile ? *profile : DeviceProfile::all().front());
-    if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
     if (commandLine.library) PhotoLibrary::setFolder(*commandLine.library);
     if (commandLine.cache) LibraryCache::setFolder(*commandLine.cache);
     if (commandLine.remoteFolder) CachingImageManager::markFolderRemote(commandLine.remoteFolder->string());
@@ -649,6 +677,7 @@ struct DesktopHost::Impl {
     buildWindow();
     plugDesktopServices();
 
+    if (warmer.joinable()) warmer.join();
     app = factory();
     app->launch();
     runLoop->runDue();
@@ -711,6 +740,7 @@ void DesktopHost::quit() {
 }
 
 void DesktopHost::setStartedHandler(std::function<void()> handler) { impl_->started = std::move(handler); }
+void DesktopHost::setWarmUp(std::function<void()> work) { impl_->warmUp = std::move(work); }
 
 HostedApp* DesktopHost::app() const { return impl_->app.get(); }
 Window* DesktopHost::window() const { return impl_->window(); }
@@ -760,6 +790,7 @@ const char* DesktopHost::noDisplayMessage() {
 
 int runDesktopHost(const CommandLine& commandLine) {
   DesktopHost host(commandLine, [] { return createLorvaneApp(); });
+  host.setWarmUp(&warmUpLorvaneApp);
   return host.run();
 }
 

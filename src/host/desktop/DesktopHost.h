@@ -17,7 +17,8 @@
 // (DesktopFileChooser) stand behind the app's clipboard, "Save to Files" and
 // picker; keyboard shortcuts press the buttons on the screen (KeyShortcuts).
 // With LORVANE_QUIT_AFTER_FIRST_FRAME set in the environment the window closes
-// after its first frame (the start-up benchmark).
+// after its first frame and prints "first-frame NS", the monotonic clock's time
+// then (the start-up benchmark).
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ class DesktopHost {
 
   // Called on the main loop once the app has launched and the window shows.
   void setStartedHandler(std::function<void()> handler);
+  // Work of the app's start that may run on a second thread while the toolkit
+  // starts and the window is built (see warmUpLorvaneApp); the app launches
+  // once it is done.
+  void setWarmUp(std::function<void()> work);
 
   HostedApp* app() const;
   Window* window() const;

@@ -1,7 +1,6 @@
 #include "host/desktop/HeadlessWebEngine.h"
 
 #include <gtk/gtk.h>
-#include <webkit/webkit.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "host/desktop/WebKitEngine.h"
+#include "host/desktop/WebKitLibrary.h"
 #include "platform/runtime/Device.h"
 #include "platform/services/WebView.h"
 
@@ -25,7 +25,8 @@ class HeadlessWebStage : public WebKitStage {
     gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     // CSS pixels of the page are the screen's pixels per point, as on the device.
-    webkit_web_view_set_zoom_level(WEBKIT_WEB_VIEW(engine.widget()), Device::current().screenScale());
+    // The engine has started, so the library is there.
+    WebKitLibrary::get()->setZoomLevel(WebKitLibrary::asWebView(engine.widget()), Device::current().screenScale());
     follow(engine);
     gtk_widget_set_visible(engine.widget(), TRUE);
     gtk_window_set_child(GTK_WINDOW(window), engine.widget());

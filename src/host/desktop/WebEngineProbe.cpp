@@ -3,7 +3,6 @@
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
-#include <webkit/webkit.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "host/desktop/GObjectPtr.h"
+#include "host/desktop/WebKitLibrary.h"
 
 namespace lv {
 
@@ -170,13 +170,18 @@ int WebEngineProbe::runChild() {
     std::fprintf(stderr, "ERROR: there is no display to show web pages on\n");
     return 3;
   }
+  const WebKitLibrary* wk = WebKitLibrary::get();
+  if (!wk) {
+    std::fprintf(stderr, "ERROR: %s\n", WebKitLibrary::reason().c_str());
+    return 6;
+  }
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  GtkWidget* web = webkit_web_view_new();
+  GtkWidget* web = wk->webViewNew();
   g_object_ref_sink(web);
   g_signal_connect(web, "load-changed", G_CALLBACK(&childLoadChanged), loop);
   g_signal_connect(web, "load-failed", G_CALLBACK(&childLoadFailed), nullptr);
   g_timeout_add_seconds(kTimeLimitSeconds, &childTimeLimit, nullptr);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(web), "<!doctype html><title>probe</title>", "about:blank");
+  wk->loadHtml(WebKitLibrary::asWebView(web), "<!doctype html><title>probe</title>", "about:blank");
   g_main_loop_run(loop);
   // The process ends right after this: no tidying up.
   return 0;

@@ -1,13 +1,12 @@
 #include "host/desktop/WebKitEngine.h"
 
-#include <webkit/webkit.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <utility>
 
 #include "host/desktop/WebEngineProbe.h"
+#include "host/desktop/WebKitLibrary.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Resources.h"
 #include "platform/runtime/Device.h"
@@ -18,13 +17,14 @@ namespace lv {
 
 namespace {
 
-WebKitWebView* asWeb(GtkWidget* w) { return WEBKIT_WEB_VIEW(w); }
+WebKitWebView* asWeb(GtkWidget* w) { return WebKitLibrary::asWebView(w); }
 
 // What a snapshot request carries to its callback.
 struct SnapshotRequest {
   std::function<void(Result<Image>)> completion;
   Size points;
   std::weak_ptr<int> alive;
+  const WebKitLibrary* library;
 };
 
 Result<Image> imageFromTexture(GdkTexture* texture, Size points) {
@@ -62,7 +62,7 @@ WebKitEngine::~WebKitEngine() {
   g_cancellable_cancel(cancellable_.get());
   if (!widget_) return;
   g_signal_handlers_disconnect_by_data(widget_.get(), this);
-  webkit_web_view_stop_loading(asWeb(widget_.get()));
+  wk_->stopLoading(asWeb(widget_.get()));
   if (auto stage = stage_.lock()) stage->detach(*this);
 }
 
@@ -75,6 +75,12 @@ void WebKitEngine::probeAnswered(bool usable, const std::string& reason) {
 }
 
 void WebKitEngine::start() {
+  // The web engine's library is loaded now, by the first web view that starts.
+  wk_ = WebKitLibrary::get();
+  if (!wk_) {
+    becomeUnavailable(WebKitLibrary::reason());
+    return;
+  }
   static bool prepared = false;
   if (!prepared) {
     prepared = true;
@@ -83,17 +89,15 @@ void WebKitEngine::start() {
     // process seeing them, but a web process that does read them must be allowed
     // to: the folder is opened to it, read-only.
     const std::filesystem::path resources = Resources::directory();
-    if (!resources.empty())
-      webkit_web_context_add_path_to_sandbox(webkit_web_context_get_default(), resources.c_str(), TRUE);
-    URLCache::shared().setRemover([] {
-      WebKitWebsiteDataManager* data =
-          webkit_network_session_get_website_data_manager(webkit_network_session_get_default());
-      webkit_website_data_manager_clear(
+    if (!resources.empty()) wk_->addPathToSandbox(wk_->webContextGetDefault(), resources.c_str(), TRUE);
+    URLCache::shared().setRemover([wk = wk_] {
+      WebKitWebsiteDataManager* data = wk->websiteDataManager(wk->networkSessionGetDefault());
+      wk->clearWebsiteData(
           data, static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE),
           0, nullptr, nullptr, nullptr);
     });
   }
-  widget_ = GObjectPtr<GtkWidget>::retain(webkit_web_view_new());
+  widget_ = GObjectPtr<GtkWidget>::retain(wk_->webViewNew());
   g_signal_connect(widget_.get(), "load-changed", G_CALLBACK(&WebKitEngine::loadChanged), this);
   g_signal_connect(widget_.get(), "load-failed", G_CALLBACK(&WebKitEngine::loadFailed), this);
   gtk_widget_set_visible(widget_.get(), FALSE);
@@ -154,8 +158,8 @@ void WebKitEngine::report(std::function<void(WebView&)> report) {
 
 WebView::State WebKitEngine::state() const {
   WebKitWebView* web = asWeb(widget_.get());
-  const char* uri = webkit_web_view_get_uri(web);
-  return {uri ? uri : "", webkit_web_view_can_go_back(web) != FALSE, webkit_web_view_can_go_forward(web) != FALSE};
+  const char* uri = wk_->getUri(web);
+  return {uri ? uri : "", wk_->canGoBack(web) != FALSE, wk_->canGoForward(web) != FALSE};
 }
 
 void WebKitEngine::loadUrl(const std::string& url) {
@@ -163,7 +167,7 @@ void WebKitEngine::loadUrl(const std::string& url) {
       [this, url] {
         requested_ = url;
         failed_ = false;
-        webkit_web_view_load_uri(asWeb(widget_.get()), url.c_str());
+        wk_->loadUri(asWeb(widget_.get()), url.c_str());
       },
       true);
 }
@@ -173,7 +177,7 @@ void WebKitEngine::loadHtmlString(const std::string& html, const std::string& ba
       [this, html, baseUrl] {
         requested_ = baseUrl.empty() ? "about:blank" : baseUrl;
         failed_ = false;
-        webkit_web_view_load_html(asWeb(widget_.get()), html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
+        wk_->loadHtml(asWeb(widget_.get()), html.c_str(), baseUrl.empty() ? nullptr : baseUrl.c_str());
       },
       true);
 }
@@ -182,14 +186,14 @@ void WebKitEngine::reload() {
   whenRunning(
       [this] {
         failed_ = false;
-        webkit_web_view_reload(asWeb(widget_.get()));
+        wk_->reload(asWeb(widget_.get()));
       },
       false);
 }
 
 void WebKitEngine::stopLoading() {
   if (phase_ == Phase::waiting) pendingLoad_ = {};
-  if (phase_ == Phase::running) webkit_web_view_stop_loading(asWeb(widget_.get()));
+  if (phase_ == Phase::running) wk_->stopLoading(asWeb(widget_.get()));
 }
 
 void WebKitEngine::goBack() {
@@ -197,7 +201,7 @@ void WebKitEngine::goBack() {
       [this] {
         failed_ = false;
         requested_.clear();
-        webkit_web_view_go_back(asWeb(widget_.get()));
+        wk_->goBack(asWeb(widget_.get()));
       },
       false);
 }
@@ -207,7 +211,7 @@ void WebKitEngine::goForward() {
       [this] {
         failed_ = false;
         requested_.clear();
-        webkit_web_view_go_forward(asWeb(widget_.get()));
+        wk_->goForward(asWeb(widget_.get()));
       },
       false);
 }
@@ -256,12 +260,12 @@ gboolean WebKitEngine::loadFailed(GtkWidget*, int event, const char*, GError* er
 WebLoadError WebKitEngine::translateError(const GError* error, bool networkAvailable) {
   if (!error) return {WebLoadError::other, "the page could not be loaded"};
   const std::string reason = error->message ? error->message : "";
-  if (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED)
+  if (error->domain == WebKitLibrary::networkErrorDomain() && error->code == WEBKIT_NETWORK_ERROR_CANCELLED)
     return {WebLoadError::cancelled, reason};
-  if (error->domain == WEBKIT_POLICY_ERROR &&
+  if (error->domain == WebKitLibrary::policyErrorDomain() &&
       error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE)
     return {WebLoadError::cancelled, reason};
-  if (error->domain == WEBKIT_POLICY_ERROR && error->code == WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI)
+  if (error->domain == WebKitLibrary::policyErrorDomain() && error->code == WEBKIT_POLICY_ERROR_CANNOT_SHOW_URI)
     return {WebLoadError::badAddress, reason};
   if (error->domain == G_RESOLVER_ERROR) {
     if (error->code == G_RESOLVER_ERROR_NOT_FOUND && networkAvailable) return {WebLoadError::cannotFindHost, reason};
@@ -294,13 +298,14 @@ void WebKitEngine::takeSnapshot(std::function<void(Result<Image>)> completion) {
     return;
   }
   std::weak_ptr<int> alive = alive_;
-  auto request = std::make_unique<SnapshotRequest>(SnapshotRequest{std::move(completion), view_.bounds().size, alive});
-  webkit_web_view_get_snapshot(
+  auto request =
+      std::make_unique<SnapshotRequest>(SnapshotRequest{std::move(completion), view_.bounds().size, alive, wk_});
+  wk_->getSnapshot(
       asWeb(widget_.get()), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, cancellable_.get(),
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<SnapshotRequest> req(static_cast<SnapshotRequest*>(data));
         GError* error = nullptr;
-        GdkTexture* texture = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        GdkTexture* texture = req->library->getSnapshotFinish(reinterpret_cast<WebKitWebView*>(source), result, &error);
         if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
           // The web view went away: nobody waits for this picture any more.
           g_error_free(error);

@@ -5,7 +5,8 @@
 // taking snapshots of the visible area.
 //
 // The WebKit view is made only after WebEngineProbe found that WebKit can start
-// here; until then the last load asked for waits. When WebKit cannot start, the
+// here; until then the last load asked for waits. WebKit's library is loaded
+// then too (WebKitLibrary), not with the program. When WebKit cannot start, the
 // WebView shows why and its loads and snapshots fail.
 //
 // Reports reach the WebView through the app's main run loop, so the host
@@ -25,6 +26,7 @@
 namespace lv {
 
 class WebKitEngine;
+class WebKitLibrary;
 
 // Where an engine's WebKit view is shown.
 class WebKitStage {
@@ -90,6 +92,8 @@ class WebKitEngine : public WebView::Engine {
 
   WebView& view_;
   std::weak_ptr<WebKitStage> stage_;
+  // The web engine's library, once the engine has started.
+  const WebKitLibrary* wk_ = nullptr;
   Phase phase_ = Phase::waiting;
   GObjectPtr<GtkWidget> widget_;
   GObjectPtr<GCancellable> cancellable_;
