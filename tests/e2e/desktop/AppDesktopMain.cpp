@@ -1,34 +1,51 @@
 // lorvane_app_desktop: the real app in the desktop window, for the end-to-end
-// test of the photo grid and the picker (drive-app.sh). Takes the `lorvane`
-// options. Prints "ready" once the window shows, and for each SIGWINCH one
-// "poll ..." line of what the app shows, which the driver waits on:
+// tests of the app (drive-app.sh, drive-lorvane.sh). Takes the `lorvane`
+// options plus `--commands FILE`. Prints "ready origin=X,Y zoom=Z" once the
+// window shows, and for each SIGWINCH one "poll ..." line of what the app
+// shows, which the drivers wait on:
 //   offset   the grid's vertical content offset (points)
 //   hidden   1 while the home screen's controls are slid away
 //   gallery  the photo library button's y (points)
 //   count    the pictures the grid holds; first: the newest one's file name
+//            (offset, gallery, count and first are "none" without a grid)
 //   picker   1 while the photo library picker waits; albums: its album count;
 //            browsing: 1 while its file chooser is open
 //   editor   the editor's picture size in pixels, "none" without an editor
+//   alert    the title of the alert on top, quoted ("" without one)
+//   zoom     window pixels to a point; origin: where the screen lies in the window
 //   frames   frames the window has drawn
+// With `--commands FILE`, SIGHUP reads "where LABEL" from FILE and prints
+// "where LABEL X,Y", the screen point where a tap reaches the control labelled
+// LABEL ("none" when none can be tapped).
 
 #include <glib-unix.h>
 
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "editor/EditorViewController.h"
+#include "host/common/KeyShortcuts.h"
 #include "host/common/LorvaneApp.h"
 #include "host/desktop/DesktopHost.h"
+#include "platform/graphics/Image.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/services/PhotoPickerAlbumsScreen.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "sources/HomeViewController.h"
 #include "sources/PhotoGrid.h"
 
 namespace {
+
+struct Session {
+  lv::DesktopHost* host = nullptr;
+  std::string commands;
+};
 
 lv::HomeViewController* home() {
   auto* nav = dynamic_cast<lv::NavigationController*>(lv::Application::shared().rootViewController());
@@ -36,52 +53,95 @@ lv::HomeViewController* home() {
   return dynamic_cast<lv::HomeViewController*>(nav->viewControllers().front().get());
 }
 
-lv::EditorViewController* editor() {
-  auto* nav = dynamic_cast<lv::NavigationController*>(lv::Application::shared().topViewController());
-  if (!nav || nav->viewControllers().empty()) return nullptr;
-  return dynamic_cast<lv::EditorViewController*>(nav->viewControllers().front().get());
+void printGrid() {
+  lv::HomeViewController* h = home();
+  const bool hidden = lv::HomeViewController::scrollState().controlsHidden;
+  if (!h || !h->photoGrid() || !h->photoGrid()->collectionView()) {
+    std::cout << " offset=none hidden=" << (hidden ? 1 : 0) << " gallery=none count=none first=none";
+    return;
+  }
+  const lv::PhotoFetchResult& assets = h->photoGrid()->phAssets();
+  std::cout << " offset=" << h->photoGrid()->collectionView()->contentOffset().y << " hidden=" << (hidden ? 1 : 0)
+            << " gallery=" << h->btnGallery()->frame().y() << " count=" << assets.count()
+            << " first=" << (assets.count() ? assets.objectAtIndex(0).path.filename().string() : "none");
 }
 
 gboolean onPoll(gpointer data) {
-  auto* host = static_cast<lv::DesktopHost*>(data);
-  lv::HomeViewController* h = home();
-  if (!h || !h->photoGrid() || !h->photoGrid()->collectionView()) {
-    std::cout << "poll none" << std::endl;
-    return G_SOURCE_CONTINUE;
-  }
-  const lv::PhotoFetchResult& assets = h->photoGrid()->phAssets();
-  std::cout << "poll offset=" << h->photoGrid()->collectionView()->contentOffset().y
-            << " hidden=" << (lv::HomeViewController::scrollState().controlsHidden ? 1 : 0)
-            << " gallery=" << h->btnGallery()->frame().y() << " count=" << assets.count()
-            << " first=" << (assets.count() ? assets.objectAtIndex(0).path.filename().string() : "none");
+  lv::DesktopHost* host = static_cast<Session*>(data)->host;
+  std::cout << "poll";
+  printGrid();
   lv::ImagePickerController* picker = lv::ImagePickerController::visiblePicker();
   auto* albums = picker ? dynamic_cast<lv::PhotoPickerAlbumsScreen*>(picker->viewControllers().front().get()) : nullptr;
   std::cout << " picker=" << (picker ? 1 : 0) << " albums=" << (albums ? albums->albums().size() : 0)
             << " browsing=" << (picker && picker->isBrowsing() ? 1 : 0);
-  if (lv::EditorViewController* e = editor())
-    std::cout << " editor=" << e->originalImage().pixelWidth() << "x" << e->originalImage().pixelHeight();
+  const lv::Image picture = host->app() ? host->app()->editorTargetImage() : lv::Image();
+  if (picture)
+    std::cout << " editor=" << picture.pixelWidth() << "x" << picture.pixelHeight();
   else
     std::cout << " editor=none";
-  std::cout << " frames=" << host->framesDrawn() << std::endl;
+  auto* alert = dynamic_cast<lv::AlertController*>(lv::Application::shared().topViewController());
+  const lv::Point origin = host->screenOrigin();
+  std::cout << " alert=\"" << (alert ? alert->alertTitle() : "") << "\" zoom=" << host->zoom() << " origin=" << origin.x
+            << "," << origin.y << " frames=" << host->framesDrawn() << std::endl;
+  return G_SOURCE_CONTINUE;
+}
+
+// The first control labelled `label` under `v`, front to back, that a tap reaches.
+std::optional<lv::Point> tapPointOf(lv::Window& window, lv::View& v, const std::string& label) {
+  const auto& subs = v.subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+    if (auto p = tapPointOf(window, **it, label)) return p;
+  if (v.accessibilityLabel() != label) return std::nullopt;
+  return lv::KeyShortcuts::tapPoint(window, v);
+}
+
+gboolean onCommand(gpointer data) {
+  auto* session = static_cast<Session*>(data);
+  std::ifstream in(session->commands);
+  std::string word;
+  in >> word;
+  if (word != "where") {
+    std::cout << "unknown command " << word << std::endl;
+    return G_SOURCE_CONTINUE;
+  }
+  std::string label;
+  std::getline(in >> std::ws, label);
+  lv::Window* window = session->host->window();
+  const auto p = window ? tapPointOf(*window, *window, label) : std::nullopt;
+  if (p)
+    std::cout << "where " << label << " " << p->x << "," << p->y << std::endl;
+  else
+    std::cout << "where " << label << " none" << std::endl;
   return G_SOURCE_CONTINUE;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args;
+  Session session;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--commands" && i + 1 < argc)
+      session.commands = argv[++i];
+    else
+      args.push_back(a);
+  }
   auto parsed = lv::CommandLine::parse(args);
   if (!parsed) {
     std::cerr << "lorvane_app_desktop: " << parsed.reason() << "\n";
     return 2;
   }
   lv::DesktopHost host(*parsed, [] { return lv::createLorvaneApp(); });
+  session.host = &host;
   host.setStartedHandler([&host] {
     const lv::Point origin = host.screenOrigin();
     std::cout << "ready origin=" << origin.x << "," << origin.y << " zoom=" << host.zoom() << std::endl;
   });
-  const guint winch = g_unix_signal_add(SIGWINCH, &onPoll, &host);
+  const guint winch = g_unix_signal_add(SIGWINCH, &onPoll, &session);
+  const guint hup = g_unix_signal_add(SIGHUP, &onCommand, &session);
   const int status = host.run();
+  g_source_remove(hup);
   g_source_remove(winch);
   return status;
 }

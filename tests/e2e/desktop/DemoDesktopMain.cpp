@@ -5,32 +5,21 @@
 // for the same line as "poll ...", which the driver reads to wait for the app.
 // With `--commands FILE`, SIGHUP reads a word from FILE: "copy" copies a 64 x 48
 // picture as the share sheet's "Copy" does, "save" saves it as its "Save to
-// Files" does; each prints "copy ..." or "save ..." when done; "where LABEL"
-// prints "where LABEL X,Y", the screen point where a tap reaches the control
-// labelled LABEL ("none" when none can be tapped). (SIGUSR1 belongs to the web
-// engine.)
-//
-// With `--lorvane` the window runs the Lorvane app itself instead of the demo
-// screen; its state lines then tell the editor's picture ("editor=WxH" or
-// "none"), the title of the alert on top ("alert=..."), the zoom and where the
-// screen lies in the window.
+// Files" does; each prints "copy ..." or "save ..." when done. (SIGUSR1
+// belongs to the web engine.) The real app runs in lorvane_app_desktop.
 
 #include <glib-unix.h>
 
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "e2e/desktop/E2eDemoApp.h"
-#include "host/common/KeyShortcuts.h"
-#include "host/common/LorvaneApp.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Image.h"
 #include "platform/services/ShareSheetActivities.h"
-#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
@@ -40,39 +29,12 @@ namespace {
 struct Demo {
   lv::DesktopHost* host = nullptr;
   lv::test::E2eDemoApp* app = nullptr;
-  bool lorvane = false;
   std::string commands;
 };
 
 void say(const std::string& line) { std::cout << line << std::endl; }
 
-void printLorvaneState(Demo* demo, const char* kind) {
-  const lv::Image picture = demo->host->app()->editorTargetImage();
-  std::cout << kind << " editor=";
-  if (picture)
-    std::cout << picture.size().width << "x" << picture.size().height;
-  else
-    std::cout << "none";
-  auto* alert = dynamic_cast<lv::AlertController*>(lv::Application::shared().topViewController());
-  const lv::Point origin = demo->host->screenOrigin();
-  std::cout << " alert=\"" << (alert ? alert->alertTitle() : "") << "\" zoom=" << demo->host->zoom()
-            << " origin=" << origin.x << "," << origin.y << " frames=" << demo->host->framesDrawn() << std::endl;
-}
-
-// The first control labelled `label` under `v`, front to back, that a tap reaches.
-std::optional<lv::Point> tapPointOf(lv::Window& window, lv::View& v, const std::string& label) {
-  const auto& subs = v.subviews();
-  for (auto it = subs.rbegin(); it != subs.rend(); ++it)
-    if (auto p = tapPointOf(window, **it, label)) return p;
-  if (v.accessibilityLabel() != label) return std::nullopt;
-  return lv::KeyShortcuts::tapPoint(window, v);
-}
-
 void printState(Demo* demo, const char* kind) {
-  if (demo->lorvane && demo->host->app()) {
-    printLorvaneState(demo, kind);
-    return;
-  }
   if (!demo->app || !demo->host->app()) return;
   lv::View* square = demo->app->square();
   lv::Window* window = demo->host->window();
@@ -122,16 +84,7 @@ gboolean onCommand(gpointer data) {
   std::ifstream in(demo->commands);
   std::string word;
   in >> word;
-  if (word == "where") {
-    std::string label;
-    std::getline(in >> std::ws, label);
-    lv::Window* window = demo->host->window();
-    const auto p = window ? tapPointOf(*window, *window, label) : std::nullopt;
-    if (p)
-      std::cout << "where " << label << " " << p->x << "," << p->y << std::endl;
-    else
-      std::cout << "where " << label << " none" << std::endl;
-  } else if (word == "copy")
+  if (word == "copy")
     share<lv::CopyActivity>("copy");
   else if (word == "save")
     share<lv::SaveToFilesActivity>("save");
@@ -152,8 +105,6 @@ int main(int argc, char** argv) {
       web = argv[++i];
     else if (a == "--commands" && i + 1 < argc)
       demo.commands = argv[++i];
-    else if (a == "--lorvane")
-      demo.lorvane = true;
     else
       args.push_back(a);
   }
@@ -164,7 +115,6 @@ int main(int argc, char** argv) {
   }
 
   lv::DesktopHost host(*parsed, [&demo, web]() -> std::unique_ptr<lv::HostedApp> {
-    if (demo.lorvane) return lv::createLorvaneApp();
     auto app = std::make_unique<lv::test::E2eDemoApp>();
     if (!web.empty()) app->setWebPage(web, say);
     demo.app = app.get();

@@ -1,77 +1,97 @@
 // The real app in the desktop window under a virtual X display, driven with
-// xdotool (drive-app.sh): the photo library picker's "Browse…" through GTK's
-// file chooser, the photo grid scrolled by the wheel and by a drag with the
-// controls sliding away and back, and pictures added to and removed from the
-// library folder while the app runs.
+// xdotool: a first start with a picture and the zoom a resizing chooses
+// (drive-lorvane.sh); the photo library picker's "Browse…" through GTK's file
+// chooser, the photo grid scrolled by the wheel and by a drag with the controls
+// sliding away and back, and pictures added to and removed from the library
+// folder while the app runs (drive-app.sh).
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <map>
-#include <regex>
-#include <sstream>
 
-#include "support/TempDir.h"
+#include "e2e/desktop/DriverRun.h"
+#include "platform/graphics/ImageCodec.h"
+#include "support/PixelAssert.h"
 
 namespace lv {
 namespace {
 
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using test::fields;
+using test::geometry;
+using test::linesStartingWith;
 
-// The poll line recorded after each step, as key=value words by step name.
-std::map<std::string, std::map<std::string, std::string>> readSteps(const std::filesystem::path& file) {
-  std::map<std::string, std::map<std::string, std::string>> out;
-  std::istringstream in(readFile(file));
-  static const std::regex word(R"((\w+)=(\S+))");
-  for (std::string line; std::getline(in, line);) {
-    const auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    auto& fields = out[line.substr(0, colon)];
-    for (auto it = std::sregex_iterator(line.begin() + colon, line.end(), word); it != std::sregex_iterator(); ++it)
-      fields[(*it)[1]] = (*it)[2];
-  }
-  return out;
-}
+// The Lorvane app in the window: a first start with a picture, and the zoom a
+// resizing chooses. One run of drive-lorvane.sh serves these tests.
+class DesktopLorvane : public test::DriverSuite<DesktopLorvane> {
+ public:
+  static void drive(test::DriverRun& run) { run.run("drive-lorvane.sh", LV_APP_DESKTOP); }
 
-class DesktopAppEndToEnd : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = std::make_unique<test::TempDir>();
-    std::ostringstream cmd;
-    cmd << "xvfb-run -a -s '-screen 0 1400x1400x24' dbus-run-session -- bash '" << LV_E2E_APP_DRIVER << "' '"
-        << LV_APP_DESKTOP << "' '" << dir_->path().string() << "' >'" << (dir_->path() / "xvfb.log").string()
-        << "' 2>&1";
-    const int status = std::system(cmd.str().c_str());
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-    steps_ = readSteps(dir_->path() / "steps.txt");
+  static std::vector<std::string> polls(const std::string& start) {
+    return linesStartingWith(run_->read(start + ".out"), "poll ");
   }
-  static void TearDownTestSuite() { dir_.reset(); }
+};
 
-  void SetUp() override { ASSERT_EQ(status_, 0) << diagnostics(); }
-
-  static std::string diagnostics() {
-    const auto& d = dir_->path();
-    return "\n--- drive.log\n" + readFile(d / "drive.log") + "--- steps.txt\n" + readFile(d / "steps.txt") +
-           "--- app.err\n" + readFile(d / "app.err") + "--- xvfb.log\n" + readFile(d / "xvfb.log");
+TEST_F(DesktopLorvane, APictureGivenAtFirstStartOpensOnceTheAccessQuestionIsAnswered) {
+  for (const char* start : {"named", "stdin"}) {
+    SCOPED_TRACE(start);
+    const auto lines = polls(start);
+    ASSERT_FALSE(lines.empty()) << run_->logs();
+    // While the question was up the editor had not opened; it has now.
+    EXPECT_EQ(fields(lines.front())["editor"], "none");
+    EXPECT_NE(lines.front().find("Access Your Photos"), std::string::npos) << lines.front();
+    EXPECT_EQ(fields(lines.back())["editor"], "60x40");
+    EXPECT_EQ(run_->read(std::string(start) + ".err").find("lorvane:"), std::string::npos) << run_->logs();
   }
+  // "Don't Allow" is stored as the answer; the picture opened all the same.
+  EXPECT_EQ(run_->read("prefs-stdin/photos-access"), "denied\n");
+}
+
+TEST_F(DesktopLorvane, ResizingRefitsTheScreenAndTheNextStartKeepsTheZoom) {
+  // 700 x 600 fits the 375 x 667 screen at 600 / 667, centred across.
+  const double zoom = 0.89955;
+  const auto resized = polls("resize");
+  ASSERT_FALSE(resized.empty());
+  EXPECT_EQ(fields(resized.back())["zoom"], "0.89955");
+  EXPECT_EQ(fields(resized.back())["origin"], "181,0");
+  // The click at the re-fitted "Allow" reached it.
+  EXPECT_EQ(fields(resized.back())["alert"], "\"\"");
+  EXPECT_EQ(run_->read("remembered.conf"), "zoom 0.89955\n");
+  // The app's own preferences are untouched by the window's zoom.
+  EXPECT_EQ(run_->read("prefs-size/preferences.plist").find("zoom"), std::string::npos);
+
+  // Drawn at the new zoom: letterboxed in black either side, the screen between.
+  auto shot = ImageCodec::loadFile((run_->dir() / "resized.png").string());
+  ASSERT_TRUE(shot) << shot.reason();
+  ASSERT_EQ(shot->pixelWidth(), 700);
+  EXPECT_TRUE(test::pixelNear(test::pixelAt(*shot, 90, 300), {0, 0, 0, 255}, 2));
+  EXPECT_TRUE(test::pixelNear(test::pixelAt(*shot, 610, 300), {0, 0, 0, 255}, 2));
+  EXPECT_FALSE(test::pixelNear(test::pixelAt(*shot, 350, 300), {0, 0, 0, 255}, 8));
+
+  const auto restart = geometry(run_->dir() / "geometry-restart.txt");
+  EXPECT_EQ(restart.at("WIDTH"), static_cast<int>(std::ceil(375 * zoom - 1e-6)));
+  EXPECT_EQ(restart.at("HEIGHT"), static_cast<int>(std::ceil(667 * zoom - 1e-6)));
+  // --zoom wins over the remembered zoom.
+  const auto zoomed = geometry(run_->dir() / "geometry-zoom.txt");
+  EXPECT_EQ(zoomed.at("WIDTH"), 563);
+  EXPECT_EQ(zoomed.at("HEIGHT"), 1001);
+}
+
+class DesktopAppEndToEnd : public test::DriverSuite<DesktopAppEndToEnd> {
+ public:
+  static void drive(test::DriverRun& run) {
+    run.run("drive-app.sh", LV_APP_DESKTOP);
+    steps_ = run.steps();
+  }
+
+ protected:
   static double number(const std::string& step, const std::string& name) {
     return std::atof(steps_[step][name].c_str());
   }
 
-  static std::unique_ptr<test::TempDir> dir_;
-  static int status_;
-  static std::map<std::string, std::map<std::string, std::string>> steps_;
+  static inline std::map<std::string, std::map<std::string, std::string>> steps_;
 };
-
-std::unique_ptr<test::TempDir> DesktopAppEndToEnd::dir_;
-int DesktopAppEndToEnd::status_ = -1;
-std::map<std::string, std::map<std::string, std::string>> DesktopAppEndToEnd::steps_;
 
 TEST_F(DesktopAppEndToEnd, BrowseOpensAPictureFromAnywhereThroughTheFileChooser) {
   // Closing the chooser left the picker waiting; a typed path opened the picture.

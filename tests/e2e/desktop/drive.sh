@@ -20,74 +20,14 @@ set -uo pipefail
 bin=$1
 out=$2
 url=$3
-mkdir -p "$out"
-exec 3>"$out/drive.log"
-log() { echo "$*" >&3; }
+. "$(dirname "${BASH_SOURCE[0]}")/drive-common.sh"
 
-app_pid=""
-cleanup() { if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -KILL "$app_pid"; fi; }
-trap cleanup EXIT
-
-# Waits until app.out has at least $1 lines matching $2 (up to $3 seconds).
-wait_for() {
-  local count=$1 pattern=$2 limit=$3 i
-  for ((i = 0; i < limit * 10; i++)); do
-    if [ "$(grep -c -- "$pattern" "$out/app.out" 2>/dev/null)" -ge "$count" ]; then return 0; fi
-    if ! kill -0 "$app_pid" 2>/dev/null; then log "the app ended early"; return 1; fi
-    sleep 0.1
-  done
-  log "timed out waiting for $count x '$pattern'"
-  return 1
-}
-
-# Asks for one more state line and waits for it.
+# Asks for one more state line (what the test reads) and waits for it.
 states=0
 state() {
   states=$((states + 1))
   kill -USR2 "$app_pid"
   wait_for "$states" '^state ' 5
-}
-
-# Asks for one more poll line (the state, for the driver's own waiting), waits
-# for it and leaves it in $line.
-polls=0
-line=""
-poll() {
-  polls=$((polls + 1))
-  kill -WINCH "$app_pid"
-  wait_for "$polls" '^poll ' 5 || return 1
-  line=$(grep '^poll ' "$out/app.out" | tail -n 1)
-}
-
-# Polls until the state holds every given text (for instance 'taps=1'), for up
-# to $1 seconds.
-until_state() {
-  local limit=$1 i part held
-  shift
-  for ((i = 0; i < limit * 10; i++)); do
-    poll || return 1
-    held=1
-    for part in "$@"; do [[ $line == *"$part"* ]] || held=0; done
-    [ "$held" -eq 1 ] && return 0
-    sleep 0.1
-  done
-  log "timed out waiting for a state with: $* (last: $line)"
-  return 1
-}
-
-# Polls until the window draws no frame for 0.2 seconds (animations over), for
-# up to $1 seconds.
-until_idle() {
-  local limit=$1 i before
-  for ((i = 0; i < limit * 5; i++)); do
-    poll || return 1
-    before=${line##*frames=}
-    sleep 0.2
-    poll || return 1
-    [ "${line##*frames=}" = "$before" ] && return 0
-  done
-  log "timed out waiting for the window to stop drawing"
-  return 1
 }
 
 # Takes web.png until the web view's middle (187.5, 555) shows the page's
@@ -115,7 +55,7 @@ until_page_shown() {
 until_turned() {
   local limit=$1 i
   for ((i = 0; i < limit * 10; i++)); do
-    xdotool getwindowgeometry --shell "$wid" >"$out/geometry-turned.txt"
+    geometry turned
     (
       . "$out/geometry-turned.txt"
       [ "$WIDTH" -gt "$HEIGHT" ]
@@ -124,27 +64,6 @@ until_turned() {
   done
   log "timed out waiting for the window to turn"
   return 1
-}
-
-shoot() { import -window "$wid" "png:$out/$1" 2>>"$out/drive.log"; }
-
-# At zoom 2 a screen point is two window pixels; the screen starts at the origin.
-zoom=2
-px() { awk -v o="$1" -v p="$2" -v z="$zoom" 'BEGIN { printf "%d", o + p * z }'; }
-at() { echo "$(px "$ox" "$1") $(px "$oy" "$2")"; }
-
-# A drag of `steps` pointer moves from (x1, y1) to (x2, y2), in screen points.
-drag() {
-  local x1=$1 y1=$2 x2=$3 y2=$4 steps=$5 i args=()
-  args+=(mousemove --window "$wid" $(at "$x1" "$y1") mousedown 1)
-  for ((i = 1; i <= steps; i++)); do
-    local x y
-    x=$(awk -v a="$x1" -v b="$x2" -v i="$i" -v n="$steps" 'BEGIN { print a + (b - a) * i / n }')
-    y=$(awk -v a="$y1" -v b="$y2" -v i="$i" -v n="$steps" 'BEGIN { print a + (b - a) * i / n }')
-    args+=(sleep 0.02 mousemove --window "$wid" $(at "$x" "$y"))
-  done
-  args+=(sleep 0.02 mouseup 1)
-  xdotool "${args[@]}"
 }
 
 # Types each argument after the first with its own xdotool call, waiting until
@@ -161,36 +80,10 @@ type_text() {
   done
 }
 
-start() {
-  "$bin" "$@" >"$out/app.out" 2>"$out/app.err" &
-  app_pid=$!
-  wait_for 1 '^ready ' 25 || exit 1
-  wid=$(xdotool search --sync --onlyvisible --limit 1 --name '^Lorvane$')
-  local origin
-  origin=$(grep -m1 '^ready ' "$out/app.out" | sed 's/.*origin=\([-0-9.]*\),\([-0-9.]*\).*/\1 \2/')
-  read -r ox oy <<<"$origin"
-  log "window $wid origin $ox $oy"
-  xdotool getwindowgeometry --shell "$wid" >"$out/geometry-start.txt"
-}
-
-# Asks the app to share its picture by "copy" or "save".
-command() {
-  echo "$1" >"$out/command"
-  kill -HUP "$app_pid"
-}
-
-stop() {
-  kill -TERM "$app_pid"
-  wait "$app_pid"
-  local status=$?
-  app_pid=""
-  log "app exit status $status"
-  return $status
-}
-
 # For typing "ö" through the input method, as a phone keyboard would.
 setxkbmap -layout us -variant altgr-intl
-start --zoom "$zoom" --prefs "$out/prefs" --commands "$out/command" --web "$url" || exit 1
+start app --zoom 2 --prefs "$out/prefs" --commands "$out/command" --web "$url" || exit 1
+geometry start
 # "ü" and "ß" on keys of their own: otherwise xdotool maps a spare key for each
 # and maps it back at once, and a busy app may read the key after it was mapped
 # back, typing nothing. Made while the app holds the display (the server resets
@@ -208,15 +101,15 @@ xdotool keydown alt
 drag 200 300 230 290 6
 xdotool keyup alt
 until_state 5 'square=100,240' || exit 1
-xdotool mousemove --window "$wid" $(at 275 130) click 1    # the tap counter
+tap 275 130                            # the tap counter
 until_state 5 'taps=1' || exit 1
-xdotool mousemove --window "$wid" $(at 180 440) click 1    # the text box takes the keyboard
+tap 180 440                            # the text box takes the keyboard
 until_state 5 'focused=1' || exit 1
 type_text text 'Hello, w' ö rld || exit 1
 xdotool key BackSpace
 xdotool key Return
 until_state 5 'text="Hello, wörl"' 'returns=1' || exit 1
-xdotool mousemove --window "$wid" $(at 187 388) click 1    # the text field: up comes the keyboard
+tap 187 388                            # the text field: up comes the keyboard
 until_state 5 'keyboard=1' || exit 1
 type_text field Gr ü ß e || exit 1
 until_idle 5 || exit 1                 # the keyboard has slid up
@@ -226,7 +119,7 @@ xdotool key ctrl+Right                 # turn the device: the window turns too
 until_turned 5 || exit 1
 
 # "Copy": another program reads the picture from the clipboard as PNG.
-command copy
+send_command copy
 wait_for 1 '^copy done' 10 || exit 1
 xclip -selection clipboard -t TARGETS -o >"$out/clip-targets.txt" 2>>"$out/drive.log"
 xclip -selection clipboard -t image/png -o >"$out/copied.png" 2>>"$out/drive.log" || exit 1
@@ -246,19 +139,17 @@ xclip -selection clipboard -t image/jpeg -i "$out/paste.jpg"
 # The window learns of the new clipboard owner a moment later: try again.
 for ((i = 0; i < 20; i++)); do
   xdotool key ctrl+v
-  until_state 1 'opened=' >/dev/null && [[ $line != *opened=none* ]] && break
+  poll && [ "$(field opened)" != none ] && break
   sleep 0.2
 done
 until_state 5 'opened=20x40' || exit 1
 
 # "Save to Files": the file chooser opens (GTK's own, no portal here); a name
 # ending in .jpg is typed over the suggested one.
-command save
-chooser=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name '^Save Picture$')
-log "chooser window $chooser"
-xdotool windowactivate --sync "$chooser" 2>>"$out/drive.log"
-xdotool key --window "$chooser" ctrl+a
-xdotool type --window "$chooser" --delay 20 "$out/saved.jpg"
-xdotool key --window "$chooser" Return
+send_command save
+chooser 'Save Picture' || exit 1
+xdotool key --window "$chooser_wid" ctrl+a
+xdotool type --window "$chooser_wid" --delay 20 "$out/saved.jpg"
+xdotool key --window "$chooser_wid" Return
 wait_for 1 '^save ' 15 || exit 1
 stop || exit 1
