@@ -18,10 +18,11 @@
 #include <vector>
 #include <vips/vips8>
 
-#include "support/BenchSupport.h"
 #include "imaging/BlurEffects.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/ImageProcessing.h"
+#include "platform/runtime/GLibHandles.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -61,10 +62,10 @@ void BM_LibvipsGaussblur(benchmark::State& state) {
   const VImage source = VImage::new_from_memory(a.data(), a.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
   for (auto _ : state) {
     size_t size = 0;
-    void* pixels = source.gaussblur(kInputRadius, VImage::option()->set("precision", VIPS_PRECISION_INTEGER))
-                       .write_to_memory(&size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
+    const lv::GMemoryPtr pixels(
+        source.gaussblur(kInputRadius, VImage::option()->set("precision", VIPS_PRECISION_INTEGER))
+            .write_to_memory(&size));
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 

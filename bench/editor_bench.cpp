@@ -26,14 +26,15 @@
 #include "editor/EditorViewController.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
-#include "support/BenchSupport.h"
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ std::string photoPath() {
   if (const char* p = std::getenv("LV_BENCH_PHOTO_O6")) return p;
   return std::string(LV_BENCH_DIR) + "/photo-6000x4000-q90-orientation6.jpg";
 }
-
 
 // The app in the headless host, launched once for every benchmark.
 struct App {
@@ -145,9 +145,8 @@ void BM_LibvipsDecodeToMemory(benchmark::State& state) {
   for (auto _ : state) {
     VImage file = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     size_t size = 0;
-    void* pixels = file.write_to_memory(&size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
+    const lv::GMemoryPtr pixels(file.write_to_memory(&size));
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 
@@ -161,7 +160,10 @@ void BM_ApplyAfterOneOverlay(benchmark::State& state) {
   }
   host.wait(0.5);
   lv::EditorViewController& editor = *visibleEditor();
-  (void)host.app()->tapTool("Arrow");
+  if (!host.app()->tapTool("Arrow")) {
+    state.SkipWithError("the arrow tool did not open");
+    return;
+  }
   // A stroke as the shape canvas hands it over: the canvas with the shape,
   // transparent elsewhere, at the screen's scale.
   const lv::Size canvas = editor.imageView()->frame().size;
@@ -173,7 +175,10 @@ void BM_ApplyAfterOneOverlay(benchmark::State& state) {
   auto apply = lv::Button::create();
   for (auto _ : state) {
     state.PauseTiming();
-    (void)host.app()->tapTool("Arrow");
+    if (!host.app()->tapTool("Arrow")) {
+      state.SkipWithError("the arrow tool did not open");
+      break;
+    }
     editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
     state.ResumeTiming();
     editor.onClickApply(*apply);

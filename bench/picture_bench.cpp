@@ -23,10 +23,11 @@
 #include <vector>
 #include <vips/vips8>
 
-#include "support/BenchSupport.h"
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/runtime/GLibHandles.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ std::string photoPath() {
   if (const char* p = std::getenv("LV_BENCH_PHOTO")) return p;
   return std::string(LV_BENCH_DIR) + "/photo-6000x4000-q90.jpg";
 }
-
 
 struct Inputs {
   std::string path;
@@ -95,9 +95,8 @@ void BM_LibvipsDecodeToMemory(benchmark::State& state) {
   for (auto _ : state) {
     VImage file = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     size_t size = 0;
-    void* pixels = file.write_to_memory(&size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
+    const lv::GMemoryPtr pixels(file.write_to_memory(&size));
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 
@@ -125,14 +124,13 @@ void BM_ImageRotatedBy90(benchmark::State& state) {
 void BM_LibvipsRot90ToMemory(benchmark::State& state) {
   const lv::Bitmap& bmp = *inputs().photo.bitmap();
   // The same 32-bit pixels our picture holds, read in place.
-  const VImage pixels = VImage::new_from_memory(const_cast<uint8_t*>(bmp.data()),
-                                                static_cast<size_t>(bmp.stride()) * bmp.height(), bmp.stride() / 4,
-                                                bmp.height(), 4, VIPS_FORMAT_UCHAR);
+  const VImage pixels =
+      VImage::new_from_memory(const_cast<uint8_t*>(bmp.data()), static_cast<size_t>(bmp.stride()) * bmp.height(),
+                              bmp.stride() / 4, bmp.height(), 4, VIPS_FORMAT_UCHAR);
   for (auto _ : state) {
     size_t size = 0;
-    void* turned = pixels.rot(VIPS_ANGLE_D90).write_to_memory(&size);
-    benchmark::DoNotOptimize(turned);
-    g_free(turned);
+    const lv::GMemoryPtr turned(pixels.rot(VIPS_ANGLE_D90).write_to_memory(&size));
+    benchmark::DoNotOptimize(turned.get());
   }
 }
 
@@ -172,8 +170,12 @@ void BM_CopyIntoNewBitmap(benchmark::State& state) {
 
 constexpr int kRepetitions = 5;
 
-#define LV_PICTURE_BENCH(fn)                                                                        \
-  BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(kRepetitions) \
+#define LV_PICTURE_BENCH(fn)          \
+  BENCHMARK(fn)                       \
+      ->Unit(benchmark::kMillisecond) \
+      ->UseRealTime()                 \
+      ->MinTime(0.5)                  \
+      ->Repetitions(kRepetitions)     \
       ->ReportAggregatesOnly(true)
 
 LV_PICTURE_BENCH(BM_LoadIntoImage);

@@ -32,7 +32,13 @@ int main(int argc, char** argv) {
 
   if (cl.headless) {
     lv::HeadlessHost host([] { return lv::createLorvaneApp(); });
-    if (cl.device) (void)host.setDevice(*cl.device);
+    if (cl.device) {
+      const lv::Status device = host.setDevice(*cl.device);
+      if (!device) {
+        std::cerr << "lorvane: " << device.reason() << "\n";
+        return 1;
+      }
+    }
     if (cl.prefs) host.setPreferencesFolder(*cl.prefs);
     if (cl.library) host.setPhotoLibraryFolder(*cl.library);
     lv::ScriptRunner::Options options;

@@ -287,7 +287,7 @@ std::shared_ptr<Bitmap> turnedBitmap(const Bitmap& src, int quarters) {
     inTwoBands(w, pixels, 64,
                [&](int begin, int end) { writeQuarterTurn(src, *out, quarters == 1, alpha, begin, end); });
   }
-  cairo_surface_mark_dirty(out->surface());
+  out->pixelsChanged();
   return out;
 }
 
@@ -410,7 +410,7 @@ std::shared_ptr<Bitmap> composedOver(const Bitmap& receiver, const Bitmap& overl
   const uint32_t underBits = opaqueBits(receiver), overBits = opaqueBits(overlay);
   inTwoBands(h, static_cast<size_t>(w) * static_cast<size_t>(h), 1,
              [&](int begin, int end) { composeRowsOver(receiver, overlay, *out, underBits, overBits, begin, end); });
-  cairo_surface_mark_dirty(out->surface());
+  out->pixelsChanged();
   return out;
 }
 

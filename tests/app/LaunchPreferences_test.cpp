@@ -1,8 +1,11 @@
+#include "app/LaunchPreferences.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "base/AppInfo.h"
 #include "base/InitialSetupHelper.h"
-#include "app/LaunchPreferences.h"
 #include "base/PreferencesHelper.h"
 #include "base/VersionCompare.h"
 #include "platform/runtime/KeyedArchiver.h"
@@ -31,7 +34,7 @@ TEST_F(LaunchPreferencesTest, FirstLaunchWritesExactlyTheDefaults) {
   runLaunchPreferenceSteps();
   PreferencesStore stored = reread();
   EXPECT_EQ(stored.keys(), (std::vector<std::string>{"ISANOTHERRUN", "SaveImageAutomatically",
-                                                      "SavedImageAutomaticallyVal", "TOOLORDERS", "deviceinfo"}));
+                                                     "SavedImageAutomaticallyVal", "TOOLORDERS", "deviceinfo"}));
   ASSERT_EQ(stored.arrayForKey("TOOLORDERS")->size(), 2u);
   EXPECT_EQ(InitialSetupHelper::getToolOrder(), (ToolOrder{fullDefault(), {}}));
   EXPECT_EQ(fullDefault().size(), 14u);
@@ -71,7 +74,7 @@ TEST_F(LaunchPreferencesTest, HigherStoredVersionMeansNoMigration) {
 }
 
 TEST_F(LaunchPreferencesTest, UnreadableDeviceInfoReadsEmptyAndMigratesAgain) {
-  (void)prefs().setObjectForKey(Data{1, 2, 3}, "deviceinfo");
+  ASSERT_TRUE(prefs().setObjectForKey(Data{1, 2, 3}, "deviceinfo").ok());
   EXPECT_TRUE(PreferencesHelper::getDeviceSettingsInfo().empty());
   EXPECT_TRUE(PreferencesHelper::isMigrationNeeded());
 }
@@ -86,8 +89,19 @@ TEST_F(LaunchPreferencesTest, DrawingColourAndWidthDefaultsAndRoundTrip) {
   EXPECT_FLOAT_EQ(reread().floatForKey("SELECTED_WIDTH"), 7.5f);
   EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), Color(0.1, 0.2, 0.3, 1));
   // A stored archive of something else falls back to the default colour.
-  (void)prefs().setObjectForKey(*KeyedArchiver::archivedData(PropertyValue("red")), "SELECTED_COLOR");
+  ASSERT_TRUE(prefs().setObjectForKey(*KeyedArchiver::archivedData(PropertyValue("red")), "SELECTED_COLOR").ok());
   EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), Color::fromBytes(181, 56, 71));
+}
+
+TEST_F(LaunchPreferencesTest, AWriteThatFailsKeepsTheValueAndSaysWhyOnStandardError) {
+  // A file stands where the preferences folder should be made.
+  std::ofstream(dir_ / "blocked") << "not a folder";
+  PreferencesStore::setDirectory(dir_ / "blocked" / "prefs");
+  testing::internal::CaptureStderr();
+  InitialSetupHelper::setColorDrawingWidth(5.0f);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("lorvane: preferences: could not create the preferences folder", 0), 0u) << said;
+  EXPECT_FLOAT_EQ(InitialSetupHelper::getColorPadDrawingWidth(), 5.0f) << "kept for the next flush";
 }
 
 TEST(VersionCompare, NumericRuns) {
@@ -96,8 +110,8 @@ TEST(VersionCompare, NumericRuns) {
     const char* b;
     int sign;
   };
-  for (const Case& c : {Case{"2.10", "2.9", 1}, Case{"2.4", "2.4", 0}, Case{"2.4", "2.4.1", -1},
-                        Case{"10", "9", 1}, Case{"2.04", "2.4", 0}, Case{"1.a", "1.b", -1}}) {
+  for (const Case& c : {Case{"2.10", "2.9", 1}, Case{"2.4", "2.4", 0}, Case{"2.4", "2.4.1", -1}, Case{"10", "9", 1},
+                        Case{"2.04", "2.4", 0}, Case{"1.a", "1.b", -1}}) {
     const int r = compareVersions(c.a, c.b);
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
   }

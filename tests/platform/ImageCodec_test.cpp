@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vips/vips8>
 
+#include "platform/graphics/backend/VipsHandles.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
@@ -89,11 +90,10 @@ void writeBytes(const fs::path& path, const void* data, size_t length) {
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(length));
 }
 
-std::vector<uint8_t> blobBytes(VipsBlob* blob) {
-  const auto* p = static_cast<const uint8_t*>(VIPS_AREA(blob)->data);
-  std::vector<uint8_t> bytes(p, p + VIPS_AREA(blob)->length);
-  vips_area_unref(VIPS_AREA(blob));
-  return bytes;
+std::vector<uint8_t> blobBytes(VipsBlob* rawBlob) {
+  const VipsBlobPtr blob(rawBlob);
+  const auto* p = static_cast<const uint8_t*>(VIPS_AREA(blob.get())->data);
+  return std::vector<uint8_t>(p, p + VIPS_AREA(blob.get())->length);
 }
 
 // A libvips picture of one colour (any band count and format).
@@ -132,7 +132,7 @@ Image pictureWithAlpha(int width, int height) {
       row[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   return Image(bmp);
 }
 
@@ -207,22 +207,38 @@ struct InputKind {
 TEST(ImageCodecLoad, EveryInputKindComesOutAsSrgb) {
   auto png = [](VImage im) { return blobBytes(im.pngsave_buffer()); };
   const InputKind cases[] = {
-      {"8-bit RGB PNG", [&] { return png(solidVips(8, 8, {200, 100, 50}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB)); },
-       {200, 100, 50, 255}, 0},
-      {"greyscale PNG", [&] { return png(solidVips(8, 8, {100}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_B_W)); },
-       {100, 100, 100, 255}, 0},
+      {"8-bit RGB PNG",
+       [&] {
+         return png(solidVips(8, 8, {200, 100, 50}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB));
+       },
+       {200, 100, 50, 255},
+       0},
+      {"greyscale PNG",
+       [&] { return png(solidVips(8, 8, {100}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_B_W)); },
+       {100, 100, 100, 255},
+       0},
       {"greyscale with alpha PNG",
-       [&] { return png(solidVips(8, 8, {100, 128}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_B_W)); },
-       {100, 100, 100, 128}, 2},
+       [&] {
+         return png(solidVips(8, 8, {100, 128}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_B_W));
+       },
+       {100, 100, 100, 128},
+       2},
       {"16-bit RGB PNG",
-       [&] { return png(solidVips(8, 8, {65535, 32896, 0}, VIPS_FORMAT_USHORT, VIPS_INTERPRETATION_RGB16)); },
-       {255, 128, 0, 255}, 1},
+       [&] {
+         return png(solidVips(8, 8, {65535, 32896, 0}, VIPS_FORMAT_USHORT, VIPS_INTERPRETATION_RGB16));
+       },
+       {255, 128, 0, 255},
+       1},
       {"16-bit RGBA PNG",
-       [&] { return png(solidVips(8, 8, {65535, 0, 65535, 32896}, VIPS_FORMAT_USHORT, VIPS_INTERPRETATION_RGB16)); },
-       {255, 0, 255, 128}, 2},
+       [&] {
+         return png(solidVips(8, 8, {65535, 0, 65535, 32896}, VIPS_FORMAT_USHORT, VIPS_INTERPRETATION_RGB16));
+       },
+       {255, 0, 255, 128},
+       2},
       {"16-bit greyscale PNG",
        [&] { return png(solidVips(8, 8, {32896}, VIPS_FORMAT_USHORT, VIPS_INTERPRETATION_GREY16)); },
-       {128, 128, 128, 255}, 1},
+       {128, 128, 128, 255},
+       1},
       {"CMYK JPEG",
        [] {
          VImage rgb = solidVips(16, 16, {200, 60, 40}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB);
@@ -230,30 +246,36 @@ TEST(ImageCodecLoad, EveryInputKindComesOutAsSrgb) {
          EXPECT_EQ(cmyk.bands(), 4);
          return blobBytes(cmyk.jpegsave_buffer(VImage::option()->set("Q", 95)));
        },
-       {200, 60, 40, 255}, 14},
+       {200, 60, 40, 255},
+       14},
       {"PNG in Display P3 with its profile",
        [&] {
          VImage srgb = solidVips(8, 8, {200, 60, 40}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB);
          // Stored as about (185, 71, 50): read without the profile it would be off.
          return png(srgb.icc_transform("p3", VImage::option()->set("input_profile", "srgb")));
        },
-       {200, 60, 40, 255}, 3},
+       {200, 60, 40, 255},
+       3},
       {"lossless WebP with alpha",
        [] {
          return blobBytes(solidVips(8, 8, {10, 200, 90, 64}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB)
                               .webpsave_buffer(VImage::option()->set("lossless", true)));
        },
-       {10, 200, 90, 64}, 4},
-      {"TIFF", [] {
-         return blobBytes(
-             solidVips(8, 8, {1, 2, 3}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB).tiffsave_buffer());
+       {10, 200, 90, 64},
+       4},
+      {"TIFF",
+       [] {
+         return blobBytes(solidVips(8, 8, {1, 2, 3}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB).tiffsave_buffer());
        },
-       {1, 2, 3, 255}, 0},
-      {"HEIF", [] {
+       {1, 2, 3, 255},
+       0},
+      {"HEIF",
+       [] {
          return blobBytes(solidVips(64, 64, {40, 120, 220}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB)
                               .heifsave_buffer(VImage::option()->set("Q", 95)));
        },
-       {40, 120, 220, 255}, 8},
+       {40, 120, 220, 255},
+       8},
   };
   for (const InputKind& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,9 +301,14 @@ std::vector<uint8_t> halvesJpeg(int exifOrientation) {
 
 TEST(ImageCodecLoad, ExifOrientationBecomesTheOrientationCodeWithoutTurningPixels) {
   const std::pair<int, Orientation> cases[] = {
-      {1, Orientation::Up},         {2, Orientation::UpMirrored},   {3, Orientation::Down},
-      {4, Orientation::DownMirrored}, {5, Orientation::LeftMirrored}, {6, Orientation::Right},
-      {7, Orientation::RightMirrored}, {8, Orientation::Left},
+      {1, Orientation::Up},
+      {2, Orientation::UpMirrored},
+      {3, Orientation::Down},
+      {4, Orientation::DownMirrored},
+      {5, Orientation::LeftMirrored},
+      {6, Orientation::Right},
+      {7, Orientation::RightMirrored},
+      {8, Orientation::Left},
   };
   for (auto [exif, code] : cases) {
     SCOPED_TRACE(exif);
@@ -341,7 +368,7 @@ TEST(ImageCodecSave, PngRoundTripKeepsPremultipliedPixels) {
   auto bmp = Bitmap::create(2, 1);
   reinterpret_cast<uint32_t*>(bmp->mutableData())[0] = 0x80402010u;
   reinterpret_cast<uint32_t*>(bmp->mutableData())[1] = 0xff336699u;
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   ASSERT_TRUE(ImageCodec::savePng(Image(bmp), path).ok());
   VImage file = VImage::new_from_file(path.c_str());
   ASSERT_EQ(file.bands(), 4);

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/desktop/GObjectPtr.h"
 #include "host/desktop/WebOverlay.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/services/WebView.h"
 
 namespace lv {

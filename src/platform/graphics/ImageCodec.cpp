@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vips/vips8>
 
+#include "platform/graphics/backend/VipsHandles.h"
+
 namespace lv {
 
 using vips::VError;
@@ -154,17 +156,13 @@ void packStrip(VipsRegion* region, const VipsRect& area, const CairoTarget& t) {
   }
 }
 
-struct RegionUnref {
-  void operator()(VipsRegion* region) const { g_object_unref(region); }
-};
-
 // Pulls the picture through the pipeline strip by strip, top to bottom, on the
 // calling thread. libvips' own threaded sinks (vips_sink_disc, write to memory)
 // can lose a decoder's error when it races with the end of the image and then
 // hand over strips of zeros as if they were pixels; pulling the strips here
 // sees every error where it happens.
 bool pullStrips(const VImage& pixels, const CairoTarget& target) {
-  std::unique_ptr<VipsRegion, RegionUnref> region(vips_region_new(pixels.get_image()));
+  const auto region = VipsRegionPtr::adopt(vips_region_new(pixels.get_image()));
   if (!region) return false;
   constexpr int kStripHeight = 64;
   const int width = pixels.width();
@@ -197,7 +195,7 @@ Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
     vips_error_clear();
     return Error{kDamaged};
   }
-  cairo_surface_mark_dirty(bitmap->surface());
+  bitmap->pixelsChanged();
   return Image(std::move(bitmap), 1.0, orientation);
 }
 
@@ -235,12 +233,6 @@ std::optional<Error> checkFile(const std::string& path) {
   return std::nullopt;
 }
 
-// Owns a byte blob handed out by libvips.
-struct BlobUnref {
-  void operator()(VipsBlob* blob) const { vips_area_unref(VIPS_AREA(blob)); }
-};
-using BlobPtr = std::unique_ptr<VipsBlob, BlobUnref>;
-
 enum class Flatten { KeepAlpha, OverBlack };
 
 // The picture as shown, as a libvips image reading the stored bitmap's memory in
@@ -271,21 +263,36 @@ VImage shownPixels(const Image& image, Flatten mode) {
   out = out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 
   switch (image.orientation()) {
-    case Orientation::Up: break;
-    case Orientation::Down: out = out.rot(VIPS_ANGLE_D180); break;
-    case Orientation::Left: out = out.rot(VIPS_ANGLE_D270); break;
-    case Orientation::Right: out = out.rot(VIPS_ANGLE_D90); break;
-    case Orientation::UpMirrored: out = out.flip(VIPS_DIRECTION_HORIZONTAL); break;
-    case Orientation::DownMirrored: out = out.flip(VIPS_DIRECTION_VERTICAL); break;
-    case Orientation::LeftMirrored: out = out.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL); break;
-    case Orientation::RightMirrored: out = out.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL); break;
+    case Orientation::Up:
+      break;
+    case Orientation::Down:
+      out = out.rot(VIPS_ANGLE_D180);
+      break;
+    case Orientation::Left:
+      out = out.rot(VIPS_ANGLE_D270);
+      break;
+    case Orientation::Right:
+      out = out.rot(VIPS_ANGLE_D90);
+      break;
+    case Orientation::UpMirrored:
+      out = out.flip(VIPS_DIRECTION_HORIZONTAL);
+      break;
+    case Orientation::DownMirrored:
+      out = out.flip(VIPS_DIRECTION_VERTICAL);
+      break;
+    case Orientation::LeftMirrored:
+      out = out.rot(VIPS_ANGLE_D90).flip(VIPS_DIRECTION_HORIZONTAL);
+      break;
+    case Orientation::RightMirrored:
+      out = out.rot(VIPS_ANGLE_D270).flip(VIPS_DIRECTION_HORIZONTAL);
+      break;
   }
   return out;
 }
 
 enum class FileKind { Png, Jpeg };
 
-Result<BlobPtr> encode(const Image& image, FileKind kind, int quality) {
+Result<VipsBlobPtr> encode(const Image& image, FileKind kind, int quality) {
   ImageCodec::initialize();
   if (!gReady) return Error{kNoLibrary};
   if (!image) return Error{kNoPicture};
@@ -302,7 +309,7 @@ Result<BlobPtr> encode(const Image& image, FileKind kind, int quality) {
       blob = shownPixels(image, Flatten::OverBlack)
                  .jpegsave_buffer(VImage::option()->set("Q", std::clamp(quality, 1, 100))->set("strip", true));
     }
-    return BlobPtr(blob);
+    return VipsBlobPtr(blob);
   } catch (const VError&) {
     vips_error_clear();
     return Error{kEncodeFailed};
@@ -314,14 +321,23 @@ std::string saveFailure(int error) {
   switch (error) {
     case EACCES:
     case EPERM:
-    case EROFS: why = "the folder cannot be written to."; break;
+    case EROFS:
+      why = "the folder cannot be written to.";
+      break;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: why = "there is not enough space on the disk."; break;
+    case EFBIG:
+      why = "there is not enough space on the disk.";
+      break;
     case ENOENT:
-    case ENOTDIR: why = "the folder does not exist."; break;
-    case EISDIR: why = "a folder of that name is in the way."; break;
-    default: break;
+    case ENOTDIR:
+      why = "the folder does not exist.";
+      break;
+    case EISDIR:
+      why = "a folder of that name is in the way.";
+      break;
+    default:
+      break;
   }
   return std::string("The picture could not be saved: ") + why;
 }
@@ -450,9 +466,7 @@ Result<Image> ImageCodec::loadData(std::span<const uint8_t> bytes) {
   }
 }
 
-Status ImageCodec::savePng(const Image& image, const std::string& path) {
-  return save(image, path, FileKind::Png, 0);
-}
+Status ImageCodec::savePng(const Image& image, const std::string& path) { return save(image, path, FileKind::Png, 0); }
 
 Status ImageCodec::saveJpeg(const Image& image, const std::string& path, int quality) {
   return save(image, path, FileKind::Jpeg, quality);
@@ -476,11 +490,9 @@ Result<Image> ImageCodec::thumbnail(const std::string& path, int maxWidth, int m
     if (auto tooLarge = checkDeclaredSize(header)) return *tooLarge;
     // Shrink-on-load (JPEG DCT scaling, HEIF and WebP previews) makes this far
     // cheaper than decoding the whole picture; the result is turned upright.
-    const VImage small = VImage::thumbnail(path.c_str(), maxWidth,
-                                           VImage::option()
-                                               ->set("height", maxHeight)
-                                               ->set("size", VIPS_SIZE_DOWN)
-                                               ->set("fail_on", VIPS_FAIL_ON_ERROR));
+    const VImage small = VImage::thumbnail(
+        path.c_str(), maxWidth,
+        VImage::option()->set("height", maxHeight)->set("size", VIPS_SIZE_DOWN)->set("fail_on", VIPS_FAIL_ON_ERROR));
     return decodeToImage(small, Orientation::Up);
   } catch (const VError&) {
     vips_error_clear();

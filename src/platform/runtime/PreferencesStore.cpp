@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/Verify.h"
 #include "platform/runtime/KeyedUnarchiver.h"
 #include "platform/runtime/PropertyList.h"
 
@@ -286,10 +287,17 @@ std::string PreferencesStore::dump() const {
 
 // ---- writing
 
-void PreferencesStore::setBoolForKey(bool value, const std::string& key) { setObjectForKey(value, key); }
-void PreferencesStore::setIntegerForKey(int64_t value, const std::string& key) { setObjectForKey(value, key); }
-void PreferencesStore::setFloatForKey(float value, const std::string& key) { setObjectForKey(value, key); }
-void PreferencesStore::setDoubleForKey(double value, const std::string& key) { setObjectForKey(value, key); }
+void PreferencesStore::setBoolForKey(bool value, const std::string& key) { setPlainValue(value, key); }
+void PreferencesStore::setIntegerForKey(int64_t value, const std::string& key) { setPlainValue(value, key); }
+void PreferencesStore::setFloatForKey(float value, const std::string& key) { setPlainValue(value, key); }
+void PreferencesStore::setDoubleForKey(double value, const std::string& key) { setPlainValue(value, key); }
+
+void PreferencesStore::setPlainValue(PropertyValue value, const std::string& key) {
+  // Only colours and nothing inside a collection are refused; a boolean or a
+  // number always fits a property list.
+  const Status stored = setObjectForKey(std::move(value), key);
+  LV_VERIFY(stored.ok(), "a boolean or number preference could not be stored");
+}
 
 Status PreferencesStore::setObjectForKey(PropertyValue value, const std::string& key) {
   if (value.isNone()) {

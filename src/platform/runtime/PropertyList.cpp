@@ -6,14 +6,13 @@
 #include <limits>
 #include <memory>
 
+#include "platform/runtime/OwnedHandle.h"
+
 namespace lv {
 
 namespace {
 
-struct NodeFree {
-  void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using Node = std::unique_ptr<void, NodeFree>;
+using Node = UniqueHandle<void, plist_free>;
 
 struct MallocFree {
   void operator()(char* p) const { std::free(p); }

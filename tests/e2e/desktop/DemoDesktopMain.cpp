@@ -11,6 +11,7 @@
 
 #include "e2e/desktop/E2eDemoApp.h"
 #include "host/desktop/DesktopHost.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
@@ -68,9 +69,9 @@ int main(int argc, char** argv) {
     const lv::Point origin = host.screenOrigin();
     std::cout << "ready origin=" << origin.x << "," << origin.y << " zoom=" << host.zoom() << std::endl;
   });
-  const guint usr1 = g_unix_signal_add(SIGUSR2, &printState, &demo);
+  lv::SourceId usr1(g_unix_signal_add(SIGUSR2, &printState, &demo));
   const int status = host.run();
-  g_source_remove(usr1);
+  usr1.reset();
   demo.app = nullptr;
   return status;
 }

@@ -23,8 +23,8 @@ namespace {
 // A private main context, so the tests do not disturb anything else.
 class RunLoopSourceTest : public ::testing::Test {
  protected:
-  RunLoopSourceTest() : context_(g_main_context_new()) {}
-  ~RunLoopSourceTest() override { g_main_context_unref(context_); }
+  RunLoopSourceTest() : owned_(GMainContextPtr::adopt(g_main_context_new())), context_(owned_.get()) {}
+  GMainContextPtr owned_;
   GMainContext* context_;
   RealRunLoop loop_;
   int turns_ = 0;
@@ -146,11 +146,10 @@ TEST(WebKitEngine, TranslatesLoadErrorsToTheAppsCodes) {
       {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, true, WebLoadError::other},
   };
   for (const Case& c : cases) {
-    GError* error = g_error_new_literal(c.domain, c.code, "what the engine said");
-    const WebLoadError e = WebKitEngine::translateError(error, c.online);
+    const GErrorPtr error(g_error_new_literal(c.domain, c.code, "what the engine said"));
+    const WebLoadError e = WebKitEngine::translateError(error.get(), c.online);
     EXPECT_EQ(e.code, c.expected) << g_quark_to_string(c.domain) << " " << c.code;
     EXPECT_EQ(e.reason, "what the engine said");
-    g_error_free(error);
   }
 }
 
