@@ -406,9 +406,8 @@ Status writeAtomically(const std::string& path, const void* bytes, size_t length
 }
 
 Status save(const Image& image, const std::string& path, FileKind kind, int quality) {
-  auto blob = encode(image, kind, quality);
-  if (!blob) return blob.error();
-  const VipsArea* area = VIPS_AREA(blob.value().get());
+  const VipsBlobPtr blob = LV_TRY(encode(image, kind, quality));
+  const VipsArea* area = VIPS_AREA(blob.get());
   return writeAtomically(path, area->data, area->length);
 }
 
@@ -473,9 +472,8 @@ Status ImageCodec::saveJpeg(const Image& image, const std::string& path, int qua
 }
 
 Result<std::vector<uint8_t>> ImageCodec::encodePng(const Image& image) {
-  auto blob = encode(image, FileKind::Png, 0);
-  if (!blob) return blob.error();
-  const VipsArea* area = VIPS_AREA(blob.value().get());
+  const VipsBlobPtr blob = LV_TRY(encode(image, FileKind::Png, 0));
+  const VipsArea* area = VIPS_AREA(blob.get());
   const auto* p = static_cast<const uint8_t*>(area->data);
   return std::vector<uint8_t>(p, p + area->length);
 }

@@ -325,14 +325,12 @@ Status PreferencesStore::synchronize() {
     // Try again to move the old file out of the way; never write over it.
     std::error_code ec;
     if (fs::exists(fs::symlink_status(filePath(), ec))) {
-      Status moved = setAsideUnreadableFile();
-      if (!moved) return moved;
+      LV_TRY(setAsideUnreadableFile());
     }
     blockedByUnreadableFile_ = false;
   }
-  auto bytes = PropertyList::serialize(PropertyValue(values_), PropertyList::Format::xml);
-  if (!bytes) return bytes.error();
-  Status written = writeFile(bytes.value());
+  const Data bytes = LV_TRY(PropertyList::serialize(PropertyValue(values_), PropertyList::Format::xml));
+  Status written = writeFile(bytes);
   if (written) dirty_ = false;
   return written;
 }

@@ -24,7 +24,8 @@ std::atomic<unsigned> gSaveCounter{0};
 // The pictures folder named in the user's user-dirs.dirs, if any.
 std::optional<std::filesystem::path> xdgPicturesFromUserDirs(const std::filesystem::path& home) {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::filesystem::path file = (config && *config ? std::filesystem::path(config) : home / ".config") / "user-dirs.dirs";
+  std::filesystem::path file =
+      (config && *config ? std::filesystem::path(config) : home / ".config") / "user-dirs.dirs";
   std::ifstream in(file);
   std::string line;
   while (std::getline(in, line)) {
@@ -76,10 +77,9 @@ Result<std::filesystem::path> PhotoLibrary::saveImage(const Image& image) {
   // Write under a hidden temporary name, then link it to the first free name:
   // link() fails instead of overwriting, so two saves in the same second never
   // clash, and the picture appears under its name only once it is complete.
-  const std::filesystem::path temp = dir / (".lorvane-save-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(gSaveCounter++) + ".png");
-  Status saved = ImageCodec::savePng(image, temp.string());
-  if (!saved) return saved.error();
+  const std::filesystem::path temp =
+      dir / (".lorvane-save-" + std::to_string(::getpid()) + "-" + std::to_string(gSaveCounter++) + ".png");
+  LV_TRY(ImageCodec::savePng(image, temp.string()));
   for (int n = 0; n < 10000; ++n) {
     std::ostringstream name;
     name << "Lorvane " << stamp;
