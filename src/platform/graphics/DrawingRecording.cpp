@@ -9,9 +9,8 @@ struct DrawingRecording::Recording {
   CairoSurfacePtr surface;
 };
 
-DrawingRecording::DrawingRecording()
-    : recording_(std::make_unique<Recording>(
-          CairoSurfacePtr::adopt(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr)))) {
+DrawingRecording::DrawingRecording() : recording_(std::make_unique<Recording>()) {
+  recording_->surface = CairoSurfacePtr::adopt(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
   gc_ = GraphicsBackend::contextFor(CairoPtr::adopt(cairo_create(recording_->surface.get())));
 }
 

@@ -41,7 +41,8 @@ Font::Font() : Font(kSystemFamily, 17, false) {}
 
 Font::Font(std::string family, double size, bool bold)
     : name_(std::move(family)), size_(usableSize(size)), bold_(bold) {
-  auto d = std::make_shared<Description>(PangoFontDescriptionPtr(pango_font_description_new()));
+  auto d = std::make_shared<Description>();
+  d->pango.reset(pango_font_description_new());
   PangoFontDescription* p = d->pango.get();
   // Set as a family, never parsed: "-Medium" in a PostScript name is not a style.
   pango_font_description_set_family(p, name_.c_str());

@@ -54,7 +54,9 @@ std::shared_ptr<Bitmap> GraphicsBackend::adoptSurface(CairoSurfacePtr surface) {
   if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_get_type(surface.get()) != CAIRO_SURFACE_TYPE_IMAGE)
     return nullptr;
-  return std::shared_ptr<Bitmap>(new Bitmap(std::make_unique<Bitmap::Surface>(std::move(surface))));
+  auto holder = std::make_unique<Bitmap::Surface>();
+  holder->cairo = std::move(surface);
+  return std::shared_ptr<Bitmap>(new Bitmap(std::move(holder)));
 }
 
 const PangoFontDescription* GraphicsBackend::description(const Font& font) { return font.description_->pango.get(); }
