@@ -96,7 +96,7 @@ struct CanvasSpot {
 
 CanvasSpot openCanvas(const char* tool) {
   App& a = app();
-  (void)a.host->tool(tool);
+  lv::logIfFailed(a.host->tool(tool), "opening the tool");
   a.host->wait(0.1);
   lv::View* canvas = a.editor->padForRole(lv::PadRole::shapeCanvas);
   const lv::Rect r = canvas->convertRectToView(canvas->bounds(), nullptr);

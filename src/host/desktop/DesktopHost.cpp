@@ -16,15 +16,16 @@
 #include "host/common/ScreenRenderer.h"
 #include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
-#include "host/desktop/GObjectPtr.h"
 #include "host/desktop/PointerInput.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebOverlay.h"
 #include "host/desktop/WindowState.h"
 #include "host/desktop/WorkArea.h"
+#include "platform/graphics/backend/CairoHandles.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/DeviceProfile.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RealRunLoop.h"
 #include "platform/runtime/RunLoop.h"
@@ -79,7 +80,7 @@ struct DesktopHost::Impl {
   std::optional<TemporaryPicture> stdinPicture;
   std::optional<TemporaryPicture> pastedPicture;
 
-  GMainLoop* mainLoop = nullptr;
+  GMainLoopPtr mainLoop;
   GtkWidget* gtkWindow = nullptr;  // owned by GTK's toplevel list until destroyed
   GtkWidget* overlay = nullptr;
   GtkWidget* area = nullptr;
@@ -187,9 +188,14 @@ struct DesktopHost::Impl {
     // The start-up benchmark measures the time to the first frame.
     if (self->frames == 1 && self->quitAfterFirstFrame) g_idle_add(&Impl::quitOnce, self);
     if (!frame) return;
+    const Bitmap& bitmap = *frame.bitmap();
+    const auto pixels = CairoSurfacePtr::adopt(cairo_image_surface_create_for_data(
+        const_cast<uint8_t*>(bitmap.data()),
+        bitmap.format() == PixelFormat::Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, bitmap.width(),
+        bitmap.height(), bitmap.stride()));
     cairo_save(cr);
     cairo_scale(cr, 1.0 / factor, 1.0 / factor);
-    cairo_set_source_surface(cr, frame.bitmap()->surface(), 0, 0);
+    cairo_set_source_surface(cr, pixels.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -431,16 +437,14 @@ struct DesktopHost::Impl {
     auto* self = static_cast<Impl*>(data);
     if (!G_VALUE_HOLDS(value, G_TYPE_FILE)) return FALSE;
     GFile* file = G_FILE(g_value_get_object(value));
-    char* path = g_file_get_path(file);
+    const GCharPtr path(g_file_get_path(file));
     if (!path) {
-      char* uri = g_file_get_uri(file);
-      std::cerr << "lorvane: " << (uri ? uri : "the dropped item") << ": only local picture files can be opened\n";
-      g_free(uri);
+      const GCharPtr uri(g_file_get_uri(file));
+      std::cerr << "lorvane: " << (uri ? uri.get() : "the dropped item")
+                << ": only local picture files can be opened\n";
       return FALSE;
     }
-    const bool opened = self->openPicture(path);
-    g_free(path);
-    return opened;
+    return self->openPicture(path.get());
   }
 
   bool openPicture(const std::filesystem::path& path, const std::string& shownName = {}) {
@@ -453,18 +457,18 @@ struct DesktopHost::Impl {
 
   static gboolean closeRequested(GtkWindow*, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    g_main_loop_quit(self->mainLoop);
+    g_main_loop_quit(self->mainLoop.get());
     return TRUE;  // the host tears the window down itself, after the app
   }
 
   static gboolean quitOnce(gpointer data) {
-    g_main_loop_quit(static_cast<Impl*>(data)->mainLoop);
+    g_main_loop_quit(static_cast<Impl*>(data)->mainLoop.get());
     return G_SOURCE_REMOVE;
   }
 
   static gboolean signalled(gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    g_main_loop_quit(self->mainLoop);
+    g_main_loop_quit(self->mainLoop.get());
     return G_SOURCE_CONTINUE;
   }
 
@@ -565,9 +569,9 @@ struct DesktopHost::Impl {
       if (auto status = PhotoLibraryAuthorization::parse(*commandLine.photosAccess))
         PhotoLibraryAuthorization::setStatus(*status);
 
-    mainLoop = g_main_loop_new(nullptr, FALSE);
-    const guint sigint = g_unix_signal_add(SIGINT, &Impl::signalled, this);
-    const guint sigterm = g_unix_signal_add(SIGTERM, &Impl::signalled, this);
+    mainLoop = GMainLoopPtr::adopt(g_main_loop_new(nullptr, FALSE));
+    SourceId sigint(g_unix_signal_add(SIGINT, &Impl::signalled, this));
+    SourceId sigterm(g_unix_signal_add(SIGTERM, &Impl::signalled, this));
 
     zoom = chooseZoom();
     pointer.setZoom(zoom);
@@ -589,12 +593,12 @@ struct DesktopHost::Impl {
     refresh();
     if (started) runLoop->async(started);
 
-    g_main_loop_run(mainLoop);
+    g_main_loop_run(mainLoop.get());
 
     // Take the app down while its window's native parts still exist, then the
     // window itself.
-    g_source_remove(sigint);
-    g_source_remove(sigterm);
+    sigint.reset();
+    sigterm.reset();
     if (tickId) gtk_widget_remove_tick_callback(area, tickId);
     tickId = 0;
     WebView::setEngineFactory({});
@@ -609,8 +613,7 @@ struct DesktopHost::Impl {
     pastedPicture.reset();
     runLoopSource.reset();
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-    g_main_loop_unref(mainLoop);
-    mainLoop = nullptr;
+    mainLoop.reset();
     return 0;
   }
 };
@@ -628,7 +631,7 @@ DesktopHost::~DesktopHost() = default;
 int DesktopHost::run() { return impl_->run(); }
 
 void DesktopHost::quit() {
-  if (impl_->mainLoop) g_main_loop_quit(impl_->mainLoop);
+  if (impl_->mainLoop) g_main_loop_quit(impl_->mainLoop.get());
 }
 
 void DesktopHost::setStartedHandler(std::function<void()> handler) { impl_->started = std::move(handler); }

@@ -35,8 +35,10 @@ class ImagePickerContentController : public ViewController {
     View& root = *view();
     root.setBackgroundColor(Color::fromBytes(28, 28, 30));
 
-    auto cancel = BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain,
-                                           [this](BarButtonItem&) { (void)picker_->cancel(); });
+    auto cancel = BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain, [this](BarButtonItem&) {
+      // A tap after the answer finds nothing left to cancel.
+      if (picker_->isWaitingForAnswer()) logIfFailed(picker_->cancel(), "image picker");
+    });
     navigationItem().setRightBarButtonItem(cancel);
 
     const Rect b = root.bounds();
@@ -198,10 +200,11 @@ void ImagePickerController::viewDidAppear(bool animated) {
   nativeChooser()(request, [weak](std::optional<std::filesystem::path> file) {
     auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
     if (!self) return;
+    // An unreadable file also reaches the delegate, which tells the user why.
     if (file)
-      (void)self->pickFile(*file);
+      logIfFailed(self->pickFile(*file), "image picker");
     else
-      (void)self->cancel();
+      logIfFailed(self->cancel(), "image picker");
   });
 }
 

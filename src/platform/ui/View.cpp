@@ -1,11 +1,11 @@
 #include "platform/ui/View.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
+#include "platform/Verify.h"
+#include "platform/graphics/DrawingRecording.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -57,7 +57,12 @@ View::~View() {
   Animation::forgetView(*this);
 }
 
-void View::markChanged() { gDisplayGeneration.fetch_add(1, std::memory_order_relaxed); }
+void View::markChanged() {
+  // Every change of what a view shows passes here; a change from another thread
+  // would race the screen's drawing.
+  LV_VERIFY_MAIN_THREAD("changing a view");
+  gDisplayGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 uint64_t View::displayGeneration() { return gDisplayGeneration.load(std::memory_order_relaxed); }
 
@@ -240,7 +245,10 @@ void View::sendSubviewToBack(const View* view) {
 }
 
 void View::insertSubviewImpl(std::shared_ptr<View> view, std::size_t index) {
-  if (!view || view.get() == this || isDescendantOfView(view.get())) return;
+  if (!view) return;
+  LV_VERIFY_MAIN_THREAD("View::addSubview");
+  // The tree would become a loop: the view would own itself and draw forever.
+  LV_VERIFY(view.get() != this && !isDescendantOfView(view.get()), "a view is added into its own subtree");
   if (view->superview_ == this) {
     // A move within this view: no change of superview to report.
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
@@ -271,6 +279,7 @@ void View::detachFromSuperview() {
 }
 
 void View::removeFromSuperview() {
+  LV_VERIFY_MAIN_THREAD("View::removeFromSuperview");
   if (!superview_) return;
   // The superview may hold the only reference; keep this view alive to the end.
   std::shared_ptr<View> keep = weak_from_this().lock();
@@ -353,27 +362,19 @@ void View::displayIfNeeded(Size size) {
     // The first time, paint into a recording: a view whose hook paints nothing
     // (most views) then never costs a bitmap.
     drawHookProbed_ = true;
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    cairo_t* cr = cairo_create(recording);
-    {
-      GraphicsContext gc(cr);
-      gc.translate(-bounds_.x(), -bounds_.y());
-      baseDrawCalled_ = false;
-      draw(gc, bounds_);
-    }
-    cairo_destroy(cr);
+    DrawingRecording recording;
+    recording.context().translate(-bounds_.x(), -bounds_.y());
+    baseDrawCalled_ = false;
+    draw(recording.context(), bounds_);
     if (baseDrawCalled_) {
       drawHookPaints_ = false;
       contents_ = {};
     } else {
       ImageContext ctx(size, scale);
-      cairo_t* target = ctx.context().cairo();
-      cairo_set_source_surface(target, recording, 0, 0);
-      cairo_paint(target);
+      recording.playInto(ctx.context());
       contents_ = ctx.takeImage();
       contentsScale_ = scale;
     }
-    cairo_surface_destroy(recording);
     return;
   }
   ImageContext ctx(size, scale);
@@ -392,14 +393,11 @@ void View::renderTree(GraphicsContext& gc, bool applyOwnGeometry) {
     if (!shown.transform.isIdentity()) gc.concat(shown.transform);
     gc.translate(-shown.bounds.width() * 0.5, -shown.bounds.height() * 0.5);
   }
-  cairo_t* cr = gc.cairo();
-  const bool group = shown.alpha < 1.0;
-  if (group) cairo_push_group(cr);
+  // A faded view fades as one picture: its subviews do not show through each other.
+  const bool layer = shown.alpha < 1.0;
+  if (layer) gc.beginTransparencyLayer();
   renderLayerContents(gc, shown);
-  if (group) {
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, shown.alpha);
-  }
+  if (layer) gc.endTransparencyLayer(shown.alpha);
 }
 
 void View::renderLayerContents(GraphicsContext& gc, const AnimatedValues& shown) {
