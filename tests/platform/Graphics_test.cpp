@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/ImageContext.h"
 #include "support/PixelAssert.h"
@@ -216,6 +217,30 @@ TEST(Bitmap, CropWidensToWholePixelsAndClips) {
   EXPECT_EQ(edge->width(), 2);
   EXPECT_FALSE(src.bitmap()->cropped(Rect(10, 0, 5, 5)));
   EXPECT_FALSE(src.bitmap()->cropped(Rect(-6, -6, 5, 5)));
+}
+
+TEST(Bitmap, WrappedPixelsAreDrawnInPlaceAndGivenBackOnceWhenTheBitmapGoes) {
+  // Two rows of three opaque pixels with a row padding of four bytes.
+  std::vector<uint32_t> pixels{0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0, 0xff000000u, 0xffffffffu, 0xff808080u, 0};
+  int released = 0;
+  {
+    auto bmp = Bitmap::wrap(reinterpret_cast<uint8_t*>(pixels.data()), 3, 2, 16, PixelFormat::Rgb24,
+                            [&released] { ++released; });
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->data(), reinterpret_cast<uint8_t*>(pixels.data()));
+    ImageContext ctx = ImageContext::unit(Size(3, 2));
+    ctx.context().drawImage(Image(bmp), Rect(0, 0, 3, 2));
+    const Image out = ctx.takeImage();
+    EXPECT_EQ(out.bitmap()->pixel(2, 0), 0xff0000ffu);
+    EXPECT_EQ(out.bitmap()->pixel(1, 1), 0xffffffffu);
+    EXPECT_EQ(released, 0);
+  }
+  EXPECT_EQ(released, 1);
+
+  // Nothing can be made of a row shorter than its pixels: the pixels still go back.
+  EXPECT_FALSE(Bitmap::wrap(reinterpret_cast<uint8_t*>(pixels.data()), 3, 2, 8, PixelFormat::Rgb24,
+                            [&released] { ++released; }));
+  EXPECT_EQ(released, 2);
 }
 
 }  // namespace
