@@ -161,9 +161,8 @@ void SaveToFilesActivity::perform(const std::vector<Image>& items, Completion do
     RunLoop::main().async([done = std::move(done)] { done(Error{"There is no folder to save the picture in."}); });
     return;
   }
-  const std::filesystem::path target = *folder;
   inBackground(
-      [image, target]() -> Status {
+      [image, target = *folder]() -> Status {
         LV_TRY(saveUniquePng(image, target, "Picture"));
         return ok();
       },

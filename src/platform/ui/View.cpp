@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/Verify.h"
 #include "platform/graphics/DrawingRecording.h"
@@ -217,8 +218,8 @@ void View::insertSubviewAboveSubview(std::shared_ptr<View> view, const View* sib
     if (subviews_[i].get() == sibling) {
       // Moving a subview within this view first takes it out, which shifts the
       // sibling down when it lay below.
-      const bool shifts = view && view->superview_ == this &&
-                          std::find(subviews_.begin(), subviews_.begin() + i, view) != subviews_.begin() + i;
+      const auto at = subviews_.begin() + static_cast<std::ptrdiff_t>(i);
+      const bool shifts = view && view->superview_ == this && std::find(subviews_.begin(), at, view) != at;
       return insertSubviewImpl(std::move(view), shifts ? i : i + 1);
     }
   addSubview(std::move(view));
@@ -227,8 +228,8 @@ void View::insertSubviewAboveSubview(std::shared_ptr<View> view, const View* sib
 void View::insertSubviewBelowSubview(std::shared_ptr<View> view, const View* sibling) {
   for (std::size_t i = 0; i < subviews_.size(); ++i)
     if (subviews_[i].get() == sibling) {
-      const bool shifts = view && view->superview_ == this &&
-                          std::find(subviews_.begin(), subviews_.begin() + i, view) != subviews_.begin() + i;
+      const auto at = subviews_.begin() + static_cast<std::ptrdiff_t>(i);
+      const bool shifts = view && view->superview_ == this && std::find(subviews_.begin(), at, view) != at;
       return insertSubviewImpl(std::move(view), shifts ? i - 1 : i);
     }
   addSubview(std::move(view));
@@ -253,7 +254,8 @@ void View::insertSubviewImpl(std::shared_ptr<View> view, std::size_t index) {
     // A move within this view: no change of superview to report.
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     subviews_.erase(it);
-    subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), std::move(view));
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                     std::move(view));
     markChanged();
     return;
   }
@@ -262,7 +264,7 @@ void View::insertSubviewImpl(std::shared_ptr<View> view, std::size_t index) {
   if (view->superview_) view->detachFromSuperview();
   view->superview_ = this;
   View* raw = view.get();
-  subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), std::move(view));
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), std::move(view));
   didAddSubview(raw);
   raw->didMoveToSuperview();
   if (raw->window() != oldWindow) raw->notifyMovedToWindow();
