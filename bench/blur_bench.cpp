@@ -21,6 +21,7 @@
 #include "imaging/BlurEffects.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/ImageProcessing.h"
+#include "platform/runtime/GLibHandles.h"
 #include "support/BenchSupport.h"
 
 namespace {
@@ -48,9 +49,13 @@ void BM_ThreeBoxPasses(benchmark::State& state) {
   const lv::PixelBuffer in{a.data(), kWidth, kHeight, static_cast<size_t>(kWidth) * 4};
   const lv::PixelBuffer out{b.data(), kWidth, kHeight, static_cast<size_t>(kWidth) * 4};
   for (auto _ : state) {
-    lv::ImageProcessing::boxConvolve(in, out, kKernel, kKernel);
-    lv::ImageProcessing::boxConvolve(out, in, kKernel, kKernel);
-    lv::ImageProcessing::boxConvolve(in, out, kKernel, kKernel);
+    lv::Status passes = lv::ImageProcessing::boxConvolve(in, out, kKernel, kKernel);
+    if (passes) passes = lv::ImageProcessing::boxConvolve(out, in, kKernel, kKernel);
+    if (passes) passes = lv::ImageProcessing::boxConvolve(in, out, kKernel, kKernel);
+    if (!passes) {
+      state.SkipWithError(passes.reason().c_str());
+      break;
+    }
     benchmark::DoNotOptimize(b.data());
     benchmark::ClobberMemory();
   }
@@ -61,10 +66,10 @@ void BM_LibvipsGaussblur(benchmark::State& state) {
   const VImage source = VImage::new_from_memory(a.data(), a.size(), kWidth, kHeight, 4, VIPS_FORMAT_UCHAR);
   for (auto _ : state) {
     size_t size = 0;
-    void* pixels = source.gaussblur(kInputRadius, VImage::option()->set("precision", VIPS_PRECISION_INTEGER))
-                       .write_to_memory(&size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
+    const lv::GMemoryPtr pixels(
+        source.gaussblur(kInputRadius, VImage::option()->set("precision", VIPS_PRECISION_INTEGER))
+            .write_to_memory(&size));
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 

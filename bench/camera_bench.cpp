@@ -26,6 +26,7 @@
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/services/CameraSource.h"
 #include "platform/services/CameraStream.h"
@@ -147,9 +148,8 @@ void BM_LibvipsDecodeSameSizeJpeg(benchmark::State& state) {
     vips::VImage file =
         vips::VImage::new_from_file(path.c_str(), vips::VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     size_t size = 0;
-    void* pixels = file.write_to_memory(&size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
+    const lv::GMemoryPtr pixels(file.write_to_memory(&size));
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 

@@ -78,7 +78,7 @@ struct CanvasSpot {
 
 CanvasSpot openCanvas(const char* tool) {
   lv::HeadlessHost& a = app();
-  (void)a.tool(tool);
+  lv::logIfFailed(a.tool(tool), "opening the tool");
   a.wait(0.1);
   lv::View* canvas = editor().padForRole(lv::PadRole::shapeCanvas);
   const lv::Rect r = canvas->convertRectToView(canvas->bounds(), nullptr);

@@ -36,6 +36,7 @@
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -149,9 +150,8 @@ void BM_LibvipsDecodeToMemory(benchmark::State& state) {
   for (auto _ : state) {
     VImage file = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     size_t size = 0;
-    void* pixels = file.write_to_memory(&size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
+    const lv::GMemoryPtr pixels(file.write_to_memory(&size));
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 
@@ -165,7 +165,10 @@ void BM_ApplyAfterOneOverlay(benchmark::State& state) {
   }
   host.wait(0.5);
   lv::EditorViewController& editor = *visibleEditor();
-  (void)host.tool("Arrow");
+  if (!host.tool("Arrow").ok()) {
+    state.SkipWithError("the arrow tool did not open");
+    return;
+  }
   // A stroke as the shape canvas hands it over: the canvas with the shape,
   // transparent elsewhere, at the screen's scale.
   const lv::Size canvas = editor.imageView()->frame().size;
@@ -177,7 +180,10 @@ void BM_ApplyAfterOneOverlay(benchmark::State& state) {
   auto apply = lv::Button::create();
   for (auto _ : state) {
     state.PauseTiming();
-    (void)host.tool("Arrow");
+    if (!host.tool("Arrow").ok()) {
+      state.SkipWithError("the arrow tool did not open");
+      break;
+    }
     editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
     state.ResumeTiming();
     editor.onClickApply(*apply);
@@ -227,7 +233,10 @@ void BM_UndoAfterStrokes(benchmark::State& state) {
   }
   host.wait(0.5);
   lv::EditorViewController& editor = *visibleEditor();
-  (void)host.tool("Draw");
+  if (lv::Status opened = host.tool("Draw"); !opened) {
+    state.SkipWithError(opened.reason().c_str());
+    return;
+  }
   const lv::Size canvas = editor.imageView()->frame().size;
   std::vector<lv::Image> layers;
   for (int i = 0; i < kStrokes; ++i) layers.push_back(freeHandLayer(canvas, i));

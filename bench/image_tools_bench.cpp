@@ -77,7 +77,7 @@ lv::View* openTool(const char* toolName, lv::PadRole role) {
 // Leaves the tool ("Editor"), so the next benchmark finds the tool bar uncovered.
 void closeTool() {
   lv::HeadlessHost& h = host();
-  (void)h.press("Editor");
+  lv::logIfFailed(h.press("Editor"), "leaving the tool");
   h.wait(0.1);
 }
 

@@ -35,6 +35,7 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/CachingImageManager.h"
@@ -304,9 +305,8 @@ void BM_WarmOpenDecodeThumbnails(benchmark::State& state) {
     for (const auto& f : files) {
       VImage thumb = VImage::new_from_file(f.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
       size_t size = 0;
-      void* pixels = thumb.write_to_memory(&size);
-      benchmark::DoNotOptimize(pixels);
-      g_free(pixels);
+      const lv::GMemoryPtr pixels(thumb.write_to_memory(&size));
+      benchmark::DoNotOptimize(pixels.get());
     }
   }
 }

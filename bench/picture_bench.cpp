@@ -26,6 +26,7 @@
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/runtime/GLibHandles.h"
 #include "support/BenchSupport.h"
 
 namespace {
@@ -94,9 +95,8 @@ void BM_LibvipsDecodeToMemory(benchmark::State& state) {
   for (auto _ : state) {
     VImage file = VImage::new_from_file(path.c_str(), VImage::option()->set("access", VIPS_ACCESS_SEQUENTIAL));
     size_t size = 0;
-    void* pixels = file.write_to_memory(&size);
-    benchmark::DoNotOptimize(pixels);
-    g_free(pixels);
+    const lv::GMemoryPtr pixels(file.write_to_memory(&size));
+    benchmark::DoNotOptimize(pixels.get());
   }
 }
 
@@ -129,9 +129,8 @@ void BM_LibvipsRot90ToMemory(benchmark::State& state) {
                               bmp.stride() / 4, bmp.height(), 4, VIPS_FORMAT_UCHAR);
   for (auto _ : state) {
     size_t size = 0;
-    void* turned = pixels.rot(VIPS_ANGLE_D90).write_to_memory(&size);
-    benchmark::DoNotOptimize(turned);
-    g_free(turned);
+    const lv::GMemoryPtr turned(pixels.rot(VIPS_ANGLE_D90).write_to_memory(&size));
+    benchmark::DoNotOptimize(turned.get());
   }
 }
 

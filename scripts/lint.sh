@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The project's static checks: layout (clang-format), includes that run up the
-# layers, and clang-tidy's bug-finding checks with warnings as errors.
+# layers, C handles outside their holders and drawing outside the graphics layer,
+# and clang-tidy's bug-finding checks with warnings as errors.
 #
 #   bash scripts/lint.sh            format, layers, and clang-tidy over the source
 #                                   files changed since the commit named in
@@ -38,6 +39,9 @@ echo "lint: every file is formatted"
 
 echo "== layers"
 bash scripts/check-layers.sh
+
+echo "== handles"
+bash scripts/check-handles.sh
 
 echo "== desktop integration files"
 appstreamcli validate --no-net resources/desktop/io.lorvane.Lorvane.metainfo.xml

@@ -56,7 +56,7 @@ void InitialSetupHelper::setToolOrder(const ToolOrder& order) {
   PropertyValue::Array outer;
   outer.emplace_back(PropertyValue::Dictionary{{kActiveTools, toArray(order.activeTools)}});
   outer.emplace_back(PropertyValue::Dictionary{{kDisabledTools, toArray(order.disabledTools)}});
-  (void)store().setObjectForKey(std::move(outer), PreferenceKey::toolOrders);
+  logIfFailed(store().setObjectForKey(std::move(outer), PreferenceKey::toolOrders), "preferences");
   PreferencesHelper::savedPreferences();
 }
 
@@ -88,7 +88,7 @@ Color InitialSetupHelper::getColorPadDrawingColor() {
 
 void InitialSetupHelper::setColorDrawingColor(const Color& color) {
   std::optional<Data> data = KeyedArchiver::archivedData(PropertyValue(color));
-  if (data) (void)store().setObjectForKey(std::move(*data), PreferenceKey::selectedColor);
+  if (data) logIfFailed(store().setObjectForKey(std::move(*data), PreferenceKey::selectedColor), "preferences");
   PreferencesHelper::savedPreferences();
 }
 

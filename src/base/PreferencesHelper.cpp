@@ -13,12 +13,15 @@ constexpr const char* kCurrentVersion = "currentVersion";
 
 PreferencesStore& PreferencesHelper::getSharedUserPreferences() { return PreferencesStore::standard(); }
 
-void PreferencesHelper::savedPreferences() { (void)getSharedUserPreferences().synchronize(); }
+// No preference write is reported to the user; a store that cannot be written
+// (a read-only or full disk) keeps the changes in memory, retries at the next
+// flush, and says why on standard error.
+void PreferencesHelper::savedPreferences() { logIfFailed(getSharedUserPreferences().synchronize(), "preferences"); }
 
 void PreferencesHelper::addArchivedDataToPreferencerForKey(const PropertyValue& object, const std::string& key) {
   std::optional<Data> data = KeyedArchiver::archivedData(object);
   if (!data) return;
-  (void)getSharedUserPreferences().setObjectForKey(std::move(*data), key);
+  logIfFailed(getSharedUserPreferences().setObjectForKey(std::move(*data), key), "preferences");
   savedPreferences();
 }
 

@@ -367,9 +367,11 @@ void EditorViewController::removeAllToolsFromContainer() {
 void EditorViewController::onClickAction(Control& sender) {
   const Image target = getTargetImage();
   if (InitialSetupHelper::getSaveImageAutomaticallyValue()) {
-    // Fire and forget: a failed write is not reported, and the library writes
-    // atomically, so it never leaves a partial file.
-    BackgroundQueue::global().async([target] { (void)PhotoLibrary::saveImage(target); });
+    // Fire and forget: the user is not told of a failed write (the share sheet
+    // still offers the picture), and the library writes atomically, so it never
+    // leaves a partial file; the reason goes to standard error.
+    BackgroundQueue::global().async(
+        [target] { logIfFailed(PhotoLibrary::saveImage(target), "saving the picture to the photo library"); });
   }
 
   activityViewController_.reset();

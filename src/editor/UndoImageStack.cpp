@@ -115,7 +115,7 @@ Image UndoImageStack::rebuild(const Step& step, const Image& above) {
                       static_cast<std::size_t>(tile.x) * 4,
                   tile.rows.data() + rowBytes * y, rowBytes);
   }
-  copy->markDirty();
+  copy->pixelsChanged();
   return Image(std::shared_ptr<const Bitmap>(std::move(copy)), step.scale, step.orientation);
 }
 

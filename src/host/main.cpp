@@ -41,13 +41,19 @@ int main(int argc, char** argv) {
     lv::useWebKitInHeadlessHost();
 #endif
     lv::HeadlessHost host([] { return lv::createLorvaneApp(); });
-    if (cl.device) (void)host.setDevice(*cl.device);
+    if (cl.device) {
+      const lv::Status device = host.setDevice(*cl.device);
+      if (!device) {
+        std::cerr << "lorvane: " << device.reason() << "\n";
+        return 1;
+      }
+    }
     if (cl.prefs) host.setPreferencesFolder(*cl.prefs);
     if (cl.library) host.setPhotoLibraryFolder(*cl.library);
     if (cl.camera) host.setCameraSource(*lv::CameraSources::parse(*cl.camera));
     if (cl.cache) host.setCacheFolder(*cl.cache);
     if (cl.remoteFolder) lv::CachingImageManager::markFolderRemote(cl.remoteFolder->string());
-    if (cl.photosAccess) (void)host.setPhotosAccess(*cl.photosAccess);
+    if (cl.photosAccess) lv::logIfFailed(host.setPhotosAccess(*cl.photosAccess), "--photos-access");
     lv::ScriptRunner::Options options;
     options.inputFolder = cl.script->has_parent_path() ? cl.script->parent_path() : ".";
     options.outputFolder = cl.out ? *cl.out : std::filesystem::path(".");

@@ -294,7 +294,7 @@ std::shared_ptr<Bitmap> uprightBitmap(const Bitmap& src, Orientation o) {
       writeSidesSwapped(src, *out, rowsReversed, colsReversed, alpha, begin, end);
     });
   }
-  cairo_surface_mark_dirty(out->surface());
+  out->pixelsChanged();
   return out;
 }
 
@@ -420,7 +420,7 @@ std::shared_ptr<Bitmap> composedOver(const Bitmap& receiver, const Bitmap& overl
   const uint32_t underBits = opaqueBits(receiver), overBits = opaqueBits(overlay);
   inTwoBands(h, static_cast<size_t>(w) * static_cast<size_t>(h), 1,
              [&](int begin, int end) { composeRowsOver(receiver, overlay, *out, underBits, overBits, begin, end); });
-  cairo_surface_mark_dirty(out->surface());
+  out->pixelsChanged();
   return out;
 }
 

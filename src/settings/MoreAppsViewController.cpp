@@ -64,7 +64,7 @@ std::shared_ptr<TableViewCell> MoreAppsViewController::tableViewCellForRowAtInde
   auto share = Button::create(ButtonType::Custom, Rect({}, shareImage ? shareImage.size() : Size(26, 28)));
   for (ControlState state : {ControlState::Normal, ControlState::Highlighted, ControlState::Selected})
     share->setImage(shareImage, state);
-  share->setTag(indexPath.row);
+  share->setTag(static_cast<int>(indexPath.row));
   share->setContentMode(ContentMode::ScaleToFill);
   share->setAccessibilityLabel("Share " + entry.appName);
   std::weak_ptr<ViewController> weak = weak_from_this();

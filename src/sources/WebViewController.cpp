@@ -287,7 +287,7 @@ void WebViewController::webViewDidFinishNavigation(WebView& webView) {
   setReloadState(kIdleTag);
   updateButtons();
   PreferencesStore& prefs = PreferencesHelper::getSharedUserPreferences();
-  (void)prefs.setObjectForKey(webView.url(), PreferenceKey::webUrl);
+  logIfFailed(prefs.setObjectForKey(webView.url(), PreferenceKey::webUrl), "keeping the web address");
   PreferencesHelper::savedPreferences();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "base/AppInfo.h"
 #include "base/InitialSetupHelper.h"
 #include "base/PreferencesHelper.h"
@@ -72,7 +74,7 @@ TEST_F(LaunchPreferencesTest, HigherStoredVersionMeansNoMigration) {
 }
 
 TEST_F(LaunchPreferencesTest, UnreadableDeviceInfoReadsEmptyAndMigratesAgain) {
-  (void)prefs().setObjectForKey(Data{1, 2, 3}, "deviceinfo");
+  ASSERT_TRUE(prefs().setObjectForKey(Data{1, 2, 3}, "deviceinfo").ok());
   EXPECT_TRUE(PreferencesHelper::getDeviceSettingsInfo().empty());
   EXPECT_TRUE(PreferencesHelper::isMigrationNeeded());
 }
@@ -87,8 +89,19 @@ TEST_F(LaunchPreferencesTest, DrawingColourAndWidthDefaultsAndRoundTrip) {
   EXPECT_FLOAT_EQ(reread().floatForKey("SELECTED_WIDTH"), 7.5f);
   EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), Color(0.1, 0.2, 0.3, 1));
   // A stored archive of something else falls back to the default colour.
-  (void)prefs().setObjectForKey(*KeyedArchiver::archivedData(PropertyValue("red")), "SELECTED_COLOR");
+  ASSERT_TRUE(prefs().setObjectForKey(*KeyedArchiver::archivedData(PropertyValue("red")), "SELECTED_COLOR").ok());
   EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), Color::fromBytes(181, 56, 71));
+}
+
+TEST_F(LaunchPreferencesTest, AWriteThatFailsKeepsTheValueAndSaysWhyOnStandardError) {
+  // A file stands where the preferences folder should be made.
+  std::ofstream(dir_ / "blocked") << "not a folder";
+  PreferencesStore::setDirectory(dir_ / "blocked" / "prefs");
+  testing::internal::CaptureStderr();
+  InitialSetupHelper::setColorDrawingWidth(5.0f);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.rfind("lorvane: preferences: could not create the preferences folder", 0), 0u) << said;
+  EXPECT_FLOAT_EQ(InitialSetupHelper::getColorPadDrawingWidth(), 5.0f) << "kept for the next flush";
 }
 
 TEST(VersionCompare, NumericRuns) {

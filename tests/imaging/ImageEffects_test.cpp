@@ -40,7 +40,7 @@ Image translucentImage(int width, int height) {
                          premultiplied((x + y) % 256);
       std::memcpy(bmp->mutableData() + static_cast<size_t>(y) * bmp->stride() + static_cast<size_t>(x) * 4, &v, 4);
     }
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   return Image(bmp);
 }
 
@@ -64,7 +64,7 @@ Image asRgb24(const Image& image) {
       const uint32_t v = image.bitmap()->pixel(x, y) & 0x00ffffffu;
       std::memcpy(bmp->mutableData() + static_cast<size_t>(y) * bmp->stride() + static_cast<size_t>(x) * 4, &v, 4);
     }
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   return Image(bmp, image.scale(), image.orientation());
 }
 
@@ -265,7 +265,7 @@ TEST(ImageRotatedByDegrees, QuarterTurnPutsTheLeftEdgeAtTheTopAndMinusAtTheBotto
       const uint32_t v = x < 200 ? 0xffff0000u : 0xff0000ffu;
       std::memcpy(bmp->mutableData() + static_cast<size_t>(y) * bmp->stride() + static_cast<size_t>(x) * 4, &v, 4);
     }
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   const Image src(bmp);
   const Image cw = imageRotatedByDegrees(src, 90);
   EXPECT_EQ(cw.size(), Size(300, 400));
@@ -374,7 +374,7 @@ TEST(AddImage, OverlayOfHalfTheSizeIsStretchedOverTheWholeReceiver) {
       const uint32_t v = 0xff0000ffu;
       std::memcpy(bmp->mutableData() + static_cast<size_t>(y) * bmp->stride() + static_cast<size_t>(x) * 4, &v, 4);
     }
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   const Image out = addImage(solidImage(100, 80, Color(1, 0, 0)), Image(bmp));
   ASSERT_TRUE(out);
   EXPECT_EQ(out.size(), Size(100, 80));

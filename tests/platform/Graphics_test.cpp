@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/graphics/ImageContext.h"
 #include "support/PixelAssert.h"
@@ -154,7 +155,7 @@ TEST(GraphicsContext, ClipToMaskKeepsDrawingWhereTheMaskHasCoverage) {
   auto bmp = Bitmap::create(4, 4);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x) reinterpret_cast<uint32_t*>(bmp->mutableData() + y * bmp->stride())[x] = 0xff000000u;
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   Image mask(bmp);
 
   ImageContext ctx = ImageContext::unit(Size(4, 4));
@@ -173,6 +174,37 @@ TEST(GraphicsContext, ClipToMaskKeepsDrawingWhereTheMaskHasCoverage) {
   EXPECT_TRUE(pixelNear(pixelAt(out, 0, 0), Rgba{0, 0, 255, 128}, 1));
 }
 
+TEST(GraphicsContext, TransparencyLayerFadesWhatItHoldsAsOnePicture) {
+  ImageContext ctx = ImageContext::unit(Size(6, 2));
+  GraphicsContext& gc = ctx.context();
+  gc.beginTransparencyLayer();
+  gc.setFillColor(Color(1, 0, 0, 1));
+  gc.fillRect(Rect(0, 0, 4, 2));
+  gc.setFillColor(Color(0, 0, 1, 1));
+  gc.fillRect(Rect(2, 0, 4, 2));
+  gc.clipToRect(Rect(0, 0, 1, 1));  // state set inside the layer ends with it
+  gc.endTransparencyLayer(0.5);
+  EXPECT_EQ(gc.fillColor(), Color(0, 0, 0, 1));
+  gc.setFillColor(Color(0, 1, 0, 1));
+  gc.fillRect(Rect(5, 1, 1, 1));
+  const Image out = ctx.takeImage();
+  EXPECT_TRUE(pixelNear(pixelAt(out, 0, 0), Rgba{255, 0, 0, 128}, 1));
+  // The blue covers the red inside the layer; faded together, no red shows through.
+  EXPECT_TRUE(pixelNear(pixelAt(out, 3, 0), Rgba{0, 0, 255, 128}, 1));
+  EXPECT_EQ(pixelAt(out, 5, 1), (Rgba{0, 255, 0, 255}));
+}
+
+TEST(GraphicsContext, RadialGradientRunsFromTheCentreToTheRadiusThenKeepsTheLastColour) {
+  ImageContext ctx = ImageContext::unit(Size(40, 40));
+  GraphicsContext& gc = ctx.context();
+  gc.setAlpha(0.5);
+  gc.drawRadialGradient({20.5, 20.5}, 10, {{0, Color(1, 1, 1, 1)}, {1, Color(0, 0, 1, 1)}});
+  const Image out = ctx.takeImage();
+  EXPECT_TRUE(pixelNear(pixelAt(out, 20, 20), Rgba{255, 255, 255, 128}, 2));
+  EXPECT_TRUE(pixelNear(pixelAt(out, 25, 20), Rgba{128, 128, 255, 128}, 3)) << "half way out";
+  EXPECT_TRUE(pixelNear(pixelAt(out, 38, 38), Rgba{0, 0, 255, 128}, 1)) << "beyond the radius";
+}
+
 TEST(Bitmap, CropWidensToWholePixelsAndClips) {
   Image src = gradientImage(10, 10);
   auto piece = src.bitmap()->cropped(Rect(2.5, 3.2, 2, 2));
@@ -185,6 +217,30 @@ TEST(Bitmap, CropWidensToWholePixelsAndClips) {
   EXPECT_EQ(edge->width(), 2);
   EXPECT_FALSE(src.bitmap()->cropped(Rect(10, 0, 5, 5)));
   EXPECT_FALSE(src.bitmap()->cropped(Rect(-6, -6, 5, 5)));
+}
+
+TEST(Bitmap, WrappedPixelsAreDrawnInPlaceAndGivenBackOnceWhenTheBitmapGoes) {
+  // Two rows of three opaque pixels with a row padding of four bytes.
+  std::vector<uint32_t> pixels{0xffff0000u, 0xff00ff00u, 0xff0000ffu, 0, 0xff000000u, 0xffffffffu, 0xff808080u, 0};
+  int released = 0;
+  {
+    auto bmp = Bitmap::wrap(reinterpret_cast<uint8_t*>(pixels.data()), 3, 2, 16, PixelFormat::Rgb24,
+                            [&released] { ++released; });
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(bmp->data(), reinterpret_cast<uint8_t*>(pixels.data()));
+    ImageContext ctx = ImageContext::unit(Size(3, 2));
+    ctx.context().drawImage(Image(bmp), Rect(0, 0, 3, 2));
+    const Image out = ctx.takeImage();
+    EXPECT_EQ(out.bitmap()->pixel(2, 0), 0xff0000ffu);
+    EXPECT_EQ(out.bitmap()->pixel(1, 1), 0xffffffffu);
+    EXPECT_EQ(released, 0);
+  }
+  EXPECT_EQ(released, 1);
+
+  // Nothing can be made of a row shorter than its pixels: the pixels still go back.
+  EXPECT_FALSE(Bitmap::wrap(reinterpret_cast<uint8_t*>(pixels.data()), 3, 2, 8, PixelFormat::Rgb24,
+                            [&released] { ++released; }));
+  EXPECT_EQ(released, 2);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vips/vips8>
 
+#include "platform/graphics/backend/VipsHandles.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
@@ -89,11 +90,10 @@ void writeBytes(const fs::path& path, const void* data, size_t length) {
   out.write(static_cast<const char*>(data), static_cast<std::streamsize>(length));
 }
 
-std::vector<uint8_t> blobBytes(VipsBlob* blob) {
-  const auto* p = static_cast<const uint8_t*>(VIPS_AREA(blob)->data);
-  std::vector<uint8_t> bytes(p, p + VIPS_AREA(blob)->length);
-  vips_area_unref(VIPS_AREA(blob));
-  return bytes;
+std::vector<uint8_t> blobBytes(VipsBlob* rawBlob) {
+  const VipsBlobPtr blob(rawBlob);
+  const auto* p = static_cast<const uint8_t*>(VIPS_AREA(blob.get())->data);
+  return std::vector<uint8_t>(p, p + VIPS_AREA(blob.get())->length);
 }
 
 // A libvips picture of one colour (any band count and format).
@@ -132,7 +132,7 @@ Image pictureWithAlpha(int width, int height) {
       row[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   return Image(bmp);
 }
 
@@ -368,7 +368,7 @@ TEST(ImageCodecSave, PngRoundTripKeepsPremultipliedPixels) {
   auto bmp = Bitmap::create(2, 1);
   reinterpret_cast<uint32_t*>(bmp->mutableData())[0] = 0x80402010u;
   reinterpret_cast<uint32_t*>(bmp->mutableData())[1] = 0xff336699u;
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   ASSERT_TRUE(ImageCodec::savePng(Image(bmp), path).ok());
   VImage file = VImage::new_from_file(path.c_str());
   ASSERT_EQ(file.bands(), 4);
@@ -598,8 +598,9 @@ TEST(ImageCodecReducedCopy, RefusesToEnlargeAndReadsOnlyPictures) {
   // A truncated JPEG: the decoder may stop early at 1/8 scale and give the part
   // it read (the full decode refuses the file, so the editor never opens it);
   // either way nothing of another size comes back.
-  if (auto cut = ImageCodec::reducedCopy((kFixtures / "truncated.jpg").string(), 10, 10); cut.ok())
+  if (auto cut = ImageCodec::reducedCopy((kFixtures / "truncated.jpg").string(), 10, 10); cut.ok()) {
     EXPECT_EQ(cut->size(), Size(10, 10));
+  }
 
   Result<ImageCodec::FileInfo> info = ImageCodec::fileInfo(png);
   ASSERT_TRUE(info.ok());

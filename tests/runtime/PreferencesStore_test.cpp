@@ -79,8 +79,8 @@ TEST(PreferencesStore, NumbersConvertAmongThemselvesLikeThePlatformsGetters) {
   PreferencesStore store(folder.path());
   store.setDoubleForKey(3.9, "real");
   store.setIntegerForKey(2, "int");
-  store.setObjectForKey("YES", "yes");
-  store.setObjectForKey("42", "text");
+  ASSERT_TRUE(store.setObjectForKey("YES", "yes").ok());
+  ASSERT_TRUE(store.setObjectForKey("42", "text").ok());
   EXPECT_EQ(store.integerForKey("real"), 3);
   EXPECT_TRUE(store.boolForKey("real"));
   EXPECT_EQ(store.floatForKey("int"), 2.0f);
@@ -95,7 +95,7 @@ TEST(PreferencesStore, RemovingAndStoringNothingDeleteTheKey) {
   store.setBoolForKey(true, "a");
   store.setBoolForKey(true, "b");
   store.removeObjectForKey("a");
-  store.setObjectForKey(PropertyValue(), "b");
+  ASSERT_TRUE(store.setObjectForKey(PropertyValue(), "b").ok());
   ASSERT_TRUE(store.synchronize().ok());
   EXPECT_TRUE(PreferencesStore(folder.path()).keys().empty());
 }
@@ -217,12 +217,13 @@ TEST(PreferencesStore, DefaultFolderFollowsXdgConfigHome) {
 TEST(PreferencesStore, DumpShowsEveryKeySortedWithArchivesDecoded) {
   test::TempDir folder;
   PreferencesStore store(folder.path());
-  store.setObjectForKey(*KeyedArchiver::archivedData(Color(1, 0.5, 0, 1)), "SELECTED_COLOR");
-  store.setObjectForKey(*KeyedArchiver::archivedData(Dictionary{{"currentVersion", "2.4"}}), "deviceinfo");
+  ASSERT_TRUE(store.setObjectForKey(*KeyedArchiver::archivedData(Color(1, 0.5, 0, 1)), "SELECTED_COLOR").ok());
+  ASSERT_TRUE(
+      store.setObjectForKey(*KeyedArchiver::archivedData(Dictionary{{"currentVersion", "2.4"}}), "deviceinfo").ok());
   store.setBoolForKey(true, "ISANOTHERRUN");
   store.setFloatForKey(3, "SELECTED_WIDTH");
-  store.setObjectForKey(Array{Dictionary{{"Active Tools", Array{"Color"}}}}, "TOOLORDERS");
-  store.setObjectForKey(Data{0xab}, "raw");
+  ASSERT_TRUE(store.setObjectForKey(Array{Dictionary{{"Active Tools", Array{"Color"}}}}, "TOOLORDERS").ok());
+  ASSERT_TRUE(store.setObjectForKey(Data{0xab}, "raw").ok());
   EXPECT_EQ(store.dump(),
             "ISANOTHERRUN = true\n"
             "SELECTED_COLOR = archived Color(1.0, 0.5, 0.0, 1.0)\n"

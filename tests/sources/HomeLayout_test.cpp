@@ -135,8 +135,11 @@ TEST_F(HomeTest, WebButtonLeavesTheIntroForGood) {
   screen.leaveIntro();
   EXPECT_EQ(screen.btnWeb()->frame(), (Rect{295, 587, 60, 60}));
   // Nothing but the photo grid covers the screen any more.
-  for (const auto& v : screen.view()->subviews())
-    if (v->kindName() != "CollectionView") EXPECT_NE(v->frame(), (Rect{0, 0, 375, 667})) << v->kindName();
+  for (const auto& v : screen.view()->subviews()) {
+    if (v->kindName() != "CollectionView") {
+      EXPECT_NE(v->frame(), (Rect{0, 0, 375, 667})) << v->kindName();
+    }
+  }
 }
 
 TEST_F(HomeTest, IntroFollowsThePadAroundAndNormalButtonsKeepTheirCorner) {

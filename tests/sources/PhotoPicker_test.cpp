@@ -51,7 +51,9 @@ class PhotoPickerTest : public HomeTest {
     ASSERT_TRUE(host_->launch());
     host().wait(1);
     // The home screen's own answer on access comes first.
-    if (host().findByLabel("Ok")) ASSERT_TRUE(host().press("Ok"));
+    if (host().findByLabel("Ok")) {
+      ASSERT_TRUE(host().press("Ok"));
+    }
     host().wait(0.5);
     ASSERT_TRUE(host().press("Photo Library"));
     // The albums, then their thumbnails.

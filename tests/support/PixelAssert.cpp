@@ -1,11 +1,10 @@
 #include "support/PixelAssert.h"
 
-#include <cairo.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
+#include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
 
 namespace lv::test {
@@ -36,7 +35,7 @@ Image solidImage(int width, int height, const Color& color, double scale) {
     auto* row = reinterpret_cast<uint32_t*>(bmp->mutableData() + static_cast<size_t>(y) * bmp->stride());
     for (int x = 0; x < width; ++x) row[x] = v;
   }
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   return Image(bmp, scale);
 }
 
@@ -47,7 +46,7 @@ Image gradientImage(int width, int height, double scale, Orientation orientation
     for (int x = 0; x < width; ++x)
       row[x] = 0xff000000u | (static_cast<uint32_t>(x & 0xff) << 16) | (static_cast<uint32_t>(y & 0xff) << 8) | 100u;
   }
-  cairo_surface_mark_dirty(bmp->surface());
+  bmp->pixelsChanged();
   return Image(bmp, scale, orientation);
 }
 
@@ -76,7 +75,7 @@ std::string dumpForInspection(const Image& image, const std::string& name) {
   std::filesystem::path folder = dir ? dir : std::filesystem::temp_directory_path();
   std::filesystem::create_directories(folder);
   const std::string path = (folder / (name + ".png")).string();
-  if (image) cairo_surface_write_to_png(image.bitmap()->surface(), path.c_str());
+  if (image) logIfFailed(ImageCodec::savePng(image, path), "saving a picture for inspection");
   return path;
 }
 

@@ -1,6 +1,7 @@
 #include "host/desktop/DesktopClipboard.h"
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/GLibHandles.h"
 
 namespace lv {
 
@@ -10,17 +11,15 @@ Status DesktopClipboard::setImage(const Image& image) {
   if (!image) return Error{"There is no picture to copy."};
   auto png = ImageCodec::encodePng(image);
   if (!png) return png.error();
-  GBytes* bytes = g_bytes_new(png->data(), png->size());
-  GError* error = nullptr;
-  GdkTexture* texture = gdk_texture_new_from_bytes(bytes, &error);
-  g_bytes_unref(bytes);
+  const auto bytes = GBytesPtr::adopt(g_bytes_new(png->data(), png->size()));
+  GError* rawError = nullptr;
+  const auto texture = GObjectPtr<GdkTexture>::adopt(gdk_texture_new_from_bytes(bytes.get(), &rawError));
+  const GErrorPtr error(rawError);
   if (!texture) {
     const std::string reason = error ? error->message : "unknown error";
-    g_clear_error(&error);
     return Error{"The picture cannot be copied: " + reason + "."};
   }
-  gdk_clipboard_set_texture(clipboard_, texture);
-  g_object_unref(texture);
+  gdk_clipboard_set_texture(clipboard_, texture.get());
   image_ = image;
   text_.reset();
   return ok();
@@ -49,7 +48,7 @@ namespace {
 
 struct PasteRead {
   std::function<void(Result<std::vector<uint8_t>>)> done;
-  GInputStream* stream = nullptr;
+  GObjectPtr<GInputStream> stream;
   std::vector<uint8_t> bytes;
   uint8_t chunk[65536];
 };
@@ -58,7 +57,6 @@ struct PasteRead {
 constexpr size_t kMaxPastedBytes = 512u << 20;
 
 void finish(PasteRead* read, Result<std::vector<uint8_t>> result) {
-  if (read->stream) g_object_unref(read->stream);
   auto done = std::move(read->done);
   delete read;
   done(std::move(result));
@@ -66,11 +64,11 @@ void finish(PasteRead* read, Result<std::vector<uint8_t>> result) {
 
 void chunkRead(GObject* source, GAsyncResult* result, gpointer data) {
   auto* read = static_cast<PasteRead*>(data);
-  GError* error = nullptr;
-  const gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &error);
+  GError* rawError = nullptr;
+  const gssize n = g_input_stream_read_finish(G_INPUT_STREAM(source), result, &rawError);
+  const GErrorPtr error(rawError);
   if (n < 0) {
-    const std::string reason = error->message;
-    g_clear_error(&error);
+    const std::string reason = error ? error->message : "unknown error";
     finish(read, Error{"The clipboard's picture cannot be read: " + reason + "."});
     return;
   }
@@ -86,22 +84,23 @@ void chunkRead(GObject* source, GAsyncResult* result, gpointer data) {
     finish(read, Error{"The clipboard's picture is too large."});
     return;
   }
-  g_input_stream_read_async(read->stream, read->chunk, sizeof read->chunk, G_PRIORITY_DEFAULT, nullptr, &chunkRead,
-                            read);
+  g_input_stream_read_async(read->stream.get(), read->chunk, sizeof read->chunk, G_PRIORITY_DEFAULT, nullptr,
+                            &chunkRead, read);
 }
 
 void streamOpened(GObject* source, GAsyncResult* result, gpointer data) {
   auto* read = static_cast<PasteRead*>(data);
-  GError* error = nullptr;
-  read->stream = gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, &error);
+  GError* rawError = nullptr;
+  read->stream =
+      GObjectPtr<GInputStream>::adopt(gdk_clipboard_read_finish(GDK_CLIPBOARD(source), result, nullptr, &rawError));
+  const GErrorPtr error(rawError);
   if (!read->stream) {
     const std::string reason = error ? error->message : "unknown error";
-    g_clear_error(&error);
     finish(read, Error{"The clipboard holds no picture (" + reason + ")."});
     return;
   }
-  g_input_stream_read_async(read->stream, read->chunk, sizeof read->chunk, G_PRIORITY_DEFAULT, nullptr, &chunkRead,
-                            read);
+  g_input_stream_read_async(read->stream.get(), read->chunk, sizeof read->chunk, G_PRIORITY_DEFAULT, nullptr,
+                            &chunkRead, read);
 }
 
 }  // namespace

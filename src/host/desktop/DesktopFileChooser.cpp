@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "host/desktop/DesktopClipboard.h"
+#include "platform/runtime/GLibHandles.h"
 
 namespace lv {
 
@@ -18,20 +19,16 @@ void responded(GtkNativeDialog* dialog, int response, gpointer data) {
   auto* pending = static_cast<Pending*>(data);
   std::optional<std::filesystem::path> chosen;
   if (response == GTK_RESPONSE_ACCEPT) {
-    GFile* file = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog));
-    if (file) {
-      if (char* path = g_file_get_path(file)) {
-        chosen = std::filesystem::path(path);
-        g_free(path);
-      }
-      g_object_unref(file);
-    }
+    const auto file = GObjectPtr<GFile>::adopt(gtk_file_chooser_get_file(GTK_FILE_CHOOSER(dialog)));
+    if (file)
+      if (const GCharPtr path{g_file_get_path(file.get())}) chosen = std::filesystem::path(path.get());
   }
   if (chosen && pending->saving) chosen = DesktopFileChooser::withPictureExtension(*chosen);
   auto answer = std::move(pending->answer);
   delete pending;
+  // The reference the dialog was made with (save, open) comes back here.
+  const auto made = GObjectPtr<GtkNativeDialog>::adopt(dialog);
   gtk_native_dialog_destroy(dialog);
-  g_object_unref(dialog);
   answer(std::move(chosen));
 }
 
@@ -71,9 +68,8 @@ void DesktopFileChooser::open(GtkWindow* parent, const std::filesystem::path& st
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   std::error_code ec;
   if (!startFolder.empty() && std::filesystem::is_directory(startFolder, ec)) {
-    GFile* folder = g_file_new_for_path(startFolder.c_str());
-    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder, nullptr);
-    g_object_unref(folder);
+    const auto folder = GObjectPtr<GFile>::adopt(g_file_new_for_path(startFolder.c_str()));
+    gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.get(), nullptr);
   }
   GtkFileFilter* pictures = gtk_file_filter_new();
   gtk_file_filter_set_name(pictures, "Pictures");

@@ -18,15 +18,16 @@
 #include "host/common/ScreenRenderer.h"
 #include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
-#include "host/desktop/GObjectPtr.h"
 #include "host/desktop/PointerInput.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebOverlay.h"
 #include "host/desktop/WindowState.h"
 #include "host/desktop/WorkArea.h"
+#include "platform/graphics/backend/CairoHandles.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/DeviceProfile.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RealRunLoop.h"
 #include "platform/runtime/RunLoop.h"
@@ -82,7 +83,7 @@ struct DesktopHost::Impl {
   std::optional<TemporaryPicture> stdinPicture;
   std::optional<TemporaryPicture> pastedPicture;
 
-  GMainLoop* mainLoop = nullptr;
+  GMainLoopPtr mainLoop;
   GtkWidget* gtkWindow = nullptr;  // owned by GTK's toplevel list until destroyed
   GtkWidget* overlay = nullptr;
   GtkWidget* area = nullptr;
@@ -98,7 +99,7 @@ struct DesktopHost::Impl {
   // another size is the user's resizing, which re-fits the zoom.
   Size sizedArea;
   // Remembers a zoom chosen by resizing once the resizing has settled.
-  guint saveZoomTimer = 0;
+  SourceId saveZoomTimer;
   // Where the pointer was last seen over the screen, in screen pixels (area
   // pixels less the origin).
   Point lastPointer;
@@ -197,14 +198,11 @@ struct DesktopHost::Impl {
     self->refresh();
   }
 
-  void scheduleZoomSave() {
-    if (saveZoomTimer) g_source_remove(saveZoomTimer);
-    saveZoomTimer = g_timeout_add(kResizeSettles, &Impl::saveZoomNow, this);
-  }
+  void scheduleZoomSave() { saveZoomTimer = SourceId(g_timeout_add(kResizeSettles, &Impl::saveZoomNow, this)); }
 
   static gboolean saveZoomNow(gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    self->saveZoomTimer = 0;
+    self->saveZoomTimer.forget();
     if (Status saved = WindowState::saveZoom(PreferencesStore::directory(), self->zoom); !saved)
       std::cerr << "lorvane: the zoom is not remembered: " << saved.reason() << "\n";
     return G_SOURCE_REMOVE;
@@ -270,10 +268,15 @@ struct DesktopHost::Impl {
       g_signal_connect(gtk_widget_get_frame_clock(GTK_WIDGET(area)), "after-paint",
                        G_CALLBACK(&Impl::firstFramePainted), self);
     if (!frame) return;
+    const Bitmap& bitmap = *frame.bitmap();
+    const auto pixels = CairoSurfacePtr::adopt(cairo_image_surface_create_for_data(
+        const_cast<uint8_t*>(bitmap.data()),
+        bitmap.format() == PixelFormat::Rgb24 ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, bitmap.width(),
+        bitmap.height(), bitmap.stride()));
     cairo_save(cr);
     cairo_translate(cr, self->origin.x, self->origin.y);
     cairo_scale(cr, 1.0 / factor, 1.0 / factor);
-    cairo_set_source_surface(cr, frame.bitmap()->surface(), 0, 0);
+    cairo_set_source_surface(cr, pixels.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_restore(cr);
@@ -524,16 +527,14 @@ struct DesktopHost::Impl {
     auto* self = static_cast<Impl*>(data);
     if (!G_VALUE_HOLDS(value, G_TYPE_FILE)) return FALSE;
     GFile* file = G_FILE(g_value_get_object(value));
-    char* path = g_file_get_path(file);
+    const GCharPtr path(g_file_get_path(file));
     if (!path) {
-      char* uri = g_file_get_uri(file);
-      std::cerr << "lorvane: " << (uri ? uri : "the dropped item") << ": only local picture files can be opened\n";
-      g_free(uri);
+      const GCharPtr uri(g_file_get_uri(file));
+      std::cerr << "lorvane: " << (uri ? uri.get() : "the dropped item")
+                << ": only local picture files can be opened\n";
       return FALSE;
     }
-    const bool opened = self->openPicture(path);
-    g_free(path);
-    return opened;
+    return self->openPicture(path.get());
   }
 
   bool openPicture(const std::filesystem::path& path, const std::string& shownName = {}) {
@@ -546,7 +547,7 @@ struct DesktopHost::Impl {
 
   static gboolean closeRequested(GtkWindow*, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    g_main_loop_quit(self->mainLoop);
+    g_main_loop_quit(self->mainLoop.get());
     return TRUE;  // the host tears the window down itself, after the app
   }
 
@@ -557,12 +558,12 @@ struct DesktopHost::Impl {
     clock_gettime(CLOCK_MONOTONIC, &now);
     std::cout << "first-frame " << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << std::endl;
     g_signal_handlers_disconnect_by_func(clock, reinterpret_cast<gpointer>(&Impl::firstFramePainted), data);
-    g_main_loop_quit(static_cast<Impl*>(data)->mainLoop);
+    g_main_loop_quit(static_cast<Impl*>(data)->mainLoop.get());
   }
 
   static gboolean signalled(gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    g_main_loop_quit(self->mainLoop);
+    g_main_loop_quit(self->mainLoop.get());
     return G_SOURCE_CONTINUE;
   }
 
@@ -667,9 +668,9 @@ struct DesktopHost::Impl {
       if (auto status = PhotoLibraryAuthorization::parse(*commandLine.photosAccess))
         PhotoLibraryAuthorization::setStatus(*status);
 
-    mainLoop = g_main_loop_new(nullptr, FALSE);
-    const guint sigint = g_unix_signal_add(SIGINT, &Impl::signalled, this);
-    const guint sigterm = g_unix_signal_add(SIGTERM, &Impl::signalled, this);
+    mainLoop = GMainLoopPtr::adopt(g_main_loop_new(nullptr, FALSE));
+    SourceId sigint(g_unix_signal_add(SIGINT, &Impl::signalled, this));
+    SourceId sigterm(g_unix_signal_add(SIGTERM, &Impl::signalled, this));
 
     zoom = chooseZoom();
     pointer.setZoom(zoom);
@@ -692,17 +693,17 @@ struct DesktopHost::Impl {
     refresh();
     if (started) runLoop->async(started);
 
-    g_main_loop_run(mainLoop);
+    g_main_loop_run(mainLoop.get());
 
     // Take the app down while its window's native parts still exist, then the
     // window itself.
-    g_source_remove(sigint);
-    g_source_remove(sigterm);
+    sigint.reset();
+    sigterm.reset();
     if (tickId) gtk_widget_remove_tick_callback(area, tickId);
     tickId = 0;
     // A zoom chosen by resizing just before the window closed is kept too.
     if (saveZoomTimer) {
-      g_source_remove(saveZoomTimer);
+      saveZoomTimer.reset();
       saveZoomNow(this);
     }
     WebView::setEngineFactory({});
@@ -717,8 +718,7 @@ struct DesktopHost::Impl {
     pastedPicture.reset();
     runLoopSource.reset();
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-    g_main_loop_unref(mainLoop);
-    mainLoop = nullptr;
+    mainLoop.reset();
     return 0;
   }
 };
@@ -736,7 +736,7 @@ DesktopHost::~DesktopHost() = default;
 int DesktopHost::run() { return impl_->run(); }
 
 void DesktopHost::quit() {
-  if (impl_->mainLoop) g_main_loop_quit(impl_->mainLoop);
+  if (impl_->mainLoop) g_main_loop_quit(impl_->mainLoop.get());
 }
 
 void DesktopHost::setStartedHandler(std::function<void()> handler) { impl_->started = std::move(handler); }

@@ -10,6 +10,7 @@
 #include "host/desktop/WebKitEngine.h"
 #include "host/desktop/WebKitLibrary.h"
 #include "platform/runtime/Device.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/services/WebView.h"
 
 namespace lv {
@@ -68,15 +69,15 @@ class HeadlessWebStage : public WebKitStage {
 // Handles GLib's events (WebKit's among them) for at most `seconds`.
 void pump(double seconds) {
   bool passed = false;
-  const guint limit = g_timeout_add(
+  SourceId limit(g_timeout_add(
       static_cast<guint>(std::max(1.0, seconds * 1000)),
       [](gpointer flag) {
         *static_cast<bool*>(flag) = true;
         return G_SOURCE_REMOVE;
       },
-      &passed);
+      &passed));
   g_main_context_iteration(nullptr, TRUE);
-  if (!passed) g_source_remove(limit);
+  if (passed) limit.forget();  // it removed itself
 }
 
 }  // namespace

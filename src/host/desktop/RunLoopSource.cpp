@@ -17,24 +17,22 @@ RunLoopSource::RunLoopSource(ScheduledRunLoop& loop, GMainContext* context, std:
     : loop_(loop), context_(context ? context : g_main_context_default()), afterRun_(std::move(afterRun)) {
   static GSourceFuncs funcs = {
       &RunLoopSource::prepare, &RunLoopSource::check, &RunLoopSource::dispatch, nullptr, nullptr, nullptr};
-  source_ = g_source_new(&funcs, sizeof(Source));
-  reinterpret_cast<Source*>(source_)->owner = this;
-  g_source_set_name(source_, "lorvane main queue");
+  source_ = GSourcePtr::adopt(g_source_new(&funcs, sizeof(Source)));
+  reinterpret_cast<Source*>(source_.get())->owner = this;
+  g_source_set_name(source_.get(), "lorvane main queue");
   // Below GTK's redraw priority: input and drawing first, then queued work.
-  g_source_set_priority(source_, G_PRIORITY_DEFAULT);
-  g_source_attach(source_, context_);
+  g_source_set_priority(source_.get(), G_PRIORITY_DEFAULT);
+  g_source_attach(source_.get(), context_);
   // g_main_context_wakeup is safe from any thread; it makes the context poll
   // again, which asks prepare() for the new timeout.
   // The handler holds its own reference: a thread may still call a copy of it
   // after this object has gone.
-  std::shared_ptr<GMainContext> ctx(g_main_context_ref(context_), g_main_context_unref);
-  loop_.setWakeUpHandler([ctx] { g_main_context_wakeup(ctx.get()); });
+  loop_.setWakeUpHandler([ctx = GMainContextPtr::retain(context_)] { g_main_context_wakeup(ctx.get()); });
 }
 
 RunLoopSource::~RunLoopSource() {
   loop_.setWakeUpHandler({});
-  g_source_destroy(source_);
-  g_source_unref(source_);
+  g_source_destroy(source_.get());  // detaches it; the holder drops the last reference
 }
 
 int RunLoopSource::millisecondsUntilDue() const {

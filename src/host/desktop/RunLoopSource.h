@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "platform/runtime/GLibHandles.h"
+
 namespace lv {
 
 class ScheduledRunLoop;
@@ -38,7 +40,7 @@ class RunLoopSource {
   ScheduledRunLoop& loop_;
   GMainContext* context_;
   std::function<void()> afterRun_;
-  GSource* source_ = nullptr;
+  GSourcePtr source_;
 };
 
 }  // namespace lv

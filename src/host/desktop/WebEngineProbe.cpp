@@ -12,8 +12,8 @@
 #include <sstream>
 #include <vector>
 
-#include "host/desktop/GObjectPtr.h"
 #include "host/desktop/WebKitLibrary.h"
+#include "platform/runtime/GLibHandles.h"
 
 namespace lv {
 
@@ -44,7 +44,7 @@ ProbeState& state() {
 struct Run {
   GObjectPtr<GSubprocess> process;
   std::string logPath;
-  guint timer = 0;
+  SourceId timer;
   bool timedOut = false;
 };
 
@@ -68,10 +68,11 @@ void finish(WebEngineProbe::Outcome outcome) {
 
 void childEnded(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Run> run(static_cast<Run*>(data));
-  if (run->timer) g_source_remove(run->timer);
-  GError* error = nullptr;
-  g_subprocess_wait_finish(G_SUBPROCESS(source), result, &error);
-  if (error) g_error_free(error);
+  run->timer.reset();
+  // How the child ended is read from the process below; a failed wait adds nothing.
+  GError* rawError = nullptr;
+  g_subprocess_wait_finish(G_SUBPROCESS(source), result, &rawError);
+  const GErrorPtr waitError(rawError);
   const std::string log = readAndRemove(run->logPath);
 
   WebEngineProbe::Outcome outcome;
@@ -94,7 +95,7 @@ void childEnded(GObject* source, GAsyncResult* result, gpointer data) {
 
 gboolean timeLimitPassed(gpointer data) {
   auto* run = static_cast<Run*>(data);
-  run->timer = 0;
+  run->timer.forget();
   run->timedOut = true;
   g_subprocess_force_exit(run->process.get());
   return G_SOURCE_REMOVE;
@@ -103,29 +104,29 @@ gboolean timeLimitPassed(gpointer data) {
 void start() {
   state().running = true;
   auto run = std::make_unique<Run>();
-  char* logPath = nullptr;
-  const int fd = g_file_open_tmp("lorvane-web-probe-XXXXXX.log", &logPath, nullptr);
+  char* rawLogPath = nullptr;
+  const int fd = g_file_open_tmp("lorvane-web-probe-XXXXXX.log", &rawLogPath, nullptr);
+  const GCharPtr logPath(rawLogPath);
   if (fd >= 0) close(fd);
-  run->logPath = logPath ? logPath : "";
-  g_free(logPath);
+  run->logPath = logPath ? logPath.get() : "";
 
   auto launcher = GObjectPtr<GSubprocessLauncher>::adopt(g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_STDOUT_SILENCE));
   g_subprocess_launcher_setenv(launcher.get(), WebEngineProbe::kChildVariable, "1", TRUE);
   if (!run->logPath.empty()) g_subprocess_launcher_set_stderr_file_path(launcher.get(), run->logPath.c_str());
-  GError* error = nullptr;
+  GError* rawError = nullptr;
   // This very program: its probe side runs before its main().
   const char* argv[] = {"/proc/self/exe", nullptr};
-  run->process = GObjectPtr<GSubprocess>::adopt(g_subprocess_launcher_spawnv(launcher.get(), argv, &error));
+  run->process = GObjectPtr<GSubprocess>::adopt(g_subprocess_launcher_spawnv(launcher.get(), argv, &rawError));
+  const GErrorPtr error(rawError);
   if (!run->process) {
     WebEngineProbe::Outcome outcome;
     outcome.reason = std::string("the web engine's test process could not start: ") +
                      (error && error->message ? error->message : "unknown error");
-    if (error) g_error_free(error);
     if (!run->logPath.empty()) std::remove(run->logPath.c_str());
     finish(std::move(outcome));
     return;
   }
-  run->timer = g_timeout_add_seconds(WebEngineProbe::kTimeLimitSeconds, &timeLimitPassed, run.get());
+  run->timer = SourceId(g_timeout_add_seconds(WebEngineProbe::kTimeLimitSeconds, &timeLimitPassed, run.get()));
   GSubprocess* process = run->process.get();
   g_subprocess_wait_async(process, nullptr, &childEnded, run.release());
 }

@@ -30,16 +30,12 @@ struct SnapshotRequest {
 Result<Image> imageFromTexture(GdkTexture* texture, Size points) {
   const int w = gdk_texture_get_width(texture);
   const int h = gdk_texture_get_height(texture);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return Error{"not enough memory for the snapshot"};
-  }
-  // GDK's default download layout is Cairo's premultiplied ARGB32.
-  gdk_texture_download(texture, cairo_image_surface_get_data(surface),
-                       static_cast<gsize>(cairo_image_surface_get_stride(surface)));
-  cairo_surface_mark_dirty(surface);
-  Image shown(Bitmap::adopt(surface), 1.0);
+  std::shared_ptr<Bitmap> pixels = Bitmap::createForOverwrite(w, h);
+  if (!pixels) return Error{"not enough memory for the snapshot"};
+  // GDK's default download layout is our bitmaps' premultiplied native-endian ARGB.
+  gdk_texture_download(texture, pixels->mutableData(), static_cast<gsize>(pixels->stride()));
+  pixels->pixelsChanged();
+  Image shown(std::move(pixels), 1.0);
   if (points.isEmpty()) points = Size(w, h);
   // The picture comes at the device screen's scale, whatever the window's zoom.
   ImageContext ctx(points, Device::current().screenScale());
@@ -304,21 +300,20 @@ void WebKitEngine::takeSnapshot(std::function<void(Result<Image>)> completion) {
       asWeb(widget_.get()), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, cancellable_.get(),
       [](GObject* source, GAsyncResult* result, gpointer data) {
         std::unique_ptr<SnapshotRequest> req(static_cast<SnapshotRequest*>(data));
-        GError* error = nullptr;
-        GdkTexture* texture = req->library->getSnapshotFinish(reinterpret_cast<WebKitWebView*>(source), result, &error);
-        if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        GError* rawError = nullptr;
+        const auto texture = GObjectPtr<GdkTexture>::adopt(
+            req->library->getSnapshotFinish(reinterpret_cast<WebKitWebView*>(source), result, &rawError));
+        const GErrorPtr error(rawError);
+        if (error && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
           // The web view went away: nobody waits for this picture any more.
-          g_error_free(error);
           return;
         }
         Result<Image> image = Error{"the snapshot failed"};
         if (!texture) {
           image = Error{error && error->message ? error->message : "the snapshot failed"};
         } else {
-          image = imageFromTexture(texture, req->points);
-          g_object_unref(texture);
+          image = imageFromTexture(texture.get(), req->points);
         }
-        if (error) g_error_free(error);
         // Through the run loop, as every report of the engine.
         RunLoop::main().async([alive = req->alive, completion = std::move(req->completion), image = std::move(image)] {
           if (!alive.expired()) completion(image);

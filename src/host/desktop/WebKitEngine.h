@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "host/desktop/GObjectPtr.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/services/WebView.h"
 
 namespace lv {

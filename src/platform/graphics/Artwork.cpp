@@ -12,9 +12,10 @@
 #include <sstream>
 #include <tuple>
 
-#include "platform/graphics/FontSetup.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Resources.h"
+#include "platform/graphics/backend/GraphicsBackend.h"
+#include "platform/graphics/backend/PangoSetup.h"
 
 namespace lv {
 
@@ -56,28 +57,33 @@ Size intrinsicSize(RsvgHandle* handle) {
   return {};
 }
 
+// A damaged SVG among the app's own artwork is a fault of the installation: the
+// control shows without its picture, and the reason goes to standard error.
+Image logMissing(const std::string& base, const GError* error) {
+  logError("artwork " + base, Error{error ? error->message : "the SVG could not be read"});
+  return {};
+}
+
 Image render(const std::string& base, double scale) {
   const std::filesystem::path file = Resources::path("artwork/" + base + ".svg");
   if (file.empty()) return {};
   const std::string data = readFile(file);
   if (data.empty()) return {};
   // SVG text goes through Pango: let it see the app's fonts.
-  FontSetup::ensureLoaded();
-  GError* error = nullptr;
-  RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &error);
-  if (!handle) {
-    g_clear_error(&error);
-    return {};
-  }
-  GObjectPtr<RsvgHandle> owner(handle);
-  const Size size = intrinsicSize(handle);
+  PangoSetup::install();
+  GError* rawError = nullptr;
+  const auto handle = GObjectPtr<RsvgHandle>::adopt(
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(data.data()), data.size(), &rawError));
+  GErrorPtr error(rawError);
+  if (!handle) return logMissing(base, error.get());
+  const Size size = intrinsicSize(handle.get());
   if (size.isEmpty()) return {};
   ImageContext ctx(size, scale);
   if (!ctx.isValid()) return {};
   const RsvgRectangle viewport{0, 0, size.width, size.height};
-  if (!rsvg_handle_render_document(handle, ctx.context().cairo(), &viewport, &error)) {
-    g_clear_error(&error);
-    return {};
+  if (!rsvg_handle_render_document(handle.get(), GraphicsBackend::cairo(ctx.context()), &viewport, &rawError)) {
+    error.reset(rawError);
+    return logMissing(base, error.get());
   }
   return ctx.takeImage();
 }

@@ -10,6 +10,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Verify.h"
+#include "platform/graphics/backend/GraphicsBackend.h"
+
 namespace lv {
 
 namespace {
@@ -77,27 +80,27 @@ void releaseMapping(void* data) {
 // An image surface over a huge-page mapping of its own: a fresh, zeroed one, or,
 // when `zeroed` is false, a kept one whose pixels are left as they are. Null when
 // the bitmap is small or no mapping can be had (the caller then lets Cairo allocate).
-cairo_surface_t* createMappedSurface(cairo_format_t format, int width, int height, bool zeroed) {
+CairoSurfacePtr createMappedSurface(cairo_format_t format, int width, int height, bool zeroed) {
   const int stride = cairo_format_stride_for_width(format, width);
-  if (stride <= 0) return nullptr;
+  if (stride <= 0) return {};
   const size_t length = static_cast<size_t>(stride) * static_cast<size_t>(height);
-  if (length < kOwnMappingBytes) return nullptr;
+  if (length < kOwnMappingBytes) return {};
   std::optional<Mapping> kept = zeroed ? std::nullopt : SpareMappings::shared().take(length);
   Mapping fresh{nullptr, length};
   if (!kept) {
     fresh.address = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (fresh.address == MAP_FAILED) return nullptr;
+    if (fresh.address == MAP_FAILED) return {};
     madvise(fresh.address, length, MADV_HUGEPAGE);
   }
   auto mapping = std::make_unique<Mapping>(kept ? *kept : fresh);
   void* address = mapping->address;
-  cairo_surface_t* s =
-      cairo_image_surface_create_for_data(static_cast<unsigned char*>(address), format, width, height, stride);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(s, &kMappingKey, mapping.get(), releaseMapping) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
+  auto s = CairoSurfacePtr::adopt(
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(address), format, width, height, stride));
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(s.get(), &kMappingKey, mapping.get(), releaseMapping) != CAIRO_STATUS_SUCCESS) {
+    s.reset();
     munmap(mapping->address, mapping->length);
-    return nullptr;
+    return {};
   }
   static_cast<void>(mapping.release());  // the surface hands it back when it goes
   return s;
@@ -105,28 +108,25 @@ cairo_surface_t* createMappedSurface(cairo_format_t format, int width, int heigh
 
 std::shared_ptr<Bitmap> createSurface(int width, int height, PixelFormat format, bool zeroed) {
   if (width <= 0 || height <= 0) return nullptr;
-  cairo_surface_t* s = createMappedSurface(cairoFormat(format), width, height, zeroed);
-  if (!s) s = cairo_image_surface_create(cairoFormat(format), width, height);
-  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(s);
-    return nullptr;
-  }
-  return Bitmap::adopt(s);
+  CairoSurfacePtr s = createMappedSurface(cairoFormat(format), width, height, zeroed);
+  if (!s) s = CairoSurfacePtr::adopt(cairo_image_surface_create(cairoFormat(format), width, height));
+  return GraphicsBackend::adoptSurface(std::move(s));
 }
 }  // namespace
 
-Bitmap::Bitmap(cairo_surface_t* surface) : surface_(surface) {
-  cairo_surface_flush(surface_);
-  data_ = cairo_image_surface_get_data(surface_);
-  width_ = cairo_image_surface_get_width(surface_);
-  height_ = cairo_image_surface_get_height(surface_);
-  stride_ = cairo_image_surface_get_stride(surface_);
-  format_ = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_RGB24 ? PixelFormat::Rgb24 : PixelFormat::Argb32;
+Bitmap::Bitmap(std::unique_ptr<Surface> surface) : surface_(std::move(surface)) {
+  cairo_surface_t* s = surface_->cairo.get();
+  cairo_surface_flush(s);
+  data_ = cairo_image_surface_get_data(s);
+  width_ = cairo_image_surface_get_width(s);
+  height_ = cairo_image_surface_get_height(s);
+  stride_ = cairo_image_surface_get_stride(s);
+  format_ = cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24 ? PixelFormat::Rgb24 : PixelFormat::Argb32;
 }
 
-Bitmap::~Bitmap() { cairo_surface_destroy(surface_); }
+Bitmap::~Bitmap() = default;
 
-void Bitmap::markDirty() { cairo_surface_mark_dirty(surface_); }
+void Bitmap::pixelsChanged() { cairo_surface_mark_dirty(surface_->cairo.get()); }
 
 std::shared_ptr<Bitmap> Bitmap::create(int width, int height, PixelFormat format) {
   return createSurface(width, height, format, true);
@@ -136,18 +136,37 @@ std::shared_ptr<Bitmap> Bitmap::createForOverwrite(int width, int height, PixelF
   return createSurface(width, height, format, false);
 }
 
-std::shared_ptr<Bitmap> Bitmap::adopt(cairo_surface_t* surface) {
-  if (!surface) return nullptr;
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) {
-    cairo_surface_destroy(surface);
+namespace {
+const cairo_user_data_key_t kReleaseKey{};
+
+void runRelease(void* data) {
+  std::unique_ptr<std::function<void()>> release(static_cast<std::function<void()>*>(data));
+  if (*release) (*release)();
+}
+}  // namespace
+
+std::shared_ptr<Bitmap> Bitmap::wrap(uint8_t* pixels, int width, int height, int stride, PixelFormat format,
+                                     std::function<void()> release) {
+  auto owner = std::make_unique<std::function<void()>>(std::move(release));
+  if (!pixels || width <= 0 || height <= 0 || stride < cairo_format_stride_for_width(cairoFormat(format), width)) {
+    runRelease(owner.release());
     return nullptr;
   }
-  return std::shared_ptr<Bitmap>(new Bitmap(surface));
+  auto s =
+      CairoSurfacePtr::adopt(cairo_image_surface_create_for_data(pixels, cairoFormat(format), width, height, stride));
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(s.get(), &kReleaseKey, owner.get(), runRelease) != CAIRO_STATUS_SUCCESS) {
+    s.reset();
+    runRelease(owner.release());
+    return nullptr;
+  }
+  static_cast<void>(owner.release());  // the surface runs it when it goes
+  return GraphicsBackend::adoptSurface(std::move(s));
 }
 
 uint32_t Bitmap::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  // A read outside is a fault of the caller's arithmetic; answering 0 would hide it.
+  LV_VERIFY(x >= 0 && y >= 0 && x < width_ && y < height_, "a pixel is read outside the bitmap");
   uint32_t v;
   std::memcpy(&v, data_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(x) * 4, 4);
   if (format_ == PixelFormat::Rgb24) v |= 0xff000000u;
@@ -170,7 +189,7 @@ std::shared_ptr<Bitmap> Bitmap::cropped(const Rect& pixelRect) const {
                 data_ + static_cast<size_t>(y0 + row) * stride_ + static_cast<size_t>(x0) * 4,
                 static_cast<size_t>(w) * 4);
   }
-  cairo_surface_mark_dirty(out->surface_);
+  out->pixelsChanged();
   return out;
 }
 
@@ -184,7 +203,7 @@ std::shared_ptr<Bitmap> Bitmap::copy() const {
       std::memcpy(out->data_ + static_cast<size_t>(row) * out->stride_, data_ + static_cast<size_t>(row) * stride_,
                   static_cast<size_t>(width_) * 4);
   }
-  cairo_surface_mark_dirty(out->surface_);
+  out->pixelsChanged();
   return out;
 }
 

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/graphics/FontSetup.h"
+#include "platform/graphics/backend/GraphicsBackend.h"
+#include "platform/graphics/backend/PangoSetup.h"
 
 namespace lv {
 
@@ -29,8 +30,9 @@ std::string patternString(FcPattern* p, const char* object) {
 
 // The face Pango picks first for the description (text in characters the face
 // lacks falls back to others, glyph by glyph).
-GObjectPtr<PangoFont> loadFace(const PangoFontDescription* description) {
-  return GObjectPtr<PangoFont>(pango_font_map_load_font(FontSetup::fontMap(), FontSetup::context(), description));
+GObjectPtr<PangoFont> loadFace(const Font& font) {
+  return GObjectPtr<PangoFont>::adopt(
+      pango_font_map_load_font(PangoSetup::fontMap(), PangoSetup::context(), GraphicsBackend::description(font)));
 }
 
 }  // namespace
@@ -39,13 +41,14 @@ Font::Font() : Font(kSystemFamily, 17, false) {}
 
 Font::Font(std::string family, double size, bool bold)
     : name_(std::move(family)), size_(usableSize(size)), bold_(bold) {
-  PangoFontDescription* d = pango_font_description_new();
+  auto d = std::make_shared<Description>();
+  d->pango.reset(pango_font_description_new());
+  PangoFontDescription* p = d->pango.get();
   // Set as a family, never parsed: "-Medium" in a PostScript name is not a style.
-  pango_font_description_set_family(d, name_.c_str());
-  pango_font_description_set_absolute_size(d, size_ * PANGO_SCALE);
-  if (bold_) pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
-  description_.reset(
-      d, [](const PangoFontDescription* p) { pango_font_description_free(const_cast<PangoFontDescription*>(p)); });
+  pango_font_description_set_family(p, name_.c_str());
+  pango_font_description_set_absolute_size(p, size_ * PANGO_SCALE);
+  if (bold_) pango_font_description_set_weight(p, PANGO_WEIGHT_BOLD);
+  description_ = std::move(d);
 }
 
 Font Font::named(const std::string& postScriptName, double size) { return Font(postScriptName, size, false); }
@@ -54,15 +57,15 @@ Font Font::boldSystemFont(double size) { return Font(kSystemFamily, size, true);
 Font Font::withSize(double size) const { return Font(name_, size, bold_); }
 
 Font::Metrics Font::metrics() const {
-  GObjectPtr<PangoFont> face = loadFace(description());
+  GObjectPtr<PangoFont> face = loadFace(*this);
   if (!face) return {};
-  PangoFontMetrics* m = pango_font_get_metrics(face.get(), nullptr);
+  const auto metrics = PangoFontMetricsPtr::adopt(pango_font_get_metrics(face.get(), nullptr));
+  PangoFontMetrics* m = metrics.get();
   Metrics out;
   out.ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE);
   out.descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE);
   // The height is the baseline-to-baseline distance: ascent, descent and line gap.
   out.leading = std::max(0.0, pango_font_metrics_get_height(m) / double(PANGO_SCALE) - out.ascent - out.descent);
-  pango_font_metrics_unref(m);
   return out;
 }
 
@@ -72,7 +75,7 @@ double Font::leading() const { return metrics().leading; }
 
 Font::Face Font::face() const {
   Face out;
-  GObjectPtr<PangoFont> face = loadFace(description());
+  GObjectPtr<PangoFont> face = loadFace(*this);
   if (!face || !PANGO_IS_FC_FONT(face.get())) return out;
   FcPattern* p = pango_fc_font_get_pattern(PANGO_FC_FONT(face.get()));
   if (!p) return out;

@@ -6,8 +6,6 @@
 //   Font georgia = Font::named("Georgia", 48);
 //   double h = georgia.ascent() + georgia.descent();
 
-#include <pango/pango.h>
-
 #include <memory>
 #include <string>
 
@@ -29,9 +27,6 @@ class Font {
   double size() const { return size_; }
   bool isBold() const { return bold_; }
   Font withSize(double size) const;
-
-  // The description Pango lays text out with (absolute size in points).
-  const PangoFontDescription* description() const { return description_.get(); }
 
   // Measures of the face used for text in this font, in points: distance from the
   // baseline up to the top of the line, down to its bottom, and the extra gap the
@@ -64,7 +59,9 @@ class Font {
   std::string name_;
   double size_ = 0;
   bool bold_ = false;
-  std::shared_ptr<const PangoFontDescription> description_;
+  friend class GraphicsBackend;
+  struct Description;  // what text layout uses (absolute size in points): backend/GraphicsBackend.h
+  std::shared_ptr<const Description> description_;
 };
 
 }  // namespace lv

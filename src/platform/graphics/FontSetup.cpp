@@ -1,100 +1,12 @@
 #include "platform/graphics/FontSetup.h"
 
-#include <fontconfig/fontconfig.h>
-#include <glib-object.h>
-#include <pango/pangocairo.h>
-#include <pango/pangofc-fontmap.h>
-
-#include <mutex>
-
-#include "platform/graphics/Resources.h"
+#include "platform/graphics/backend/PangoSetup.h"
 
 namespace lv {
 
-void GObjectUnref::operator()(void* object) const {
-  if (object) g_object_unref(object);
-}
-
-namespace {
-
-struct LoadedConfig {
-  FcConfig* config = nullptr;  // kept for the life of the process
-  Status status = ok();
-};
-
-const LoadedConfig& loadedConfig() {
-  static std::once_flag once;
-  static LoadedConfig loaded;
-  std::call_once(once, [] {
-    FcInit();
-    FcConfig* cfg = FcConfigCreate();
-    // The system's configuration first (font folders, aliases, rendering
-    // defaults), then our rules, which therefore run after the system's.
-    FcConfigParseAndLoad(cfg, nullptr, FcTrue);
-    const std::filesystem::path file = Resources::path("fonts/lorvane-fonts.conf");
-    // An absolute path: a relative one would be read against /etc/fonts.
-    const std::string absolute = file.empty() ? std::string() : std::filesystem::absolute(file).string();
-    if (absolute.empty()) {
-      loaded.status = Error{"The app's resources folder was not found; the font substitutes are missing."};
-    } else if (!FcConfigParseAndLoad(cfg, reinterpret_cast<const FcChar8*>(absolute.c_str()), FcTrue)) {
-      loaded.status = Error{"The font configuration " + absolute + " could not be read."};
-    }
-    FcConfigBuildFonts(cfg);
-    // Also the process-wide current configuration, for font maps made later
-    // without our help (other threads' maps until we reach them, librsvg's text).
-    FcConfigSetCurrent(cfg);
-    loaded.config = cfg;
-  });
-  return loaded;
-}
-
-struct ThreadText {
-  PangoFontMap* configuredMap = nullptr;  // the default map we installed the configuration on
-  GObjectPtr<PangoContext> context;
-};
-
-ThreadText& threadText() {
-  thread_local ThreadText t;
-  return t;
-}
-
-}  // namespace
-
 Status FontSetup::ensureLoaded() {
-  const LoadedConfig& loaded = loadedConfig();
-  ThreadText& t = threadText();
-  PangoFontMap* map = pango_cairo_font_map_get_default();
-  if (map != t.configuredMap) {
-    if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), loaded.config);
-    t.configuredMap = map;
-    t.context.reset();  // made for the previous map
-  }
-  return loaded.status;
-}
-
-PangoFontMap* FontSetup::fontMap() {
-  ensureLoaded();
-  return threadText().configuredMap;
-}
-
-void FontSetup::configureContext(PangoContext* context) {
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(context, options);
-  cairo_font_options_destroy(options);
-  pango_context_set_round_glyph_positions(context, FALSE);
-}
-
-PangoContext* FontSetup::context() {
-  PangoFontMap* map = fontMap();
-  ThreadText& t = threadText();
-  if (!t.context) {
-    t.context.reset(pango_font_map_create_context(map));
-    configureContext(t.context.get());
-  }
-  return t.context.get();
+  PangoSetup::install();
+  return PangoSetup::loadStatus();
 }
 
 }  // namespace lv

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/Verify.h"
+#include "platform/graphics/backend/GraphicsBackend.h"
+
 namespace lv {
 
 namespace {
@@ -51,16 +54,13 @@ cairo_matrix_t toCairo(const AffineTransform& t) {
 // A source pattern for the stored bitmap, mapped so that `bitmapToUser` takes
 // bitmap pixel coordinates to user space. Edges are padded (and the drawing is
 // clipped to the target rectangle) so a stretched picture keeps opaque borders.
-cairo_pattern_t* bitmapPattern(const Image& image, const AffineTransform& bitmapToUser) {
-  cairo_pattern_t* pat = cairo_pattern_create_for_surface(image.bitmap()->surface());
+CairoPatternPtr bitmapPattern(const Image& image, const AffineTransform& bitmapToUser) {
   cairo_matrix_t m = toCairo(bitmapToUser);
-  if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) {
-    cairo_pattern_destroy(pat);
-    return nullptr;
-  }
-  cairo_pattern_set_matrix(pat, &m);
-  cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
+  if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return {};
+  auto pat = CairoPatternPtr::adopt(cairo_pattern_create_for_surface(GraphicsBackend::surface(*image.bitmap())));
+  cairo_pattern_set_matrix(pat.get(), &m);
+  cairo_pattern_set_extend(pat.get(), CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pat.get(), CAIRO_FILTER_GOOD);
   return pat;
 }
 
@@ -70,27 +70,46 @@ AffineTransform bitmapCallTransform(const Image& image, const Rect& r) {
   return {r.width() / bw, 0, 0, -r.height() / bh, r.x(), r.y() + r.height()};
 }
 
+// Lays `pattern` down inside `clipRect` with `alpha` and `mode`.
+void paintSource(cairo_t* cr, const CairoPatternPtr& pattern, const Rect& clipRect, double alpha, BlendMode mode) {
+  if (!pattern) return;
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, clipRect.x(), clipRect.y(), clipRect.width(), clipRect.height());
+  cairo_clip(cr);
+  cairo_set_source(cr, pattern.get());
+  cairo_set_operator(cr, cairoOperator(mode));
+  if (alpha >= 1.0)
+    cairo_paint(cr);
+  else
+    cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+}
+
 }  // namespace
 
-GraphicsContext::GraphicsContext(cairo_t* cr) : cr_(cr) {
-  cairo_set_line_width(cr_, 1.0);
-  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
-  cairo_set_miter_limit(cr_, 10.0);
+GraphicsContext::GraphicsContext(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+  cairo_t* cr = backend_->cr.get();
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr, 10.0);
 }
 
 GraphicsContext::~GraphicsContext() { flushMasks(); }
 
 void GraphicsContext::save() {
-  cairo_save(cr_);
+  cairo_save(backend_->cr.get());
   states_.push_back({fill_, stroke_, alpha_, blend_});
   ++depth_;
 }
 
 void GraphicsContext::restore() {
   if (depth_ == 0) return;
-  while (!masks_.empty() && masks_.back().depth == depth_) popMask();
-  cairo_restore(cr_);
+  LV_VERIFY(backend_->layers.empty() || backend_->layers.back() != depth_,
+            "the drawing state is restored while a transparency layer begun at its level is open");
+  while (!backend_->masks.empty() && backend_->masks.back().depth == depth_) popMask();
+  cairo_restore(backend_->cr.get());
   const State s = states_.back();
   states_.pop_back();
   fill_ = s.fill;
@@ -101,118 +120,109 @@ void GraphicsContext::restore() {
 }
 
 void GraphicsContext::flushMasks() {
-  while (!masks_.empty()) popMask();
+  LV_VERIFY(backend_->layers.empty(), "the pixels are read while a transparency layer is open");
+  while (!backend_->masks.empty()) popMask();
 }
 
 void GraphicsContext::popMask() {
-  PendingMask m = std::move(masks_.back());
-  masks_.pop_back();
-  cairo_pop_group_to_source(cr_);
-  cairo_save(cr_);
-  cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
-  cairo_set_matrix(cr_, &m.matrix);
+  cairo_t* cr = backend_->cr.get();
+  Backend::PendingMask m = std::move(backend_->masks.back());
+  backend_->masks.pop_back();
+  cairo_pop_group_to_source(cr);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_set_matrix(cr, &m.matrix);
   const Rect& r = m.rect;
-  cairo_pattern_t* maskPat = bitmapPattern(m.mask, bitmapCallTransform(m.mask, r));
-  if (maskPat) {
+  if (CairoPatternPtr maskPat = bitmapPattern(m.mask, bitmapCallTransform(m.mask, r))) {
     // Outside the mask's rectangle nothing shows.
-    cairo_pattern_set_extend(maskPat, CAIRO_EXTEND_NONE);
-    cairo_mask(cr_, maskPat);
-    cairo_pattern_destroy(maskPat);
+    cairo_pattern_set_extend(maskPat.get(), CAIRO_EXTEND_NONE);
+    cairo_mask(cr, maskPat.get());
   }
-  cairo_restore(cr_);
+  cairo_restore(cr);
 }
 
-void GraphicsContext::translate(double tx, double ty) { cairo_translate(cr_, tx, ty); }
-void GraphicsContext::rotate(double radians) { cairo_rotate(cr_, radians); }
-void GraphicsContext::scale(double sx, double sy) { cairo_scale(cr_, sx, sy); }
+void GraphicsContext::translate(double tx, double ty) { cairo_translate(backend_->cr.get(), tx, ty); }
+void GraphicsContext::rotate(double radians) { cairo_rotate(backend_->cr.get(), radians); }
+void GraphicsContext::scale(double sx, double sy) { cairo_scale(backend_->cr.get(), sx, sy); }
 
 void GraphicsContext::concat(const AffineTransform& t) {
   cairo_matrix_t m = toCairo(t);
-  cairo_transform(cr_, &m);
+  cairo_transform(backend_->cr.get(), &m);
 }
 
 AffineTransform GraphicsContext::ctm() const {
   cairo_matrix_t m;
-  cairo_get_matrix(cr_, &m);
+  cairo_get_matrix(backend_->cr.get(), &m);
   return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
 
+void GraphicsContext::setLineWidth(double w) { cairo_set_line_width(backend_->cr.get(), w); }
+
 void GraphicsContext::setLineCap(LineCap cap) {
-  cairo_set_line_cap(cr_, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
-                          : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
-                                                   : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_cap(backend_->cr.get(), cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                                         : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                                  : CAIRO_LINE_CAP_BUTT);
 }
 
 void GraphicsContext::setLineJoin(LineJoin join) {
-  cairo_set_line_join(cr_, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
-                           : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
-                                                     : CAIRO_LINE_JOIN_MITER);
+  cairo_set_line_join(backend_->cr.get(), join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                                          : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                    : CAIRO_LINE_JOIN_MITER);
 }
 
 void GraphicsContext::setBlendMode(BlendMode mode) { blend_ = mode; }
 
 void GraphicsContext::setShouldAntialias(bool on) {
-  cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+  cairo_set_antialias(backend_->cr.get(), on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
 void GraphicsContext::applyColor(const Color& c) {
-  cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha * alpha_);
-  cairo_set_operator(cr_, cairoOperator(blend_));
+  cairo_t* cr = backend_->cr.get();
+  cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * alpha_);
+  cairo_set_operator(cr, cairoOperator(blend_));
 }
 
 void GraphicsContext::fillPath(const Path& path, bool evenOdd) {
-  cairo_new_path(cr_);
-  path.addTo(cr_);
-  cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  cairo_t* cr = backend_->cr.get();
+  cairo_new_path(cr);
+  GraphicsBackend::addPath(cr, path);
+  cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
   applyColor(fill_);
-  cairo_fill(cr_);
+  cairo_fill(cr);
 }
 
 void GraphicsContext::strokePath(const Path& path) {
-  cairo_new_path(cr_);
-  path.addTo(cr_);
+  cairo_t* cr = backend_->cr.get();
+  cairo_new_path(cr);
+  GraphicsBackend::addPath(cr, path);
   applyColor(stroke_);
-  cairo_stroke(cr_);
+  cairo_stroke(cr);
 }
 
 void GraphicsContext::clearRect(const Rect& r) {
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, r.x(), r.y(), r.width(), r.height());
-  cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR);
-  cairo_fill(cr_);
-  cairo_restore(cr_);
+  cairo_t* cr = backend_->cr.get();
+  cairo_save(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_fill(cr);
+  cairo_restore(cr);
 }
 
 void GraphicsContext::clipToPath(const Path& path, bool evenOdd) {
-  cairo_new_path(cr_);
-  path.addTo(cr_);
-  cairo_set_fill_rule(cr_, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-  cairo_clip(cr_);
+  cairo_t* cr = backend_->cr.get();
+  cairo_new_path(cr);
+  GraphicsBackend::addPath(cr, path);
+  cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+  cairo_clip(cr);
 }
 
 void GraphicsContext::clipToMask(const Rect& r, const Image& mask) {
   if (!mask) return;
-  PendingMask m{depth_, {}, r, mask};
-  cairo_get_matrix(cr_, &m.matrix);
-  cairo_push_group(cr_);
-  masks_.push_back(std::move(m));
-}
-
-void GraphicsContext::paintSource(cairo_pattern_t* pattern, const Rect& clipRect, double alpha, BlendMode mode) {
-  if (!pattern) return;
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, clipRect.x(), clipRect.y(), clipRect.width(), clipRect.height());
-  cairo_clip(cr_);
-  cairo_set_source(cr_, pattern);
-  cairo_set_operator(cr_, cairoOperator(mode));
-  if (alpha >= 1.0)
-    cairo_paint(cr_);
-  else
-    cairo_paint_with_alpha(cr_, alpha);
-  cairo_restore(cr_);
-  cairo_pattern_destroy(pattern);
+  Backend::PendingMask m{depth_, {}, r, mask};
+  cairo_get_matrix(backend_->cr.get(), &m.matrix);
+  cairo_push_group(backend_->cr.get());
+  backend_->masks.push_back(std::move(m));
 }
 
 void GraphicsContext::drawImage(const Image& image, const Rect& r, BlendMode mode, double alpha) {
@@ -221,12 +231,50 @@ void GraphicsContext::drawImage(const Image& image, const Rect& r, BlendMode mod
   const double sw = shown.width * image.scale(), sh = shown.height * image.scale();  // shown pixels
   const AffineTransform shownToUser{r.width() / sw, 0, 0, r.height() / sh, r.x(), r.y()};
   const AffineTransform bitmapToUser = AffineTransform::concat(image.bitmapToShown(), shownToUser);
-  paintSource(bitmapPattern(image, bitmapToUser), r, alpha * alpha_, mode);
+  paintSource(backend_->cr.get(), bitmapPattern(image, bitmapToUser), r, alpha * alpha_, mode);
 }
 
 void GraphicsContext::drawBitmap(const Image& image, const Rect& r) {
   if (!image || r.isEmpty()) return;
-  paintSource(bitmapPattern(image, bitmapCallTransform(image, r)), r, alpha_, blend_);
+  paintSource(backend_->cr.get(), bitmapPattern(image, bitmapCallTransform(image, r)), r, alpha_, blend_);
+}
+
+void GraphicsContext::drawRadialGradient(Point center, double radius, const std::vector<GradientStop>& stops) {
+  if (!(radius > 0) || stops.empty()) return;
+  auto gradient =
+      CairoPatternPtr::adopt(cairo_pattern_create_radial(center.x, center.y, 0, center.x, center.y, radius));
+  for (const GradientStop& s : stops)
+    cairo_pattern_add_color_stop_rgba(gradient.get(), s.location, s.color.red, s.color.green, s.color.blue,
+                                      s.color.alpha);
+  cairo_pattern_set_extend(gradient.get(), CAIRO_EXTEND_PAD);
+  cairo_t* cr = backend_->cr.get();
+  cairo_save(cr);
+  cairo_set_source(cr, gradient.get());
+  cairo_set_operator(cr, cairoOperator(blend_));
+  cairo_paint_with_alpha(cr, alpha_);
+  cairo_restore(cr);
+}
+
+void GraphicsContext::beginTransparencyLayer() {
+  save();
+  cairo_push_group(backend_->cr.get());
+  backend_->layers.push_back(depth_);
+}
+
+void GraphicsContext::endTransparencyLayer(double alpha) {
+  LV_VERIFY(!backend_->layers.empty() && backend_->layers.back() == depth_,
+            "a transparency layer ends at another save level than it began, or none is open");
+  // Clips to masks made inside the layer end with it.
+  while (!backend_->masks.empty() && backend_->masks.back().depth == depth_) popMask();
+  cairo_t* cr = backend_->cr.get();
+  auto layer = CairoPatternPtr::adopt(cairo_pop_group(cr));
+  backend_->layers.pop_back();
+  restore();
+  cairo_save(cr);
+  cairo_set_source(cr, layer.get());
+  cairo_set_operator(cr, cairoOperator(blend_));
+  cairo_paint_with_alpha(cr, alpha * alpha_);
+  cairo_restore(cr);
 }
 
 }  // namespace lv

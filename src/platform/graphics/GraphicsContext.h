@@ -1,10 +1,10 @@
 #pragma once
-// The drawing context of an image context or of a view's draw hook: a thin layer
-// over a Cairo context with the phone platform's drawing conventions (flat caps,
-// mitred joins, line width 1, fill and stroke colours black).
+// The drawing context of an image context or of a view's draw hook, with the phone
+// platform's drawing conventions (flat caps, mitred joins, line width 1, fill and
+// stroke colours black). Everything that draws (views, tools, picture operations)
+// draws through it; its backend (Cairo) stays inside the graphics layer.
 
-#include <cairo.h>
-
+#include <memory>
 #include <vector>
 
 #include "platform/graphics/Color.h"
@@ -34,15 +34,17 @@ enum class BlendMode {
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 
+// One colour of a gradient at `location`, from 0 (the start) to 1 (the end).
+struct GradientStop {
+  double location;
+  Color color;
+};
+
 class GraphicsContext {
  public:
-  // Draws through `cr` (the caller keeps ownership).
-  explicit GraphicsContext(cairo_t* cr);
   ~GraphicsContext();
   GraphicsContext(const GraphicsContext&) = delete;
   GraphicsContext& operator=(const GraphicsContext&) = delete;
-
-  cairo_t* cairo() const { return cr_; }
 
   void save();
   void restore();
@@ -57,7 +59,7 @@ class GraphicsContext {
   void setStrokeColor(const Color& c) { stroke_ = c; }
   Color fillColor() const { return fill_; }
   Color strokeColor() const { return stroke_; }
-  void setLineWidth(double w) { cairo_set_line_width(cr_, w); }
+  void setLineWidth(double w);
   void setLineCap(LineCap cap);
   void setLineJoin(LineJoin join);
   void setBlendMode(BlendMode mode);
@@ -70,9 +72,6 @@ class GraphicsContext {
   void strokeRect(const Rect& r) { strokePath(Path::rect(r)); }
   // Sets the rectangle to fully transparent, whatever the colour or blend mode.
   void clearRect(const Rect& r);
-  // Makes `c` the Cairo source, with this context's alpha and blend mode, for
-  // drawing done straight through cairo() (text).
-  void setSourceColor(const Color& c) { applyColor(c); }
 
   void clipToPath(const Path& path, bool evenOdd = false);
   void clipToRect(const Rect& r) { clipToPath(Path::rect(r)); }
@@ -87,17 +86,27 @@ class GraphicsContext {
   // upside down unless the caller flipped the context first.
   void drawBitmap(const Image& image, const Rect& r);
 
+  // Paints the clip area with a radial gradient: the stops' colours from `center`
+  // out to `radius`, the last stop's colour beyond it, with the context's alpha
+  // and blend mode.
+  void drawRadialGradient(Point center, double radius, const std::vector<GradientStop>& stops);
+
+  // Drawing between these two goes into a layer of its own, transparent at the
+  // start, which endTransparencyLayer then lays down as one picture with the
+  // context's blend mode and `alpha` times the context's alpha: overlapping parts
+  // of a faded view do not show through each other. The drawing state is saved
+  // at the start and restored at the end. Layers nest.
+  void beginTransparencyLayer();
+  void endTransparencyLayer(double alpha = 1.0);
+
   // Ends every clip-to-mask group still open (called before the pixels are read).
   void flushMasks();
 
  private:
-  struct PendingMask {
-    int depth;
-    cairo_matrix_t matrix;
-    Rect rect;
-    Image mask;
-  };
-  void paintSource(cairo_pattern_t* pattern, const Rect& clipRect, double alpha, BlendMode mode);
+  friend class GraphicsBackend;
+  struct Backend;  // the Cairo side: backend/GraphicsBackend.h
+  explicit GraphicsContext(std::unique_ptr<Backend> backend);
+
   void popMask();
   void applyColor(const Color& c);
 
@@ -108,14 +117,13 @@ class GraphicsContext {
     BlendMode blend;
   };
 
-  cairo_t* cr_;
+  std::unique_ptr<Backend> backend_;
   Color fill_{0, 0, 0, 1};
   Color stroke_{0, 0, 0, 1};
   double alpha_ = 1.0;
   BlendMode blend_ = BlendMode::Normal;
   int depth_ = 0;
   std::vector<State> states_;
-  std::vector<PendingMask> masks_;
 };
 
 // Saves the drawing state and restores it when it goes out of scope.

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vips/vips8>
 
+#include "platform/graphics/backend/VipsHandles.h"
+
 namespace lv {
 
 using vips::VError;
@@ -154,17 +156,13 @@ void packStrip(VipsRegion* region, const VipsRect& area, const CairoTarget& t) {
   }
 }
 
-struct RegionUnref {
-  void operator()(VipsRegion* region) const { g_object_unref(region); }
-};
-
 // Pulls the picture through the pipeline strip by strip, top to bottom, on the
 // calling thread. libvips' own threaded sinks (vips_sink_disc, write to memory)
 // can lose a decoder's error when it races with the end of the image and then
 // hand over strips of zeros as if they were pixels; pulling the strips here
 // sees every error where it happens.
 bool pullStrips(const VImage& pixels, const CairoTarget& target) {
-  std::unique_ptr<VipsRegion, RegionUnref> region(vips_region_new(pixels.get_image()));
+  const auto region = VipsRegionPtr::adopt(vips_region_new(pixels.get_image()));
   if (!region) return false;
   constexpr int kStripHeight = 64;
   const int width = pixels.width();
@@ -197,7 +195,7 @@ Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
     vips_error_clear();
     return Error{kDamaged};
   }
-  cairo_surface_mark_dirty(bitmap->surface());
+  bitmap->pixelsChanged();
   return Image(std::move(bitmap), 1.0, orientation);
 }
 
@@ -234,12 +232,6 @@ std::optional<Error> checkFile(const std::string& path) {
   if (!isAllowedLoader(loader)) return Error{kUnsupported};
   return std::nullopt;
 }
-
-// Owns a byte blob handed out by libvips.
-struct BlobUnref {
-  void operator()(VipsBlob* blob) const { vips_area_unref(VIPS_AREA(blob)); }
-};
-using BlobPtr = std::unique_ptr<VipsBlob, BlobUnref>;
 
 enum class Flatten { KeepAlpha, OverBlack };
 
@@ -300,7 +292,7 @@ VImage shownPixels(const Image& image, Flatten mode) {
 
 enum class FileKind { Png, Jpeg };
 
-Result<BlobPtr> encode(const Image& image, FileKind kind, int quality) {
+Result<VipsBlobPtr> encode(const Image& image, FileKind kind, int quality) {
   ImageCodec::initialize();
   if (!gReady) return Error{kNoLibrary};
   if (!image) return Error{kNoPicture};
@@ -317,7 +309,7 @@ Result<BlobPtr> encode(const Image& image, FileKind kind, int quality) {
       blob = shownPixels(image, Flatten::OverBlack)
                  .jpegsave_buffer(VImage::option()->set("Q", std::clamp(quality, 1, 100))->set("strip", true));
     }
-    return BlobPtr(blob);
+    return VipsBlobPtr(blob);
   } catch (const VError&) {
     vips_error_clear();
     return Error{kEncodeFailed};
@@ -414,9 +406,8 @@ Status writeAtomically(const std::string& path, const void* bytes, size_t length
 }
 
 Status save(const Image& image, const std::string& path, FileKind kind, int quality) {
-  auto blob = encode(image, kind, quality);
-  if (!blob) return blob.error();
-  const VipsArea* area = VIPS_AREA(blob.value().get());
+  const VipsBlobPtr blob = LV_TRY(encode(image, kind, quality));
+  const VipsArea* area = VIPS_AREA(blob.get());
   return writeAtomically(path, area->data, area->length);
 }
 
@@ -481,9 +472,8 @@ Status ImageCodec::saveJpeg(const Image& image, const std::string& path, int qua
 }
 
 Result<std::vector<uint8_t>> ImageCodec::encodePng(const Image& image) {
-  auto blob = encode(image, FileKind::Png, 0);
-  if (!blob) return blob.error();
-  const VipsArea* area = VIPS_AREA(blob.value().get());
+  const VipsBlobPtr blob = LV_TRY(encode(image, FileKind::Png, 0));
+  const VipsArea* area = VIPS_AREA(blob.get());
   const auto* p = static_cast<const uint8_t*>(area->data);
   return std::vector<uint8_t>(p, p + area->length);
 }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/graphics/backend/GraphicsBackend.h"
+
 namespace lv {
 
 namespace {
@@ -30,53 +32,43 @@ ImageContext ImageContext::bitmap(int pixelWidth, int pixelHeight, PixelFormat f
 
 ImageContext::ImageContext(std::shared_ptr<Bitmap> bitmap, Size size, double scale, bool yUp)
     : bitmap_(std::move(bitmap)), size_(size), scale_(scale) {
-  cairo_surface_t* target =
-      bitmap_ ? cairo_surface_reference(bitmap_->surface()) : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0);
-  cr_ = cairo_create(target);
-  cairo_surface_destroy(target);
+  // A context without pixels still takes drawing (into nothing).
+  auto target = bitmap_ ? CairoSurfacePtr::retain(GraphicsBackend::surface(*bitmap_))
+                        : CairoSurfacePtr::adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 0, 0));
+  auto cr = CairoPtr::adopt(cairo_create(target.get()));
   if (yUp) {
-    cairo_translate(cr_, 0, bitmap_ ? bitmap_->height() : 0);
-    cairo_scale(cr_, 1, -1);
+    cairo_translate(cr.get(), 0, bitmap_ ? bitmap_->height() : 0);
+    cairo_scale(cr.get(), 1, -1);
   } else {
-    cairo_scale(cr_, scale_, scale_);
+    cairo_scale(cr.get(), scale_, scale_);
   }
-  gc_ = std::make_unique<GraphicsContext>(cr_);
+  gc_ = GraphicsBackend::contextFor(std::move(cr));
 }
 
-ImageContext::ImageContext(ImageContext&& o) noexcept
-    : bitmap_(std::move(o.bitmap_)), cr_(o.cr_), gc_(std::move(o.gc_)), size_(o.size_), scale_(o.scale_) {
-  o.cr_ = nullptr;
-}
-
-ImageContext::~ImageContext() {
-  gc_.reset();
-  if (cr_) cairo_destroy(cr_);
-}
+ImageContext::~ImageContext() = default;
 
 Bitmap* ImageContext::pixels() {
   if (!bitmap_ || !gc_) return nullptr;
   gc_->flushMasks();
-  cairo_surface_flush(bitmap_->surface());
+  cairo_surface_flush(GraphicsBackend::surface(*bitmap_));
   return bitmap_.get();
 }
 
 void ImageContext::pixelsChanged() {
-  if (bitmap_) cairo_surface_mark_dirty(bitmap_->surface());
+  if (bitmap_) bitmap_->pixelsChanged();
 }
 
 Image ImageContext::image() {
   if (!bitmap_ || !gc_) return {};
   gc_->flushMasks();
-  cairo_surface_flush(bitmap_->surface());
+  cairo_surface_flush(GraphicsBackend::surface(*bitmap_));
   return Image(bitmap_->copy(), scale_, Orientation::Up);
 }
 
 Image ImageContext::takeImage() {
   if (!bitmap_ || !gc_) return {};
-  gc_.reset();
-  cairo_destroy(cr_);
-  cr_ = nullptr;
-  cairo_surface_flush(bitmap_->surface());
+  gc_.reset();  // finishes the drawing and lets go of the surface
+  cairo_surface_flush(GraphicsBackend::surface(*bitmap_));
   Image out(std::move(bitmap_), scale_, Orientation::Up);
   return out;
 }

@@ -18,7 +18,7 @@ class ImageContext {
  public:
   ImageContext(Size size, double scale);
   ~ImageContext();
-  ImageContext(ImageContext&& other) noexcept;
+  ImageContext(ImageContext&& other) noexcept = default;
   ImageContext& operator=(ImageContext&&) = delete;
   ImageContext(const ImageContext&) = delete;
   ImageContext& operator=(const ImageContext&) = delete;
@@ -55,7 +55,6 @@ class ImageContext {
  private:
   ImageContext(std::shared_ptr<Bitmap> bitmap, Size size, double scale, bool yUp);
   std::shared_ptr<Bitmap> bitmap_;
-  cairo_t* cr_ = nullptr;
   std::unique_ptr<GraphicsContext> gc_;
   Size size_;
   double scale_ = 1.0;

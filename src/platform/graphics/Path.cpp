@@ -139,40 +139,4 @@ Path Path::applying(const AffineTransform& t) const {
   return out;
 }
 
-void Path::addTo(cairo_t* cr) const {
-  Point cur;
-  for (const Element& e : elements_) {
-    switch (e.kind) {
-      case Kind::Move:
-        cairo_move_to(cr, e.p[0].x, e.p[0].y);
-        cur = e.p[0];
-        break;
-      case Kind::Line:
-        cairo_line_to(cr, e.p[0].x, e.p[0].y);
-        cur = e.p[0];
-        break;
-      case Kind::Quad: {
-        // Degree elevation: the cubic with the same shape as the quadratic curve.
-        const Point c = e.p[0], end = e.p[1];
-        const Point c1 = cur + (c - cur) * (2.0 / 3.0);
-        const Point c2 = end + (c - end) * (2.0 / 3.0);
-        cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
-        cur = end;
-        break;
-      }
-      case Kind::Cubic:
-        cairo_curve_to(cr, e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y, e.p[2].x, e.p[2].y);
-        cur = e.p[2];
-        break;
-      case Kind::Close: {
-        cairo_close_path(cr);
-        double x, y;
-        cairo_get_current_point(cr, &x, &y);
-        cur = {x, y};
-        break;
-      }
-    }
-  }
-}
-
 }  // namespace lv

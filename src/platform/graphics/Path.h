@@ -2,8 +2,6 @@
 // A path of sub-paths made of move, line, quadratic and cubic curve and close
 // elements, in points. Paths are values; the drawing context strokes and fills them.
 
-#include <cairo.h>
-
 #include <vector>
 
 #include "platform/geometry/AffineTransform.h"
@@ -43,9 +41,6 @@ class Path {
   Rect controlBounds() const;
 
   Path applying(const AffineTransform& t) const;
-
-  // Replays the path into a Cairo context (quadratic curves become cubic ones).
-  void addTo(cairo_t* cr) const;
 
   bool operator==(const Path& o) const { return elements_ == o.elements_; }
 

@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-#include "platform/graphics/FontSetup.h"
+#include "platform/graphics/backend/GraphicsBackend.h"
+#include "platform/graphics/backend/PangoSetup.h"
 
 namespace lv {
 
@@ -15,12 +16,11 @@ constexpr double kLargestWidth = 1e6;
 
 GObjectPtr<PangoLayout> makeLayout(const std::string& text, const Font& font, double width, int numberOfLines,
                                    TextAlignment alignment) {
-  GObjectPtr<PangoLayout> layout(pango_layout_new(FontSetup::context()));
+  auto layout = GObjectPtr<PangoLayout>::adopt(pango_layout_new(PangoSetup::context()));
   PangoLayout* l = layout.get();
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  pango_layout_set_text(l, valid, -1);
-  g_free(valid);
-  pango_layout_set_font_description(l, font.description());
+  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  pango_layout_set_text(l, valid.get(), -1);
+  pango_layout_set_font_description(l, GraphicsBackend::description(font));
   const bool bounded = std::isfinite(width) && width >= 0 && width < kLargestWidth;
   if (bounded) {
     pango_layout_set_width(l, static_cast<int>(std::lround(width * PANGO_SCALE)));
@@ -44,7 +44,8 @@ PangoRectangle linesExtents(PangoLayout* layout, int numberOfLines) {
   const int count = pango_layout_get_line_count(layout);
   if (numberOfLines <= 0 || count <= numberOfLines) return logical;
   // Unbounded width: nothing was ellipsized, so keep only the leading lines.
-  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  const PangoLayoutIterPtr iter(pango_layout_get_iter(layout));
+  PangoLayoutIter* it = iter.get();
   int right = 0, bottom = 0, left = 0;
   bool first = true;
   for (int i = 0; i < numberOfLines; ++i) {
@@ -56,7 +57,6 @@ PangoRectangle linesExtents(PangoLayout* layout, int numberOfLines) {
     first = false;
     if (!pango_layout_iter_next_line(it)) break;
   }
-  pango_layout_iter_free(it);
   return {left, logical.y, right - left, bottom - logical.y};
 }
 
@@ -75,9 +75,9 @@ void drawText(GraphicsContext& gc, const std::string& text, const Font& font, co
   PangoRectangle logical;
   pango_layout_get_extents(layout.get(), nullptr, &logical);
   const double height = logical.height / double(PANGO_SCALE);
-  cairo_t* cr = gc.cairo();
+  cairo_t* cr = GraphicsBackend::cairo(gc);
   cairo_save(cr);
-  gc.setSourceColor(color);
+  GraphicsBackend::setSourceColor(gc, color);
   cairo_move_to(cr, box.x(), box.y() + (box.height() - height) * 0.5);
   pango_cairo_show_layout(cr, layout.get());
   cairo_restore(cr);

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/graphics/FontSetup.h"
+#include "platform/graphics/backend/GraphicsBackend.h"
+#include "platform/graphics/backend/PangoSetup.h"
 
 namespace lv {
 
@@ -17,9 +18,8 @@ namespace {
 
 // Valid UTF-8 on one line: invalid bytes become U+FFFD, line breaks become spaces.
 std::string oneLineText(const std::string& text) {
-  gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-  std::string out(valid);
-  g_free(valid);
+  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  std::string out(valid.get());
   std::replace_if(
       out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
   return out;
@@ -31,11 +31,11 @@ TextLine::TextLine(std::string text, Font font, Color color)
     : text_(std::move(text)), font_(std::move(font)), color_(color), layout_(std::make_shared<Layout>()) {
   // Laid out at identity in the thread's measuring context; drawing reuses this
   // layout unchanged, so what was measured is exactly what is drawn.
-  layout_->layout.reset(pango_layout_new(FontSetup::context()));
+  layout_->layout = GObjectPtr<PangoLayout>::adopt(pango_layout_new(PangoSetup::context()));
   PangoLayout* layout = layout_->layout.get();
   const std::string shown = oneLineText(text_);
   pango_layout_set_text(layout, shown.data(), static_cast<int>(shown.size()));
-  pango_layout_set_font_description(layout, font_.description());
+  pango_layout_set_font_description(layout, GraphicsBackend::description(font_));
   pango_layout_set_single_paragraph_mode(layout, TRUE);
 
   PangoRectangle logical;
@@ -54,9 +54,9 @@ Rect TextLine::inkBounds() const {
 }
 
 void TextLine::draw(GraphicsContext& gc, Point baselineStart) const {
-  cairo_t* cr = gc.cairo();
+  cairo_t* cr = GraphicsBackend::cairo(gc);
   cairo_save(cr);
-  gc.setSourceColor(color_);
+  GraphicsBackend::setSourceColor(gc, color_);
   cairo_move_to(cr, baselineStart.x, baselineStart.y);
   pango_cairo_show_layout_line(cr, layout_->line());
   cairo_restore(cr);
@@ -65,7 +65,7 @@ void TextLine::draw(GraphicsContext& gc, Point baselineStart) const {
 void TextLine::drawAtTextPosition(GraphicsContext& gc, Point textPosition) const {
   // Turn the caller's y-up space back into a y-down one at the baseline start;
   // glyphs drawn there rise towards the caller's larger y.
-  cairo_t* cr = gc.cairo();
+  cairo_t* cr = GraphicsBackend::cairo(gc);
   cairo_save(cr);
   cairo_translate(cr, textPosition.x, textPosition.y);
   cairo_scale(cr, 1, -1);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/Verify.h"
 #include "platform/runtime/KeyedUnarchiver.h"
 #include "platform/runtime/PropertyList.h"
 
@@ -286,10 +287,17 @@ std::string PreferencesStore::dump() const {
 
 // ---- writing
 
-void PreferencesStore::setBoolForKey(bool value, const std::string& key) { setObjectForKey(value, key); }
-void PreferencesStore::setIntegerForKey(int64_t value, const std::string& key) { setObjectForKey(value, key); }
-void PreferencesStore::setFloatForKey(float value, const std::string& key) { setObjectForKey(value, key); }
-void PreferencesStore::setDoubleForKey(double value, const std::string& key) { setObjectForKey(value, key); }
+void PreferencesStore::setBoolForKey(bool value, const std::string& key) { setPlainValue(value, key); }
+void PreferencesStore::setIntegerForKey(int64_t value, const std::string& key) { setPlainValue(value, key); }
+void PreferencesStore::setFloatForKey(float value, const std::string& key) { setPlainValue(value, key); }
+void PreferencesStore::setDoubleForKey(double value, const std::string& key) { setPlainValue(value, key); }
+
+void PreferencesStore::setPlainValue(PropertyValue value, const std::string& key) {
+  // Only colours and nothing inside a collection are refused; a boolean or a
+  // number always fits a property list.
+  const Status stored = setObjectForKey(std::move(value), key);
+  LV_VERIFY(stored.ok(), "a boolean or number preference could not be stored");
+}
 
 Status PreferencesStore::setObjectForKey(PropertyValue value, const std::string& key) {
   if (value.isNone()) {
@@ -317,14 +325,12 @@ Status PreferencesStore::synchronize() {
     // Try again to move the old file out of the way; never write over it.
     std::error_code ec;
     if (fs::exists(fs::symlink_status(filePath(), ec))) {
-      Status moved = setAsideUnreadableFile();
-      if (!moved) return moved;
+      LV_TRY(setAsideUnreadableFile());
     }
     blockedByUnreadableFile_ = false;
   }
-  auto bytes = PropertyList::serialize(PropertyValue(values_), PropertyList::Format::xml);
-  if (!bytes) return bytes.error();
-  Status written = writeFile(bytes.value());
+  const Data bytes = LV_TRY(PropertyList::serialize(PropertyValue(values_), PropertyList::Format::xml));
+  Status written = writeFile(bytes);
   if (written) dirty_ = false;
   return written;
 }

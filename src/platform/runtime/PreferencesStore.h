@@ -85,6 +85,7 @@ class PreferencesStore {
 
  private:
   void load();
+  void setPlainValue(PropertyValue value, const std::string& key);
   Status setAsideUnreadableFile();
   Status writeFile(const Data& bytes);
   const PropertyValue* find(const std::string& key) const;

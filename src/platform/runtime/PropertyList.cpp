@@ -6,14 +6,13 @@
 #include <limits>
 #include <memory>
 
+#include "platform/runtime/OwnedHandle.h"
+
 namespace lv {
 
 namespace {
 
-struct NodeFree {
-  void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
-};
-using Node = std::unique_ptr<void, NodeFree>;
+using Node = UniqueHandle<void, plist_free>;
 
 struct MallocFree {
   void operator()(char* p) const { std::free(p); }
@@ -112,9 +111,7 @@ Result<PropertyValue> fromNode(plist_t node, int depth) {
       uint32_t count = plist_array_get_size(node);
       array.reserve(count);
       for (uint32_t i = 0; i < count; ++i) {
-        auto item = fromNode(plist_array_get_item(node, i), depth + 1);
-        if (!item) return item.error();
-        array.push_back(std::move(item.value()));
+        array.push_back(LV_TRY(fromNode(plist_array_get_item(node, i), depth + 1)));
       }
       return PropertyValue(std::move(array));
     }
@@ -129,9 +126,7 @@ Result<PropertyValue> fromNode(plist_t node, int depth) {
         plist_dict_next_item(node, iter, &rawKey, &item);
         std::unique_ptr<char, MallocFree> key(rawKey);
         if (!item) break;
-        auto converted = fromNode(item, depth + 1);
-        if (!converted) return converted.error();
-        dict[key ? key.get() : ""] = std::move(converted.value());
+        dict[key ? key.get() : ""] = LV_TRY(fromNode(item, depth + 1));
       }
       return PropertyValue(std::move(dict));
     }

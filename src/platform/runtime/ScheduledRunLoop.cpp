@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/Verify.h"
+
 namespace lv {
 
 void ScheduledRunLoop::async(Block block) {
@@ -68,6 +70,8 @@ int ScheduledRunLoop::runDue() {
 }
 
 int ScheduledRunLoop::runUntil(double time, bool moveClock) {
+  // Blocks queued for the main thread touch views and the app's state.
+  LV_VERIFY_MAIN_THREAD("running the main loop");
   int ran = 0;
   for (;;) {
     Block block;

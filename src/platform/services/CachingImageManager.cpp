@@ -12,6 +12,7 @@
 
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/BackgroundQueue.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/services/LibraryCache.h"
 #include "platform/services/ThumbnailStore.h"
 
@@ -92,21 +93,20 @@ void CachingImageManager::download(const std::string& path, Size target, const I
         const std::filesystem::path folder = LibraryCache::indexFolder() / "downloads";
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        gchar* md5 = g_compute_checksum_for_string(G_CHECKSUM_MD5, path.c_str(), -1);
+        const GCharPtr md5(g_compute_checksum_for_string(G_CHECKSUM_MD5, path.c_str(), -1));
         const std::filesystem::path dest =
-            folder / (std::string(md5) + std::filesystem::path(path).extension().string());
-        g_free(md5);
+            folder / (std::string(md5.get()) + std::filesystem::path(path).extension().string());
         const std::filesystem::path temp = dest.string() + ".part";
         struct Progress {
           std::function<void(double, const std::string&)> report;
           double rate;
           std::chrono::steady_clock::time_point start;
         } state{progress, slowRateFor(path), std::chrono::steady_clock::now()};
-        GFile* src = g_file_new_for_path(path.c_str());
-        GFile* dst = g_file_new_for_path(temp.c_str());
-        GError* error = nullptr;
+        const auto src = GObjectPtr<GFile>::adopt(g_file_new_for_path(path.c_str()));
+        const auto dst = GObjectPtr<GFile>::adopt(g_file_new_for_path(temp.c_str()));
+        GError* rawError = nullptr;
         const gboolean copied = g_file_copy(
-            src, dst, G_FILE_COPY_OVERWRITE, nullptr,
+            src.get(), dst.get(), G_FILE_COPY_OVERWRITE, nullptr,
             [](goffset done, goffset total, gpointer data) {
               auto* p = static_cast<Progress*>(data);
               if (p->rate > 0) {
@@ -116,12 +116,10 @@ void CachingImageManager::download(const std::string& path, Size target, const I
               }
               if (p->report && total > 0) p->report(static_cast<double>(done) / static_cast<double>(total), {});
             },
-            &state, &error);
-        g_object_unref(src);
-        g_object_unref(dst);
+            &state, &rawError);
+        const GErrorPtr error(rawError);
         if (!copied) {
           std::string reason = error ? error->message : "The copy failed.";
-          if (error) g_error_free(error);
           std::filesystem::remove(temp, ec);
           if (progress) progress(0, reason);
           return Error{reason};

@@ -11,6 +11,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/runtime/GLibHandles.h"
+#include "platform/services/GStreamerHandles.h"
+
 namespace lv {
 
 namespace {
@@ -193,11 +196,10 @@ Status startMediaFramework() {
   static std::once_flag once;
   static std::string failure;
   std::call_once(once, [] {
-    GError* error = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &error)) {
-      failure = error ? error->message : "GStreamer could not start";
-      if (error) g_error_free(error);
-    }
+    GError* rawError = nullptr;
+    const bool started = gst_init_check(nullptr, nullptr, &rawError);
+    const GErrorPtr error(rawError);
+    if (!started) failure = error ? error->message : "GStreamer could not start";
   });
   if (!failure.empty()) return Error{failure};
   return ok();
@@ -207,8 +209,9 @@ Status startMediaFramework() {
 
 std::optional<CameraStreamFormat> chooseCameraStreamFormat(const std::string& capsText) {
   if (!CameraSources::startMediaFramework()) return std::nullopt;
-  GstCaps* caps = gst_caps_from_string(capsText.c_str());
-  if (!caps) return std::nullopt;
+  const auto owned = GstCapsPtr::adopt(gst_caps_from_string(capsText.c_str()));
+  if (!owned) return std::nullopt;
+  GstCaps* caps = owned.get();
   std::optional<CameraStreamFormat> best;
   auto better = [](const CameraStreamFormat& a, const CameraStreamFormat& b) {
     const bool aFast = a.fps() >= 15, bFast = b.fps() >= 15;
@@ -243,7 +246,6 @@ std::optional<CameraStreamFormat> chooseCameraStreamFormat(const std::string& ca
     f.fpsDenominator = rates->bestDen;
     if (!best || better(f, *best)) best = f;
   }
-  gst_caps_unref(caps);
   return best;
 }
 

@@ -10,8 +10,10 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/CameraSource.h"
+#include "platform/services/GStreamerHandles.h"
 
 namespace lv {
 
@@ -24,19 +26,16 @@ constexpr int kTestHeight = 1080;
 // A frame that keeps its sample mapped while a picture shares its memory.
 struct MappedFrame {
   GstVideoFrame frame{};
-  GstSample* sample = nullptr;
+  GstSamplePtr sample;
 };
-const cairo_user_data_key_t kMappedFrameKey{};
 
-void releaseMappedFrame(void* data) {
-  auto* m = static_cast<MappedFrame*>(data);
-  gst_video_frame_unmap(&m->frame);
-  gst_sample_unref(m->sample);
-  delete m;
+void releaseMappedFrame(MappedFrame& m) {
+  gst_video_frame_unmap(&m.frame);
+  m.sample.reset();
 }
 
-// Maps the sample's first plane (BGRx, which is Cairo's RGB24 on this byte
-// order); nothing when the sample holds no such frame.
+// Maps the sample's first plane (BGRx, which is our RGB24 bitmaps' layout on
+// this byte order); nothing when the sample holds no such frame.
 std::optional<MappedFrame> mapSample(GstSample* sample) {
   GstCaps* caps = gst_sample_get_caps(sample);
   GstBuffer* buffer = gst_sample_get_buffer(sample);
@@ -45,7 +44,7 @@ std::optional<MappedFrame> mapSample(GstSample* sample) {
   if (GST_VIDEO_INFO_FORMAT(&info) != GST_VIDEO_FORMAT_BGRx) return std::nullopt;
   MappedFrame m;
   if (!gst_video_frame_map(&m.frame, &info, buffer, GST_MAP_READ)) return std::nullopt;
-  m.sample = gst_sample_ref(sample);
+  m.sample = GstSamplePtr::retain(sample);
   return m;
 }
 
@@ -53,18 +52,11 @@ std::optional<MappedFrame> mapSample(GstSample* sample) {
 Image wrapSample(GstSample* sample) {
   auto mapped = mapSample(sample);
   if (!mapped) return {};
-  auto* m = new MappedFrame(*mapped);
-  const int stride = GST_VIDEO_FRAME_PLANE_STRIDE(&m->frame, 0);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      static_cast<unsigned char*>(GST_VIDEO_FRAME_PLANE_DATA(&m->frame, 0)), CAIRO_FORMAT_RGB24,
-      GST_VIDEO_FRAME_WIDTH(&m->frame), GST_VIDEO_FRAME_HEIGHT(&m->frame), stride);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_set_user_data(surface, &kMappedFrameKey, m, releaseMappedFrame) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    releaseMappedFrame(m);
-    return {};
-  }
-  auto bitmap = Bitmap::adopt(surface);
+  auto m = std::make_shared<MappedFrame>(*mapped);
+  auto bitmap =
+      Bitmap::wrap(static_cast<uint8_t*>(GST_VIDEO_FRAME_PLANE_DATA(&m->frame, 0)), GST_VIDEO_FRAME_WIDTH(&m->frame),
+                   GST_VIDEO_FRAME_HEIGHT(&m->frame), GST_VIDEO_FRAME_PLANE_STRIDE(&m->frame, 0), PixelFormat::Rgb24,
+                   [m] { releaseMappedFrame(*m); });
   return bitmap ? Image(bitmap) : Image();
 }
 
@@ -86,29 +78,34 @@ Image copySample(GstSample* sample) {
         std::memcpy(dst + static_cast<size_t>(y) * bitmap->stride(), src + static_cast<size_t>(y) * stride,
                     static_cast<size_t>(width) * 4);
     }
-    bitmap->markDirty();
+    bitmap->pixelsChanged();
   }
-  gst_video_frame_unmap(&f);
-  gst_sample_unref(mapped->sample);
+  releaseMappedFrame(*mapped);
   return bitmap ? Image(bitmap) : Image();
 }
 
-GstElement* make(const char* factory) { return gst_element_factory_make(factory, nullptr); }
+GstElementPtr make(const char* factory) { return GstElementPtr::retain(gst_element_factory_make(factory, nullptr)); }
 
-void setCaps(GstElement* filter, GstCaps* caps) {
-  g_object_set(filter, "caps", caps, nullptr);
-  gst_caps_unref(caps);
+void setCaps(const GstElementPtr& filter, const GstCapsPtr& caps) {
+  g_object_set(filter.get(), "caps", caps.get(), nullptr);
+}
+
+// Elements made but not (yet) in the pipeline go back to their idle state before
+// their holders let them go.
+void stopAll(std::initializer_list<const GstElementPtr*> elements) {
+  for (const GstElementPtr* e : elements)
+    if (*e) gst_element_set_state(e->get(), GST_STATE_NULL);
 }
 
 }  // namespace
 
 struct CameraStream::State : std::enable_shared_from_this<CameraStream::State> {
-  GstElement* pipeline = nullptr;
+  GstElementPtr pipeline;
   Size size;
 
   mutable std::mutex mutex;
   std::condition_variable arrived;
-  GstSample* latest = nullptr;  // one reference
+  GstSamplePtr latest;
   uint64_t frames = 0;
   bool frameNoticePending = false;
   std::optional<Failure> failure;
@@ -121,20 +118,15 @@ struct CameraStream::State : std::enable_shared_from_this<CameraStream::State> {
   uint64_t shownFrame = 0;
 
   ~State() {
-    if (pipeline) {
-      gst_element_set_state(pipeline, GST_STATE_NULL);
-      gst_object_unref(pipeline);
-    }
-    if (latest) gst_sample_unref(latest);
+    if (pipeline) gst_element_set_state(pipeline.get(), GST_STATE_NULL);
   }
 
   // Streaming thread.
-  void frameArrived(GstSample* sample) {
+  void frameArrived(GstSamplePtr sample) {
     bool notify = false;
     {
       std::lock_guard<std::mutex> lock(mutex);
-      if (latest) gst_sample_unref(latest);
-      latest = sample;
+      latest = std::move(sample);
       ++frames;
       notify = !frameNoticePending;
       frameNoticePending = true;
@@ -182,8 +174,8 @@ struct CameraStream::State : std::enable_shared_from_this<CameraStream::State> {
   }
 
   static GstFlowReturn newSample(GstAppSink* sink, gpointer data) {
-    GstSample* sample = gst_app_sink_pull_sample(sink);
-    if (sample) static_cast<State*>(data)->frameArrived(sample);
+    if (auto sample = GstSamplePtr::adopt(gst_app_sink_pull_sample(sink)))
+      static_cast<State*>(data)->frameArrived(std::move(sample));
     return GST_FLOW_OK;
   }
 
@@ -191,14 +183,14 @@ struct CameraStream::State : std::enable_shared_from_this<CameraStream::State> {
     auto* self = static_cast<State*>(data);
     switch (GST_MESSAGE_TYPE(message)) {
       case GST_MESSAGE_ERROR: {
-        GError* error = nullptr;
-        gchar* debug = nullptr;
-        gst_message_parse_error(message, &error, &debug);
+        GError* rawError = nullptr;
+        gchar* rawDebug = nullptr;
+        gst_message_parse_error(message, &rawError, &rawDebug);
+        const GErrorPtr error(rawError);
+        const GCharPtr debug(rawDebug);
         const bool busy = error && error->domain == GST_RESOURCE_ERROR && error->code == GST_RESOURCE_ERROR_BUSY;
         std::string detail = error ? error->message : "unknown error";
-        if (debug) detail += std::string(" (") + debug + ")";
-        if (error) g_error_free(error);
-        g_free(debug);
+        if (debug) detail += std::string(" (") + debug.get() + ")";
         self->failed(busy ? CameraFailure::Busy : CameraFailure::Lost, detail);
         break;
       }
@@ -237,104 +229,82 @@ Result<std::shared_ptr<CameraStream>> CameraStream::open() {
 
   std::shared_ptr<CameraStream> stream(new CameraStream());
   State& st = *stream->state_;
-  st.pipeline = gst_pipeline_new("camera");
-  GstBus* bus = gst_element_get_bus(st.pipeline);
-  gst_bus_set_sync_handler(bus, &State::busMessage, &st, nullptr);
-  gst_object_unref(bus);
+  st.pipeline = GstElementPtr::retain(gst_pipeline_new("camera"));
+  const auto bus = GObjectPtr<GstBus>::adopt(gst_element_get_bus(st.pipeline.get()));
+  gst_bus_set_sync_handler(bus.get(), &State::busMessage, &st, nullptr);
 
-  GstElement* sink = make("appsink");
-  GstElement* convert = make("videoconvert");
-  GstElement* outFilter = make("capsfilter");
-  if (!sink || !convert || !outFilter) {
-    for (GstElement* e : {sink, convert, outFilter})
-      if (e) gst_object_unref(e);
+  GstElementPtr sink = make("appsink");
+  GstElementPtr convert = make("videoconvert");
+  GstElementPtr outFilter = make("capsfilter");
+  if (!sink || !convert || !outFilter)
     return Error{"the media framework lacks its base plug-ins (appsink, videoconvert)"};
-  }
-  g_object_set(sink, "max-buffers", 1u, "drop", TRUE, "sync", FALSE, "enable-last-sample", FALSE, nullptr);
+  g_object_set(sink.get(), "max-buffers", 1u, "drop", TRUE, "sync", FALSE, "enable-last-sample", FALSE, nullptr);
   GstAppSinkCallbacks callbacks{};
   callbacks.new_sample = &State::newSample;
-  gst_app_sink_set_callbacks(GST_APP_SINK(sink), &callbacks, &st, nullptr);
+  gst_app_sink_set_callbacks(GST_APP_SINK(sink.get()), &callbacks, &st, nullptr);
 
-  std::vector<GstElement*> chain;
+  std::vector<GstElementPtr> chain;
   if (source == CameraSource::Test) {
-    GstElement* src = make("videotestsrc");
-    GstElement* filter = make("capsfilter");
-    if (!src || !filter) {
-      for (GstElement* e : {src, filter, sink, convert, outFilter})
-        if (e) gst_object_unref(e);
-      return Error{"the media framework lacks its test source (videotestsrc)"};
-    }
-    g_object_set(src, "is-live", TRUE, nullptr);
-    if (const int limit = CameraSources::testFrameLimit(); limit > 0) g_object_set(src, "num-buffers", limit, nullptr);
-    gst_util_set_object_arg(G_OBJECT(src), "pattern", "smpte");
-    setCaps(filter,
-            gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, kTestWidth,
-                                "height", G_TYPE_INT, kTestHeight, "framerate", GST_TYPE_FRACTION, 30, 1, nullptr));
+    GstElementPtr src = make("videotestsrc");
+    GstElementPtr filter = make("capsfilter");
+    if (!src || !filter) return Error{"the media framework lacks its test source (videotestsrc)"};
+    g_object_set(src.get(), "is-live", TRUE, nullptr);
+    if (const int limit = CameraSources::testFrameLimit(); limit > 0)
+      g_object_set(src.get(), "num-buffers", limit, nullptr);
+    gst_util_set_object_arg(G_OBJECT(src.get()), "pattern", "smpte");
+    setCaps(filter, GstCapsPtr::adopt(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width",
+                                                          G_TYPE_INT, kTestWidth, "height", G_TYPE_INT, kTestHeight,
+                                                          "framerate", GST_TYPE_FRACTION, 30, 1, nullptr)));
     chain = {src, filter};
     st.size = {static_cast<double>(kTestWidth), static_cast<double>(kTestHeight)};
   } else {
     const auto device = CameraSources::findVideoDevice();
-    if (!device) {
-      for (GstElement* e : {sink, convert, outFilter}) gst_object_unref(e);
-      return Error{"there is no camera"};
-    }
-    GstElement* src = make("v4l2src");
-    if (!src) {
-      for (GstElement* e : {sink, convert, outFilter}) gst_object_unref(e);
-      return Error{"the media framework lacks its camera plug-in (v4l2src)"};
-    }
-    g_object_set(src, "device", device->c_str(), nullptr);
+    if (!device) return Error{"there is no camera"};
+    GstElementPtr src = make("v4l2src");
+    if (!src) return Error{"the media framework lacks its camera plug-in (v4l2src)"};
+    g_object_set(src.get(), "device", device->c_str(), nullptr);
     // The camera must be open to say what it streams.
-    if (gst_element_set_state(src, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
-      gst_element_set_state(src, GST_STATE_NULL);
-      gst_object_unref(src);
-      for (GstElement* e : {sink, convert, outFilter}) gst_object_unref(e);
+    if (gst_element_set_state(src.get(), GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+      stopAll({&src});
       return Error{"the camera " + device->string() + " could not be opened"};
     }
-    GstPad* pad = gst_element_get_static_pad(src, "src");
-    GstCaps* offered = gst_pad_query_caps(pad, nullptr);
-    gst_object_unref(pad);
-    gchar* offeredText = gst_caps_to_string(offered);
-    gst_caps_unref(offered);
-    const auto format = chooseCameraStreamFormat(offeredText);
-    g_free(offeredText);
+    const auto pad = GObjectPtr<GstPad>::adopt(gst_element_get_static_pad(src.get(), "src"));
+    const auto offered = GstCapsPtr::adopt(gst_pad_query_caps(pad.get(), nullptr));
+    const GCharPtr offeredText(gst_caps_to_string(offered.get()));
+    const auto format = chooseCameraStreamFormat(offeredText.get());
     if (!format) {
-      gst_element_set_state(src, GST_STATE_NULL);
-      gst_object_unref(src);
-      for (GstElement* e : {sink, convert, outFilter}) gst_object_unref(e);
+      stopAll({&src});
       return Error{"the camera " + device->string() + " offers no picture format this app can read"};
     }
-    GstElement* filter = make("capsfilter");
-    GstCaps* caps = gst_caps_new_simple(format->media.c_str(), "width", G_TYPE_INT, format->width, "height", G_TYPE_INT,
-                                        format->height, "framerate", GST_TYPE_FRACTION, format->fpsNumerator,
-                                        format->fpsDenominator, nullptr);
+    GstElementPtr filter = make("capsfilter");
+    const auto caps = GstCapsPtr::adopt(gst_caps_new_simple(
+        format->media.c_str(), "width", G_TYPE_INT, format->width, "height", G_TYPE_INT, format->height, "framerate",
+        GST_TYPE_FRACTION, format->fpsNumerator, format->fpsDenominator, nullptr));
     if (!format->pixelFormat.empty())
-      gst_caps_set_simple(caps, "format", G_TYPE_STRING, format->pixelFormat.c_str(), nullptr);
+      gst_caps_set_simple(caps.get(), "format", G_TYPE_STRING, format->pixelFormat.c_str(), nullptr);
     setCaps(filter, caps);
     chain = {src, filter};
     if (format->media == "image/jpeg") {
-      GstElement* decode = make("jpegdec");
+      GstElementPtr decode = make("jpegdec");
       if (!decode) {
-        for (GstElement* e : {src, filter, sink, convert, outFilter}) {
-          gst_element_set_state(e, GST_STATE_NULL);
-          gst_object_unref(e);
-        }
+        stopAll({&src, &filter, &sink, &convert, &outFilter});
         return Error{"the media framework lacks its JPEG decoder (jpegdec)"};
       }
       chain.push_back(decode);
     }
     st.size = {static_cast<double>(format->width), static_cast<double>(format->height)};
   }
-  setCaps(outFilter, gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr));
+  setCaps(outFilter, GstCapsPtr::adopt(gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr)));
   chain.push_back(convert);
   chain.push_back(outFilter);
   chain.push_back(sink);
-  for (GstElement* e : chain) gst_bin_add(GST_BIN(st.pipeline), e);
+  // The pipeline takes a reference of its own to each element.
+  for (const GstElementPtr& e : chain) gst_bin_add(GST_BIN(st.pipeline.get()), e.get());
   for (size_t i = 0; i + 1 < chain.size(); ++i) {
-    if (!gst_element_link(chain[i], chain[i + 1])) return Error{"the camera's stream could not be set up"};
+    if (!gst_element_link(chain[i].get(), chain[i + 1].get())) return Error{"the camera's stream could not be set up"};
   }
 
-  if (gst_element_set_state(st.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+  if (gst_element_set_state(st.pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
     std::lock_guard<std::mutex> lock(st.mutex);
     std::string why = st.failure ? st.failure->detail : "it refused to start";
     // The failure is this answer; no handler hears it again.
@@ -361,24 +331,23 @@ uint64_t CameraStream::frameCount() const {
 
 Image CameraStream::latestFrame() const {
   State& st = *state_;
-  GstSample* sample = nullptr;
+  GstSamplePtr sample;
   uint64_t number = 0;
   {
     std::lock_guard<std::mutex> lock(st.mutex);
     if (!st.latest) return {};
     number = st.frames;
     if (number == st.shownFrame && st.shown) return st.shown;
-    sample = gst_sample_ref(st.latest);
+    sample = st.latest;
   }
-  st.shown = wrapSample(sample);
+  st.shown = wrapSample(sample.get());
   st.shownFrame = number;
-  gst_sample_unref(sample);
   return st.shown;
 }
 
 Result<Image> CameraStream::captureNextFrame(double timeoutSeconds) {
   State& st = *state_;
-  GstSample* sample = nullptr;
+  GstSamplePtr sample;
   {
     std::unique_lock<std::mutex> lock(st.mutex);
     const uint64_t before = st.frames;
@@ -386,10 +355,9 @@ Result<Image> CameraStream::captureNextFrame(double timeoutSeconds) {
                                           [&] { return st.frames > before || st.failure.has_value(); });
     if (st.failure) return Error{messageFor(st.failure->kind)};
     if (!came || !st.latest) return Error{messageFor(CameraFailure::NoFrame)};
-    sample = gst_sample_ref(st.latest);
+    sample = st.latest;
   }
-  Image shot = copySample(sample);
-  gst_sample_unref(sample);
+  Image shot = copySample(sample.get());
   if (!shot) return Error{messageFor(CameraFailure::NoFrame)};
   return shot;
 }

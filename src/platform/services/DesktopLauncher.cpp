@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/runtime/BackgroundQueue.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/ShareSheetMail.h"
 
@@ -20,10 +21,7 @@ class DesktopBackend : public DesktopLauncher::Backend {
  public:
   bool hasHandlerForScheme(const std::string& scheme) override {
     if (scheme.empty()) return false;
-    GAppInfo* info = g_app_info_get_default_for_uri_scheme(scheme.c_str());
-    if (!info) return false;
-    g_object_unref(info);
-    return true;
+    return static_cast<bool>(GObjectPtr<GAppInfo>::adopt(g_app_info_get_default_for_uri_scheme(scheme.c_str())));
   }
 
   bool hasProgram(const std::string& name) override { return ShareSheetMail::findProgram(name).has_value(); }

@@ -137,7 +137,7 @@ void ImagePickerCameraScreen::showFailure(const std::string& message) {
   ImagePickerController* picker = picker_;
   std::weak_ptr<ViewController> weak = weak_from_this();
   alert->addAction({"OK", AlertActionStyle::Default, [weak, picker](const AlertAction&) {
-                      if (weak.lock()) (void)picker->cancel();
+                      if (weak.lock()) logIfFailed(picker->cancel(), "closing the camera");
                     }});
   presentViewController(alert, true);
 }
@@ -165,12 +165,12 @@ void ImagePickerCameraScreen::retake() {
 
 void ImagePickerCameraScreen::usePhoto() {
   if (!isReviewing()) return;
-  (void)picker_->pickImage(shot_);
+  logIfFailed(picker_->pickImage(shot_), "handing over the photo");
 }
 
 void ImagePickerCameraScreen::cancel() {
   stopCamera();
-  (void)picker_->cancel();
+  logIfFailed(picker_->cancel(), "closing the camera");
 }
 
 }  // namespace lv

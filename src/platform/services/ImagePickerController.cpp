@@ -30,8 +30,11 @@ class NoCameraScreen : public ViewController {
   void viewDidLoad() override {
     View& root = *view();
     root.setBackgroundColor(Color::fromBytes(28, 28, 30));
-    navigationItem().setRightBarButtonItem(BarButtonItem::withTitle(
-        "Cancel", BarButtonItemStyle::Plain, [this](BarButtonItem&) { (void)picker_->cancel(); }));
+    navigationItem().setRightBarButtonItem(
+        BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain, [this](BarButtonItem&) {
+          // A tap after the answer finds nothing left to cancel.
+          if (picker_->isWaitingForAnswer()) logIfFailed(picker_->cancel(), "image picker");
+        }));
     heading_ = Label::create();
     heading_->setFont(Font::boldSystemFont(20));
     heading_->setTextAlignment(TextAlignment::Center);
@@ -153,8 +156,9 @@ Status ImagePickerController::browse() {
     auto self = std::static_pointer_cast<ImagePickerController>(weak.lock());
     if (!self) return;
     self->browsing_ = false;
-    // Cancelling the chooser leaves the picker as it was.
-    if (file) (void)self->pickFile(*file);
+    // Cancelling the chooser leaves the picker as it was; an unreadable file also
+    // reaches the delegate, which tells the user why.
+    if (file) logIfFailed(self->pickFile(*file), "image picker");
   });
   return ok();
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/runtime/BackgroundQueue.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/LibraryCache.h"
 #include "platform/services/PhotoLibrary.h"
@@ -20,19 +21,18 @@ namespace fs = std::filesystem;
 struct PhotoAssetLibrary::Monitor {
   PhotoAssetLibrary* library = nullptr;
   fs::path folder;
-  GMainContext* context = nullptr;
-  GMainLoop* loop = nullptr;
-  std::vector<GFileMonitor*> monitors;
+  GMainContextPtr context;
+  GMainLoopPtr loop;
+  std::vector<GObjectPtr<GFileMonitor>> monitors;
   std::thread thread;
 
   static void changed(GFileMonitor*, GFile* file, GFile*, GFileMonitorEvent event, gpointer data) {
     auto* self = static_cast<Monitor*>(data);
     if (event == G_FILE_MONITOR_EVENT_CREATED || event == G_FILE_MONITOR_EVENT_MOVED_IN) {
       // A new subfolder is watched too.
-      if (char* path = g_file_get_path(file)) {
+      if (const GCharPtr path{g_file_get_path(file)}) {
         std::error_code ec;
-        if (fs::is_directory(path, ec)) self->watchTree(path);
-        g_free(path);
+        if (fs::is_directory(path.get(), ec)) self->watchTree(path.get());
       }
     }
     if (event == G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED || event == G_FILE_MONITOR_EVENT_PRE_UNMOUNT) return;
@@ -40,12 +40,12 @@ struct PhotoAssetLibrary::Monitor {
   }
 
   void watch(const fs::path& dir) {
-    GFile* file = g_file_new_for_path(dir.c_str());
-    GFileMonitor* m = g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-    g_object_unref(file);
+    const auto file = GObjectPtr<GFile>::adopt(g_file_new_for_path(dir.c_str()));
+    auto m = GObjectPtr<GFileMonitor>::adopt(
+        g_file_monitor_directory(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
     if (!m) return;
-    g_signal_connect(m, "changed", G_CALLBACK(&Monitor::changed), this);
-    monitors.push_back(m);
+    g_signal_connect(m.get(), "changed", G_CALLBACK(&Monitor::changed), this);
+    monitors.push_back(std::move(m));
   }
 
   void watchTree(const fs::path& root) {
@@ -57,36 +57,31 @@ struct PhotoAssetLibrary::Monitor {
   }
 
   void start() {
-    context = g_main_context_new();
-    loop = g_main_loop_new(context, FALSE);
+    context = GMainContextPtr::adopt(g_main_context_new());
+    loop = GMainLoopPtr::adopt(g_main_loop_new(context.get(), FALSE));
     thread = std::thread([this] {
-      g_main_context_push_thread_default(context);
+      g_main_context_push_thread_default(context.get());
       watchTree(folder);
-      g_main_loop_run(loop);
-      for (GFileMonitor* m : monitors) {
-        g_file_monitor_cancel(m);
-        g_object_unref(m);
-      }
+      g_main_loop_run(loop.get());
+      for (const auto& m : monitors) g_file_monitor_cancel(m.get());
       monitors.clear();
       // Let the cancelled monitors' last events go before the context goes.
-      while (g_main_context_iteration(context, FALSE)) {
+      while (g_main_context_iteration(context.get(), FALSE)) {
       }
-      g_main_context_pop_thread_default(context);
+      g_main_context_pop_thread_default(context.get());
     });
   }
 
   ~Monitor() {
     if (loop) {
       g_main_context_invoke(
-          context,
+          context.get(),
           [](gpointer l) -> gboolean {
             g_main_loop_quit(static_cast<GMainLoop*>(l));
             return G_SOURCE_REMOVE;
           },
-          loop);
+          loop.get());
       if (thread.joinable()) thread.join();
-      g_main_loop_unref(loop);
-      g_main_context_unref(context);
     }
   }
 };

@@ -79,8 +79,7 @@ Result<std::filesystem::path> PhotoLibrary::saveImage(const Image& image) {
   // clash, and the picture appears under its name only once it is complete.
   const std::filesystem::path temp =
       dir / (".lorvane-save-" + std::to_string(::getpid()) + "-" + std::to_string(gSaveCounter++) + ".png");
-  Status saved = ImageCodec::savePng(image, temp.string());
-  if (!saved) return saved.error();
+  LV_TRY(ImageCodec::savePng(image, temp.string()));
   for (int n = 0; n < 10000; ++n) {
     std::ostringstream name;
     name << "Lorvane " << stamp;

@@ -1,12 +1,11 @@
 #include "platform/services/PhotoPickerAlbumsScreen.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/ImageContext.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/services/ImagePickerController.h"
@@ -37,14 +36,10 @@ Image squareCut(const Image& image, double side) {
 
 // Stands in for an album's thumbnail until it comes, so the rows do not shift.
 Image placeholder(double side) {
-  const int px = static_cast<int>(std::lround(side * screenScale()));
-  auto bitmap = Bitmap::create(px, px);
-  cairo_t* cr = cairo_create(bitmap->surface());
-  cairo_set_source_rgb(cr, 0.85, 0.85, 0.87);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_mark_dirty(bitmap->surface());
-  return Image(bitmap, screenScale());
+  ImageContext ctx(Size(side, side), screenScale());
+  ctx.context().setFillColor(Color(0.85, 0.85, 0.87, 1));
+  ctx.context().fillRect(Rect(0, 0, side, side));
+  return ctx.takeImage();
 }
 
 }  // namespace

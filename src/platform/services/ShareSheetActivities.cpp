@@ -106,8 +106,7 @@ void SaveImageActivity::perform(const std::vector<Image>& items, Completion done
   const Image image = items.empty() ? Image() : items.front();
   inBackground(
       [image]() -> Status {
-        auto saved = PhotoLibrary::saveImage(image);
-        if (!saved) return saved.error();
+        LV_TRY(PhotoLibrary::saveImage(image));
         return ok();
       },
       std::move(done));
@@ -162,11 +161,9 @@ void SaveToFilesActivity::perform(const std::vector<Image>& items, Completion do
     RunLoop::main().async([done = std::move(done)] { done(Error{"There is no folder to save the picture in."}); });
     return;
   }
-  const std::filesystem::path target = *folder;
   inBackground(
-      [image, target]() -> Status {
-        auto saved = saveUniquePng(image, target, "Picture");
-        if (!saved) return saved.error();
+      [image, target = *folder]() -> Status {
+        LV_TRY(saveUniquePng(image, target, "Picture"));
         return ok();
       },
       std::move(done));
@@ -196,10 +193,8 @@ void MailActivity::perform(const std::vector<Image>& items, Completion done) {
   const Image image = items.empty() ? Image() : items.front();
   inBackground(
       [image]() -> Status {
-        auto folder = privateTempFolder();
-        if (!folder) return folder.error();
         // The mail program reads the file when the message is sent, so it stays.
-        const std::filesystem::path file = *folder / "Picture.png";
+        const std::filesystem::path file = LV_TRY(privateTempFolder()) / "Picture.png";
         Status saved = ImageCodec::savePng(image, file.string());
         if (!saved) return Error{"The picture cannot be prepared for mail: " + saved.reason()};
         return ShareSheetMail::composeMailWithAttachment(file);

@@ -11,6 +11,7 @@
 #include <vips/vips8>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/GLibHandles.h"
 
 namespace lv {
 
@@ -21,24 +22,18 @@ namespace {
 constexpr const char* kUriKey = "png-comment-0-Thumb::URI";
 constexpr const char* kMTimeKey = "png-comment-1-Thumb::MTime";
 
-struct GFreeDeleter {
-  void operator()(gchar* p) const { g_free(p); }
-};
-using GString = std::unique_ptr<gchar, GFreeDeleter>;
-
 int64_t mtimeSeconds(const PhotoAsset& asset) { return asset.modificationTime / 1'000'000'000; }
 
 // The value of a PNG text chunk, found by its key whatever its place.
 std::optional<std::string> pngText(const vips::VImage& image, const std::string& key) {
-  gchar** fields = vips_image_get_fields(image.get_image());
+  const GStrvPtr fields(vips_image_get_fields(image.get_image()));
   std::optional<std::string> value;
-  for (gchar** f = fields; f && *f; ++f) {
+  for (gchar** f = fields.get(); f && *f; ++f) {
     const std::string name(*f);
     if (!name.starts_with("png-comment-") || !name.ends_with("-" + key)) continue;
     const char* text = nullptr;
     if (vips_image_get_string(image.get_image(), *f, &text) == 0 && text) value = text;
   }
-  g_strfreev(fields);
   vips_error_clear();
   return value;
 }
@@ -74,12 +69,12 @@ std::optional<int> ThumbnailStore::sizeCovering(const PhotoAsset& asset, Size pi
 }
 
 std::string ThumbnailStore::uriFor(const fs::path& file) {
-  GString uri(g_filename_to_uri(file.c_str(), nullptr, nullptr));
+  const GCharPtr uri(g_filename_to_uri(file.c_str(), nullptr, nullptr));
   return uri ? std::string(uri.get()) : std::string("file://") + file.string();
 }
 
 fs::path ThumbnailStore::fileFor(const PhotoAsset& asset, int size) const {
-  GString md5(g_compute_checksum_for_string(G_CHECKSUM_MD5, uriFor(asset.path).c_str(), -1));
+  const GCharPtr md5(g_compute_checksum_for_string(G_CHECKSUM_MD5, uriFor(asset.path).c_str(), -1));
   return root_ / folderNameForSize(size) / (std::string(md5.get()) + ".png");
 }
 
@@ -116,12 +111,11 @@ Result<Image> ThumbnailStore::thumbnail(const PhotoAsset& asset, int size) const
     if (small.format() != VIPS_FORMAT_UCHAR) small = small.cast(VIPS_FORMAT_UCHAR);
     // Only the two chunks the cache asks for travel with the thumbnail.
     small = small.copy();
-    gchar** fields = vips_image_get_fields(small.get_image());
-    for (gchar** f = fields; f && *f; ++f)
+    const GStrvPtr fields(vips_image_get_fields(small.get_image()));
+    for (gchar** f = fields.get(); f && *f; ++f)
       if (std::string(*f).starts_with("png-comment-") || std::string(*f).starts_with("exif-") ||
           std::string(*f) == "exif-data" || std::string(*f) == VIPS_META_ORIENTATION)
         vips_image_remove(small.get_image(), *f);
-    g_strfreev(fields);
     small.set(kUriKey, uriFor(asset.path).c_str());
     small.set(kMTimeKey, std::to_string(mtimeSeconds(asset)).c_str());
   } catch (const vips::VError&) {

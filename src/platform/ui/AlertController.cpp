@@ -122,12 +122,13 @@ void AlertController::viewDidLoad() {
     button->addTarget(ControlEvent::TouchUpInside, [weak, index] {
       if (auto self = std::static_pointer_cast<AlertController>(weak.lock())) self->performActionAtIndex(index);
     });
+    const auto place = static_cast<double>(k);  // the button's place in the row or column
     Rect frame;
     if (sideBySide) {
-      frame = {k * w * 0.5, y, w * 0.5, kButtonHeight};
+      frame = {place * w * 0.5, y, w * 0.5, kButtonHeight};
       if (k == 1) addSeparator({w * 0.5, y, 0.5, kButtonHeight});
     } else {
-      frame = {0, y + k * kButtonHeight, w, kButtonHeight};
+      frame = {0, y + place * kButtonHeight, w, kButtonHeight};
     }
     if (!sideBySide || k == 0) addSeparator({0, frame.y(), w, 0.5});
     button->setFrame(frame);

@@ -1,7 +1,6 @@
 #include "platform/ui/Button.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/TextLayout.h"
@@ -149,16 +148,9 @@ void Button::draw(GraphicsContext& gc, const Rect&) {
   if (showsTouch_ && pressed) {
     // A soft white glow centred on the content, as the tool bar's buttons show.
     const double r = std::min(b.width(), b.height()) * 0.5;
-    cairo_t* cr = gc.cairo();
-    cairo_pattern_t* glow = cairo_pattern_create_radial(b.midX(), b.midY(), 0, b.midX(), b.midY(), r);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.55);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
-    cairo_save(cr);
-    cairo_set_source(cr, glow);
-    cairo_arc(cr, b.midX(), b.midY(), r, 0, 2 * std::numbers::pi);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    cairo_pattern_destroy(glow);
+    GraphicsStateGuard guard(gc);
+    gc.clipToPath(Path::oval({b.midX() - r, b.midY() - r, 2 * r, 2 * r}));
+    gc.drawRadialGradient(b.center(), r, {{0, Color::white(1.0, 0.55)}, {1, Color::white(1.0, 0.0)}});
   }
 
   const ImageEntry* entry = lookup(images_, s);

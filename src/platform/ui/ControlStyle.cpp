@@ -10,18 +10,13 @@ namespace {
 // puts the group down with `alpha`.
 template <class Overlay>
 void drawComposited(GraphicsContext& gc, const Image& image, const Rect& r, double alpha, Overlay overlay) {
-  cairo_t* cr = gc.cairo();
-  cairo_push_group(cr);
+  gc.beginTransparencyLayer();
   gc.drawImage(image, r);
   {
     GraphicsStateGuard guard(gc);
     overlay();
   }
-  cairo_pop_group_to_source(cr);
-  if (alpha >= 1.0)
-    cairo_paint(cr);
-  else
-    cairo_paint_with_alpha(cr, alpha);
+  gc.endTransparencyLayer(alpha);
 }
 
 }  // namespace

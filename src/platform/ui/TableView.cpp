@@ -200,7 +200,7 @@ void TableView::configureCell(TableViewCell& cell, IndexPath indexPath) {
   if (editing_ && delegate_)
     indent = delegate_->tableViewShouldIndentWhileEditingRowAtIndexPath(*this, indexPath).value_or(indent);
   cell.setEditingState(editing_, style, movable, indent);
-  const int rows = numberOfRowsInSection(indexPath.section);
+  const int rows = numberOfRowsInSection(static_cast<int>(indexPath.section));
   cell.setShowsSeparator(style_ == TableViewStyle::Plain || indexPath.row + 1 < rows);
   cell.setStyleBackground(style_ == TableViewStyle::Grouped ? TableViewLook::groupedCellBackground() : Color::clear());
   cell.setSelected(selected_ == indexPath);

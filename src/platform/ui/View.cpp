@@ -1,11 +1,12 @@
 #include "platform/ui/View.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 
+#include "platform/Verify.h"
+#include "platform/graphics/DrawingRecording.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -57,7 +58,12 @@ View::~View() {
   Animation::forgetView(*this);
 }
 
-void View::markChanged() { gDisplayGeneration.fetch_add(1, std::memory_order_relaxed); }
+void View::markChanged() {
+  // Every change of what a view shows passes here; a change from another thread
+  // would race the screen's drawing.
+  LV_VERIFY_MAIN_THREAD("changing a view");
+  gDisplayGeneration.fetch_add(1, std::memory_order_relaxed);
+}
 
 uint64_t View::displayGeneration() { return gDisplayGeneration.load(std::memory_order_relaxed); }
 
@@ -212,8 +218,8 @@ void View::insertSubviewAboveSubview(std::shared_ptr<View> view, const View* sib
     if (subviews_[i].get() == sibling) {
       // Moving a subview within this view first takes it out, which shifts the
       // sibling down when it lay below.
-      const bool shifts = view && view->superview_ == this &&
-                          std::find(subviews_.begin(), subviews_.begin() + i, view) != subviews_.begin() + i;
+      const auto at = subviews_.begin() + static_cast<std::ptrdiff_t>(i);
+      const bool shifts = view && view->superview_ == this && std::find(subviews_.begin(), at, view) != at;
       return insertSubviewImpl(std::move(view), shifts ? i : i + 1);
     }
   addSubview(std::move(view));
@@ -222,8 +228,8 @@ void View::insertSubviewAboveSubview(std::shared_ptr<View> view, const View* sib
 void View::insertSubviewBelowSubview(std::shared_ptr<View> view, const View* sibling) {
   for (std::size_t i = 0; i < subviews_.size(); ++i)
     if (subviews_[i].get() == sibling) {
-      const bool shifts = view && view->superview_ == this &&
-                          std::find(subviews_.begin(), subviews_.begin() + i, view) != subviews_.begin() + i;
+      const auto at = subviews_.begin() + static_cast<std::ptrdiff_t>(i);
+      const bool shifts = view && view->superview_ == this && std::find(subviews_.begin(), at, view) != at;
       return insertSubviewImpl(std::move(view), shifts ? i - 1 : i);
     }
   addSubview(std::move(view));
@@ -240,12 +246,16 @@ void View::sendSubviewToBack(const View* view) {
 }
 
 void View::insertSubviewImpl(std::shared_ptr<View> view, std::size_t index) {
-  if (!view || view.get() == this || isDescendantOfView(view.get())) return;
+  if (!view) return;
+  LV_VERIFY_MAIN_THREAD("View::addSubview");
+  // The tree would become a loop: the view would own itself and draw forever.
+  LV_VERIFY(view.get() != this && !isDescendantOfView(view.get()), "a view is added into its own subtree");
   if (view->superview_ == this) {
     // A move within this view: no change of superview to report.
     auto it = std::find(subviews_.begin(), subviews_.end(), view);
     subviews_.erase(it);
-    subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), std::move(view));
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())),
+                     std::move(view));
     markChanged();
     return;
   }
@@ -254,7 +264,7 @@ void View::insertSubviewImpl(std::shared_ptr<View> view, std::size_t index) {
   if (view->superview_) view->detachFromSuperview();
   view->superview_ = this;
   View* raw = view.get();
-  subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), std::move(view));
+  subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), std::move(view));
   didAddSubview(raw);
   raw->didMoveToSuperview();
   if (raw->window() != oldWindow) raw->notifyMovedToWindow();
@@ -271,6 +281,7 @@ void View::detachFromSuperview() {
 }
 
 void View::removeFromSuperview() {
+  LV_VERIFY_MAIN_THREAD("View::removeFromSuperview");
   if (!superview_) return;
   // The superview may hold the only reference; keep this view alive to the end.
   std::shared_ptr<View> keep = weak_from_this().lock();
@@ -353,27 +364,19 @@ void View::displayIfNeeded(Size size) {
     // The first time, paint into a recording: a view whose hook paints nothing
     // (most views) then never costs a bitmap.
     drawHookProbed_ = true;
-    cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-    cairo_t* cr = cairo_create(recording);
-    {
-      GraphicsContext gc(cr);
-      gc.translate(-bounds_.x(), -bounds_.y());
-      baseDrawCalled_ = false;
-      draw(gc, bounds_);
-    }
-    cairo_destroy(cr);
+    DrawingRecording recording;
+    recording.context().translate(-bounds_.x(), -bounds_.y());
+    baseDrawCalled_ = false;
+    draw(recording.context(), bounds_);
     if (baseDrawCalled_) {
       drawHookPaints_ = false;
       contents_ = {};
     } else {
       ImageContext ctx(size, scale);
-      cairo_t* target = ctx.context().cairo();
-      cairo_set_source_surface(target, recording, 0, 0);
-      cairo_paint(target);
+      recording.playInto(ctx.context());
       contents_ = ctx.takeImage();
       contentsScale_ = scale;
     }
-    cairo_surface_destroy(recording);
     return;
   }
   ImageContext ctx(size, scale);
@@ -392,14 +395,11 @@ void View::renderTree(GraphicsContext& gc, bool applyOwnGeometry) {
     if (!shown.transform.isIdentity()) gc.concat(shown.transform);
     gc.translate(-shown.bounds.width() * 0.5, -shown.bounds.height() * 0.5);
   }
-  cairo_t* cr = gc.cairo();
-  const bool group = shown.alpha < 1.0;
-  if (group) cairo_push_group(cr);
+  // A faded view fades as one picture: its subviews do not show through each other.
+  const bool layer = shown.alpha < 1.0;
+  if (layer) gc.beginTransparencyLayer();
   renderLayerContents(gc, shown);
-  if (group) {
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, shown.alpha);
-  }
+  if (layer) gc.endTransparencyLayer(shown.alpha);
 }
 
 void View::renderLayerContents(GraphicsContext& gc, const AnimatedValues& shown) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Verify.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/NavigationController.h"
@@ -170,6 +171,7 @@ PopoverPresentationController* ViewController::popoverPresentationController() {
 
 bool ViewController::presentViewController(std::shared_ptr<ViewController> controller, bool animated,
                                            std::function<void()> completion) {
+  LV_VERIFY_MAIN_THREAD("ViewController::presentViewController");
   if (!controller || controller.get() == this || controller->presenting_ || controller->parent_) return false;
   ViewController* host = presentationContext();
   if (host == controller.get()) return false;
@@ -211,6 +213,7 @@ bool ViewController::presentViewController(std::shared_ptr<ViewController> contr
 }
 
 void ViewController::dismissViewController(bool animated, std::function<void()> completion) {
+  LV_VERIFY_MAIN_THREAD("ViewController::dismissViewController");
   ViewController* host = presentationContext();
   ViewController* target = host->presented_ ? host : host->presenting_;
   if (!target || !target->presented_) {

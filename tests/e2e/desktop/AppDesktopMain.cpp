@@ -30,6 +30,7 @@
 #include "host/common/LorvaneApp.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/graphics/Image.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/services/PhotoPickerAlbumsScreen.h"
 #include "platform/ui/AlertController.h"
@@ -138,10 +139,10 @@ int main(int argc, char** argv) {
     const lv::Point origin = host.screenOrigin();
     std::cout << "ready origin=" << origin.x << "," << origin.y << " zoom=" << host.zoom() << std::endl;
   });
-  const guint winch = g_unix_signal_add(SIGWINCH, &onPoll, &session);
-  const guint hup = g_unix_signal_add(SIGHUP, &onCommand, &session);
+  lv::SourceId winch(g_unix_signal_add(SIGWINCH, &onPoll, &session));
+  lv::SourceId hup(g_unix_signal_add(SIGHUP, &onCommand, &session));
   const int status = host.run();
-  g_source_remove(hup);
-  g_source_remove(winch);
+  hup.reset();
+  winch.reset();
   return status;
 }

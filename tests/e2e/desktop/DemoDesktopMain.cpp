@@ -17,8 +17,9 @@
 
 #include "e2e/desktop/E2eDemoApp.h"
 #include "host/desktop/DesktopHost.h"
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/runtime/GLibHandles.h"
 #include "platform/services/ShareSheetActivities.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
@@ -59,13 +60,10 @@ gboolean onPoll(gpointer data) {
 
 // The picture the share activities get: 64 x 48, orange.
 lv::Image sharedPicture() {
-  auto bitmap = lv::Bitmap::create(64, 48);
-  cairo_t* cr = cairo_create(bitmap->surface());
-  cairo_set_source_rgb(cr, 1, 0.5, 0);
-  cairo_paint(cr);
-  cairo_destroy(cr);
-  cairo_surface_mark_dirty(bitmap->surface());
-  return lv::Image(bitmap);
+  lv::ImageContext ctx = lv::ImageContext::unit(lv::Size(64, 48));
+  ctx.context().setFillColor(lv::Color(1, 0.5, 0, 1));
+  ctx.context().fillRect(lv::Rect(0, 0, 64, 48));
+  return ctx.takeImage();
 }
 
 template <typename Activity>
@@ -125,13 +123,13 @@ int main(int argc, char** argv) {
     const lv::Point origin = host.screenOrigin();
     std::cout << "ready origin=" << origin.x << "," << origin.y << " zoom=" << host.zoom() << std::endl;
   });
-  const guint usr2 = g_unix_signal_add(SIGUSR2, &onState, &demo);
-  const guint winch = g_unix_signal_add(SIGWINCH, &onPoll, &demo);
-  const guint hup = g_unix_signal_add(SIGHUP, &onCommand, &demo);
+  lv::SourceId usr2(g_unix_signal_add(SIGUSR2, &onState, &demo));
+  lv::SourceId winch(g_unix_signal_add(SIGWINCH, &onPoll, &demo));
+  lv::SourceId hup(g_unix_signal_add(SIGHUP, &onCommand, &demo));
   const int status = host.run();
-  g_source_remove(hup);
-  g_source_remove(winch);
-  g_source_remove(usr2);
+  hup.reset();
+  winch.reset();
+  usr2.reset();
   demo.app = nullptr;
   return status;
 }

@@ -31,8 +31,7 @@ namespace {
 // A private main context, so the tests do not disturb anything else.
 class RunLoopSourceTest : public ::testing::Test {
  protected:
-  RunLoopSourceTest() : context_(g_main_context_new()) {}
-  ~RunLoopSourceTest() override { g_main_context_unref(context_); }
+  RunLoopSourceTest() : owned_(GMainContextPtr::adopt(g_main_context_new())), context_(owned_.get()) {}
 
   // Runs blocking iterations of the context, as the desktop host does, until
   // `done` holds. A guard timer wakes the context after `seconds` so a wake-up
@@ -40,21 +39,21 @@ class RunLoopSourceTest : public ::testing::Test {
   // had to fire (even if `done` holds by then).
   bool iterateUntil(const std::function<bool()>& done, double seconds) {
     bool timedOut = false;
-    GSource* guard = g_timeout_source_new(static_cast<guint>(seconds * 1000));
+    const auto guard = GSourcePtr::adopt(g_timeout_source_new(static_cast<guint>(seconds * 1000)));
     g_source_set_callback(
-        guard,
+        guard.get(),
         [](gpointer flag) -> gboolean {
           *static_cast<bool*>(flag) = true;
           return G_SOURCE_REMOVE;
         },
         &timedOut, nullptr);
-    g_source_attach(guard, context_);
+    g_source_attach(guard.get(), context_);
     while (!done() && !timedOut) g_main_context_iteration(context_, TRUE);
-    g_source_destroy(guard);
-    g_source_unref(guard);
+    g_source_destroy(guard.get());
     return done() && !timedOut;
   }
 
+  GMainContextPtr owned_;
   GMainContext* context_;
   RealRunLoop loop_;
   int turns_ = 0;
@@ -231,11 +230,10 @@ TEST(WebKitEngine, TranslatesLoadErrorsToTheAppsCodes) {
       {WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_FAILED, true, WebLoadError::other},
   };
   for (const Case& c : cases) {
-    GError* error = g_error_new_literal(c.domain, c.code, "what the engine said");
-    const WebLoadError e = WebKitEngine::translateError(error, c.online);
+    const GErrorPtr error(g_error_new_literal(c.domain, c.code, "what the engine said"));
+    const WebLoadError e = WebKitEngine::translateError(error.get(), c.online);
     EXPECT_EQ(e.code, c.expected) << g_quark_to_string(c.domain) << " " << c.code;
     EXPECT_EQ(e.reason, "what the engine said");
-    g_error_free(error);
   }
 }
 
