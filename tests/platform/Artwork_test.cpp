@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/graphics/FontSetup.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Resources.h"
 #include "support/PixelAssert.h"
@@ -171,6 +172,41 @@ TEST_F(OverriddenResources, SizeComesFromTheViewBoxWhenTheSvgGivesNoneAndBrokenF
   EXPECT_TRUE(test::pixelNear(test::pixelAt(boxed, 10, 20), {0, 0, 255, 255}, 1));
   EXPECT_TRUE(Artwork::named("broken").isNull());
   EXPECT_TRUE(Artwork::named("empty").isNull());
+}
+
+// The artwork whose text is drawn as outlines (made by scripts/outline-artwork-text.py)
+// looks as its source with the text laid out by the font system: same placement,
+// size and shapes of the letters, only the edge shading differing. A source changed
+// without making the outlines again fails here.
+TEST_F(OverriddenResources, OutlinedTextLooksAsTheTextItWasMadeFrom) {
+  // The app's fonts come from the real resources folder, loaded before ours is chosen.
+  unsetenv("LORVANE_RESOURCES");
+  ASSERT_TRUE(FontSetup::ensureLoaded().ok());
+  setenv("LORVANE_RESOURCES", dir_.c_str(), 1);
+  const std::filesystem::path sources = std::filesystem::path(LV_TEST_DATA) / "../../scripts/artwork-text";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(sources))
+    if (entry.path().extension() == ".svg") names.push_back(entry.path().stem().string());
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::filesystem::copy_file(sources / (name + ".svg"), dir_ / "artwork" / (name + ".svg"));
+    const Image fromText = Artwork::named(name, 2);
+    unsetenv("LORVANE_RESOURCES");
+    Artwork::clearCache();
+    const Image outlined = Artwork::named(name, 2);
+    setenv("LORVANE_RESOURCES", dir_.c_str(), 1);
+    Artwork::clearCache();
+    ASSERT_FALSE(fromText.isNull());
+    ASSERT_FALSE(outlined.isNull());
+    // Measured: at most 21 of 255 apart at 0.5, 1, 2 and 3 times, on letter edges.
+    const auto near = test::imagesNear(fromText, outlined, 40);
+    if (!near) {
+      test::dumpForInspection(fromText, name + "-text");
+      test::dumpForInspection(outlined, name + "-outlined");
+    }
+    EXPECT_TRUE(near);
+  }
 }
 
 }  // namespace

@@ -26,17 +26,18 @@ struct LoadedConfig {
 // checker then sees what was really lost, not what a live cache still held.
 void releaseMainFontMap() { pango_cairo_font_map_set_default(nullptr); }
 
-// Reads the system's font configuration and then the app's into a configuration
-// kept for the life of the process. (The leak checker is told to look away from
-// this one function: fontconfig keeps what it parsed for good and links its parts
-// by offsets, which the checker cannot follow.)
+// Reads the system's font configuration and then the app's into one configuration
+// kept for the life of the process, and scans the fonts once, for both. (The leak
+// checker is told to look away from this one function: fontconfig keeps what it
+// parsed for good and links its parts by offsets, which the checker cannot follow.)
 LoadedConfig loadFontConfiguration() {
   LoadedConfig loaded;
-  FcInit();
-  FcConfig* cfg = FcConfigCreate();
-  // The system's configuration first (font folders, aliases, rendering
-  // defaults), then our rules, which therefore run after the system's.
-  FcConfigParseAndLoad(cfg, nullptr, FcTrue);
+  // The system's configuration first (font folders, aliases, rendering defaults),
+  // parsed but with no fonts scanned yet; then our rules, which therefore run after
+  // the system's. No FcInit: it would parse the system's files and scan the font
+  // folders a second time, for a configuration replaced a moment later.
+  FcConfig* cfg = FcInitLoadConfig();
+  if (!cfg) cfg = FcConfigCreate();
   const std::filesystem::path file = Resources::path("fonts/lorvane-fonts.conf");
   // An absolute path: a relative one would be read against /etc/fonts.
   const std::string absolute = file.empty() ? std::string() : std::filesystem::absolute(file).string();
