@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,13 +200,26 @@ TEST_F(OverriddenResources, OutlinedTextLooksAsTheTextItWasMadeFrom) {
     Artwork::clearCache();
     ASSERT_FALSE(fromText.isNull());
     ASSERT_FALSE(outlined.isNull());
-    // Measured: at most 21 of 255 apart at 0.5, 1, 2 and 3 times, on letter edges.
-    const auto near = test::imagesNear(fromText, outlined, 40);
-    if (!near) {
+    ASSERT_EQ(fromText.pixelWidth(), outlined.pixelWidth());
+    ASSERT_EQ(fromText.pixelHeight(), outlined.pixelHeight());
+    // Compared as stored (premultiplied), so a nearly transparent edge pixel counts
+    // as little as it shows. Measured: at most 21 of 255 apart at 0.5, 1, 2 and 3
+    // times, on letter edges.
+    int worst = 0;
+    int worstX = 0, worstY = 0;
+    for (int y = 0; y < fromText.pixelHeight(); ++y)
+      for (int x = 0; x < fromText.pixelWidth(); ++x) {
+        const uint32_t a = fromText.bitmap()->pixel(x, y), b = outlined.bitmap()->pixel(x, y);
+        for (int shift = 0; shift < 32; shift += 8) {
+          const int d = std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+          if (d > worst) worst = d, worstX = x, worstY = y;
+        }
+      }
+    EXPECT_LE(worst, 40) << "at (" << worstX << ", " << worstY << ")";
+    if (worst > 40) {
       test::dumpForInspection(fromText, name + "-text");
       test::dumpForInspection(outlined, name + "-outlined");
     }
-    EXPECT_TRUE(near);
   }
 }
 
