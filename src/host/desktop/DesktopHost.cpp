@@ -24,7 +24,6 @@
 #include "host/desktop/WebOverlay.h"
 #include "host/desktop/WindowState.h"
 #include "host/desktop/WorkArea.h"
-#include "platform/graphics/FontSetup.h"
 #include "platform/graphics/backend/CairoHandles.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/DeviceProfile.h"
@@ -638,10 +637,6 @@ struct DesktopHost::Impl {
     const auto profile = DeviceProfile::named(commandLine.device.value_or("phone"));
     Device::setCurrent(profile ? *profile : DeviceProfile::all().front());
     if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
-    // The app's font configuration is made current before GTK starts: GTK's first
-    // font map would otherwise have fontconfig load the system's configuration once
-    // more, beside ours, on another thread.
-    (void)FontSetup::ensureLoaded();  // a missing font file is reported where text is drawn
     // The app's start-up work that needs no window runs beside GTK's own.
     std::jthread warmer;
     if (warmUp) warmer = std::jthread(warmUp);
