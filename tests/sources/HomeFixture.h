@@ -33,9 +33,10 @@ class HomeTest : public ::testing::Test {
 
   // Starts the app afresh on `device`, held as given, on a new preferences
   // folder; with the intro already done when `introDone` (as after an earlier
-  // run).
+  // run); with the answer on photo library access `photosAccess` when one is
+  // given (as the script command `photos-access` takes it).
   void launch(const std::string& device = "phone", bool introDone = false,
-              DeviceOrientation orientation = DeviceOrientation::portrait) {
+              DeviceOrientation orientation = DeviceOrientation::portrait, const std::string& photosAccess = "") {
     host_.reset();
     Application::shared().reset();
     host_ = std::make_unique<HeadlessHost>([] { return createLorvaneApp(); });
@@ -43,6 +44,9 @@ class HomeTest : public ::testing::Test {
     host_->setPreferencesFolder(prefsFolder_);
     host_->setPhotoLibraryFolder(dir_ / "library");
     ASSERT_TRUE(host_->setDevice(device));
+    if (!photosAccess.empty()) {
+      ASSERT_TRUE(host_->setPhotosAccess(photosAccess));
+    }
     if (orientation != DeviceOrientation::portrait) Device::current().setOrientation(orientation);
     SharedModel::sharedInstance().resetForCurrentDevice();
     if (introDone) PreferencesStore::standard().setBoolForKey(true, "ISSECONDRUN");

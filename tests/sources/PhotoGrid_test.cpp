@@ -39,18 +39,7 @@ class PhotoGridTest : public HomeTest {
       writeLibraryPicture(library() / name, 2'000'000 - i, 3 * i);
     }
   }
-  void launchWithAccess(const std::string& answer) {
-    host_.reset();
-    Application::shared().reset();
-    host_ = std::make_unique<HeadlessHost>([] { return createLorvaneApp(); });
-    prefsFolder_ = dir_ / "prefs-access";
-    host_->setPreferencesFolder(prefsFolder_);
-    host_->setPhotoLibraryFolder(library());
-    ASSERT_TRUE(host_->setPhotosAccess(answer));
-    SharedModel::sharedInstance().resetForCurrentDevice();
-    PreferencesStore::standard().setBoolForKey(true, "ISSECONDRUN");
-    ASSERT_TRUE(host_->launch());
-  }
+  void launchWithAccess(const std::string& answer) { launch("phone", true, DeviceOrientation::portrait, answer); }
   PhotoGrid& grid() { return *home().photoGrid(); }
   CollectionView& collection() { return *grid().collectionView(); }
   // The file names of the visible cells, in grid order.

@@ -39,16 +39,7 @@ class PhotoPickerTest : public HomeTest {
   }
 
   void openPicker(const std::string& answer = "granted") {
-    host_.reset();
-    Application::shared().reset();
-    host_ = std::make_unique<HeadlessHost>([] { return createLorvaneApp(); });
-    prefsFolder_ = dir_ / ("prefs" + std::to_string(++launches_));
-    host_->setPreferencesFolder(prefsFolder_);
-    host_->setPhotoLibraryFolder(library());
-    ASSERT_TRUE(host_->setPhotosAccess(answer));
-    SharedModel::sharedInstance().resetForCurrentDevice();
-    PreferencesStore::standard().setBoolForKey(true, "ISSECONDRUN");
-    ASSERT_TRUE(host_->launch());
+    launch("phone", true, DeviceOrientation::portrait, answer);
     host().wait(1);
     // The home screen's own answer on access comes first.
     if (host().findByLabel("Ok")) {
