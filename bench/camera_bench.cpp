@@ -45,12 +45,7 @@ constexpr int kHeight = 1080;
 std::string photoPath() { return std::string(LV_BENCH_DIR) + "/photo-1920x1080-q90.jpg"; }
 
 lv::HeadlessHost& app() {
-  static const bool madePhoto = [] {
-    lv::ImageCodec::initialize();
-    if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight);
-    return true;
-  }();
-  (void)madePhoto;
+  lv::bench::ensureSyntheticPhoto(photoPath(), kWidth, kHeight);
   return lv::bench::app({.home = "camera-bench-home", .introDone = true, .beforeLaunch = [](lv::HeadlessHost& h) {
                            h.setCameraSource(lv::CameraSource::Test);
                          }});

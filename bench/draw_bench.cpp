@@ -54,12 +54,7 @@ std::string photoPath() {
 // The app in the headless host on the notched phone, the photo open in the
 // editor; launched once for every benchmark.
 lv::HeadlessHost& app() {
-  static const bool madePhoto = [] {
-    lv::ImageCodec::initialize();
-    if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight);
-    return true;
-  }();
-  (void)madePhoto;
+  lv::bench::ensureSyntheticPhoto(photoPath(), kWidth, kHeight);
   return lv::bench::app({.home = "draw-bench-home", .device = "phone-notched", .openFile = photoPath()});
 }
 

@@ -57,12 +57,7 @@ std::string photoPath() {
 
 // The app in the headless host, launched once for every benchmark.
 lv::HeadlessHost& app() {
-  static const bool madePhoto = [] {
-    lv::ImageCodec::initialize();
-    if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight, 6);
-    return true;
-  }();
-  (void)madePhoto;
+  lv::bench::ensureSyntheticPhoto(photoPath(), kWidth, kHeight, 6);
   return lv::bench::app({.home = "editor-bench-home"});
 }
 

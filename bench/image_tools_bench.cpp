@@ -52,12 +52,7 @@ using lv::bench::visibleEditor;
 
 // The app on the notched phone with the photo open in the editor, made once.
 lv::HeadlessHost& host() {
-  static const bool madePhoto = [] {
-    lv::ImageCodec::initialize();
-    if (!std::filesystem::exists(photoPath())) lv::bench::makeSyntheticPhoto(photoPath(), kWidth, kHeight);
-    return true;
-  }();
-  (void)madePhoto;
+  lv::bench::ensureSyntheticPhoto(photoPath(), kWidth, kHeight);
   return lv::bench::app(
       {.home = "image-tools-bench-home", .device = "phone-notched", .openFile = photoPath(), .settleSeconds = 2});
 }

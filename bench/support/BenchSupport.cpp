@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <vips/vips8>
 
 #include "editor/CommonMethodsHelper.h"
@@ -35,6 +36,13 @@ VImage fractal(int width, int height, int seed) {
 }
 
 }  // namespace
+
+void ensureSyntheticPhoto(const std::string& path, int width, int height, std::optional<int> exifOrientation) {
+  static std::set<std::string> checked;
+  if (!checked.insert(path).second) return;
+  ImageCodec::initialize();
+  if (!std::filesystem::exists(path)) makeSyntheticPhoto(path, width, height, exifOrientation);
+}
 
 void makeSyntheticPhoto(const std::string& path, int width, int height, std::optional<int> exifOrientation) {
   std::printf("Making the benchmark photo %s (once)...\n", path.c_str());

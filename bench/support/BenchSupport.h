@@ -49,6 +49,9 @@ void closeEditor();
 // compresses like a camera picture. With an EXIF orientation the tag is written,
 // as a camera held upright writes it; without one, no metadata at all.
 void makeSyntheticPhoto(const std::string& path, int width, int height, std::optional<int> exifOrientation = {});
+// Sets up the picture codec and makes the synthetic photo at `path` when no file
+// is there yet (checked once a process for each path).
+void ensureSyntheticPhoto(const std::string& path, int width, int height, std::optional<int> exifOrientation = {});
 
 // Prints the usual table and remembers each benchmark's median time (milliseconds).
 class MedianCollector : public benchmark::ConsoleReporter {

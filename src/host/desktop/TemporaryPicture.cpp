@@ -25,20 +25,31 @@ Status writeAll(int fd, const char* data, size_t size) {
   return ok();
 }
 
+// A new, empty file of our own in the temporary folder, open for writing.
+struct OpenTemporaryFile {
+  int fd;
+  std::filesystem::path path;
+};
+
+Result<OpenTemporaryFile> makeTemporaryFile() {
+  std::error_code ec;
+  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  if (ec) dir = "/tmp";
+  std::string name = (dir / "lorvane-picture-XXXXXX").string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return Error{std::string("cannot make a temporary file: ") + std::strerror(errno)};
+  return OpenTemporaryFile{fd, name};
+}
+
 }  // namespace
 
 Result<TemporaryPicture> TemporaryPicture::fromDescriptor(int fd) {
   if (::isatty(fd)) return Error{"standard input is a terminal, not a picture"};
 
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  if (ec) dir = "/tmp";
-  std::string name = (dir / "lorvane-picture-XXXXXX").string();
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  const int out = ::mkstemp(buffer.data());
-  if (out < 0) return Error{std::string("cannot make a temporary file: ") + std::strerror(errno)};
-  TemporaryPicture picture{std::filesystem::path(buffer.data())};
+  const Result<OpenTemporaryFile> made = makeTemporaryFile();
+  if (!made) return made.error();
+  const int out = made->fd;
+  TemporaryPicture picture{made->path};
 
   std::vector<char> chunk(1 << 16);
   size_t total = 0;
@@ -67,15 +78,10 @@ Result<TemporaryPicture> TemporaryPicture::fromDescriptor(int fd) {
 
 Result<TemporaryPicture> TemporaryPicture::fromBytes(const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return Error{"the picture is empty"};
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
-  if (ec) dir = "/tmp";
-  std::string name = (dir / "lorvane-picture-XXXXXX").string();
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  const int out = ::mkstemp(buffer.data());
-  if (out < 0) return Error{std::string("cannot make a temporary file: ") + std::strerror(errno)};
-  TemporaryPicture picture{std::filesystem::path(buffer.data())};
+  const Result<OpenTemporaryFile> made = makeTemporaryFile();
+  if (!made) return made.error();
+  const int out = made->fd;
+  TemporaryPicture picture{made->path};
   Status status = writeAll(out, reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (::close(out) != 0 && status) status = Error{std::strerror(errno)};
   if (!status) return Error{"cannot write the temporary file: " + status.reason()};
