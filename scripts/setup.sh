@@ -11,6 +11,10 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy ccache
+  # the sanitizers' stack symbols: llvm-symbolizer (llvm) reads the C library's
+  # detached symbols (libc6-dbg), so the leak suppressions can name the loader's
+  # set-up call (_dl_init) on any machine
+  llvm libc6-dbg
   # picture layer, text, artwork, preferences
   libcairo2-dev libpango1.0-dev libfontconfig-dev libvips-dev libvips-tools
   librsvg2-dev libplist-dev

@@ -35,6 +35,11 @@ ninja -C build-asan -j"$jobs"
 # pointers, and scripts/lsan.supp names the one-time set-up calls deep inside them.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The sanitizers name frames through llvm-symbolizer, which also reads the detached
+# symbols of the C library and the loader (libc6-dbg): the suppressions match names,
+# and without them a frame in the loader is only an address.
+export ASAN_SYMBOLIZER_PATH
+ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer)
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
