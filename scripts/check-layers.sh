@@ -1,32 +1,48 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a header of a layer above its own. The layers,
 # bottom to top (a folder may include its own layer and those below it):
-#   platform < imaging < base < editor < tools/draw, tools/image < tools/text
-#   < tools < settings < sources < app < host
-# Two folders on one level (tools/draw and tools/image) may not include each other.
+#   the platform's: platform/core < platform/geometry < platform/runtime
+#     < platform/graphics < platform/ui < platform/services < platform/screens
+#   then the app's: imaging < base < editor < tools/draw, tools/image < tools/text
+#     < tools < settings < sources < app < host
+# A platform folder's subfolders belong to it (platform/graphics/backend is
+# graphics). Two folders on one level (tools/draw and tools/image) may not include
+# each other, and every file of the platform lies in one of its layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 rank() {
   case "$1" in
-    platform/*) echo 0 ;;
-    imaging/*) echo 1 ;;
-    base/*) echo 2 ;;
-    editor/*) echo 3 ;;
-    tools/draw/*|tools/image/*) echo 4 ;;
-    tools/text/*) echo 5 ;;
-    tools/*) echo 6 ;;
-    settings/*) echo 7 ;;
-    sources/*) echo 8 ;;
-    app/*) echo 9 ;;
-    host/*) echo 10 ;;
+    platform/core/*) echo 0 ;;
+    platform/geometry/*) echo 1 ;;
+    platform/runtime/*) echo 2 ;;
+    platform/graphics/*) echo 3 ;;
+    platform/ui/*) echo 4 ;;
+    platform/services/*) echo 5 ;;
+    platform/screens/*) echo 6 ;;
+    platform/*) echo -2 ;;
+    imaging/*) echo 7 ;;
+    base/*) echo 8 ;;
+    editor/*) echo 9 ;;
+    tools/draw/*|tools/image/*) echo 10 ;;
+    tools/text/*) echo 11 ;;
+    tools/*) echo 12 ;;
+    settings/*) echo 13 ;;
+    sources/*) echo 14 ;;
+    app/*) echo 15 ;;
+    host/*) echo 16 ;;
     *) echo -1 ;;
   esac
 }
 
-# The folder that names a layer: "tools/draw" for tools/draw/X.h, "editor" for editor/X.h.
+# The folder that names a layer: "tools/draw" for tools/draw/X.h, "editor" for
+# editor/X.h, "platform/graphics" for platform/graphics/backend/X.h.
 layer() {
   case "$1" in
+    platform/*/*)
+      local rest=${1#platform/}
+      echo "platform/${rest%%/*}"
+      ;;
     tools/*/*) echo "${1%/*}" ;;
     */*) echo "${1%%/*}" ;;
     *) echo "" ;;
@@ -38,8 +54,18 @@ while IFS= read -r file; do
   from=${file#src/}
   from_rank=$(rank "$from")
   from_layer=$(layer "$from")
+  if [ "$from_rank" -eq -2 ]; then
+    echo "$file lies in no layer of the platform"
+    bad=1
+    continue
+  fi
   while IFS= read -r inc; do
     to_rank=$(rank "$inc")
+    if [ "$to_rank" -eq -2 ]; then
+      echo "$file includes \"$inc\", which lies in no layer of the platform"
+      bad=1
+      continue
+    fi
     [ "$to_rank" -ge 0 ] || continue
     to_layer=$(layer "$inc")
     if [ "$to_rank" -gt "$from_rank" ] || { [ "$to_rank" -eq "$from_rank" ] && [ "$to_layer" != "$from_layer" ]; }; then

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 
 namespace lv {
 

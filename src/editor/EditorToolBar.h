@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 #include "platform/ui/Control.h"
 
 namespace lv {

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/Color.h"
 #include "platform/geometry/Geometry.h"
-#include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {

@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
+#include "platform/core/Color.h"
 #include "platform/geometry/Geometry.h"
-#include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {

@@ -2,8 +2,8 @@
 
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
+#include "platform/screens/ShareSheetController.h"
 #include "platform/services/AddressOpener.h"
-#include "platform/services/ShareSheetController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

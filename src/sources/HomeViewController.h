@@ -22,8 +22,8 @@
 
 #include "base/BaseViewController.h"
 #include "editor/EditorViewControllerDelegate.h"
-#include "platform/Result.h"
-#include "platform/services/ImagePickerController.h"
+#include "platform/core/Result.h"
+#include "platform/screens/ImagePickerController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "sources/ScreenshotDelegate.h"
 

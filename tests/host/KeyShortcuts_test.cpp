@@ -7,8 +7,8 @@
 
 #include "editor/EditorFixture.h"
 #include "platform/graphics/Bitmap.h"
-#include "platform/services/ImagePickerController.h"
-#include "platform/services/ShareSheetController.h"
+#include "platform/screens/ImagePickerController.h"
+#include "platform/screens/ShareSheetController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
+#include "platform/screens/ShareSheetController.h"
 #include "platform/services/Clipboard.h"
-#include "platform/services/ShareSheetController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -12,7 +12,7 @@
 #include "host/headless/HeadlessHost.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/PreferencesStore.h"
-#include "platform/services/ReviewPrompt.h"
+#include "platform/screens/ReviewPrompt.h"
 #include "platform/services/ReviewPromptRecord.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"

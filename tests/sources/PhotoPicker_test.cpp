@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "editor/EditorViewController.h"
-#include "platform/services/ImagePickerController.h"
-#include "platform/services/PhotoPickerAlbumsScreen.h"
-#include "platform/services/PhotoPickerGridScreen.h"
+#include "platform/screens/ImagePickerController.h"
+#include "platform/screens/PhotoPickerAlbumsScreen.h"
+#include "platform/screens/PhotoPickerGridScreen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "HomeFixture.h"
-#include "platform/services/ReviewPromptSheet.h"
+#include "platform/screens/ReviewPromptSheet.h"
 
 namespace lv {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 #include "platform/graphics/Image.h"
 
 namespace lv::test {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/services/ImagePickerController.h"
-#include "platform/services/ShareSheetController.h"
+#include "platform/screens/ImagePickerController.h"
+#include "platform/screens/ShareSheetController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"

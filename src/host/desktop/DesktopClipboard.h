@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/services/Clipboard.h"
 
 namespace lv {

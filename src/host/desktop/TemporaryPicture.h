@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 
 namespace lv {
 

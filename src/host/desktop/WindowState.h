@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 
 namespace lv {
 

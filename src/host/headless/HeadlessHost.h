@@ -12,7 +12,7 @@
 
 #include "host/common/HostedApp.h"
 #include "host/common/KeyboardPanel.h"
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/services/CameraSource.h"

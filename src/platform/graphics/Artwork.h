@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Verify.h"
+#include "platform/core/Verify.h"
 #include "platform/graphics/backend/GraphicsBackend.h"
 
 namespace lv {

@@ -1,6 +1,6 @@
 #include "platform/graphics/DrawingRecording.h"
 
-#include "platform/Verify.h"
+#include "platform/core/Verify.h"
 #include "platform/graphics/backend/GraphicsBackend.h"
 
 namespace lv {

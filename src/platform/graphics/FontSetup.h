@@ -8,7 +8,7 @@
 // through its toolkit (GTK) calls ensureLoaded() on its main thread before the
 // toolkit lays out its first text, so the toolkit's own text sees the same fonts.
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 
 namespace lv {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Path.h"
 

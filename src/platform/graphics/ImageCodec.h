@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {

@@ -1,15 +1,13 @@
 #include "platform/graphics/ImageContext.h"
 
-#include <atomic>
 #include <cmath>
 
 #include "platform/graphics/backend/GraphicsBackend.h"
+#include "platform/runtime/Device.h"
 
 namespace lv {
 
 namespace {
-std::atomic<double> gScreenScale{2.0};
-
 int pixelsFor(double points, double scale) {
   const double px = points * scale;
   if (!(px > 0) || !std::isfinite(px)) return 0;
@@ -18,8 +16,8 @@ int pixelsFor(double points, double scale) {
 }
 }  // namespace
 
-double ImageContext::screenScale() { return gScreenScale.load(); }
-void ImageContext::setScreenScale(double scale) { gScreenScale.store(scale > 0 ? scale : 1.0); }
+double ImageContext::screenScale() { return Device::drawingScale(); }
+void ImageContext::setScreenScale(double scale) { Device::setDrawingScale(scale); }
 
 ImageContext::ImageContext(Size size, double scale)
     : ImageContext(Bitmap::create(pixelsFor(size.width, scale > 0 ? scale : 1.0),

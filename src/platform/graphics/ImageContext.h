@@ -31,7 +31,8 @@ class ImageContext {
   // bottom-left, as a bitmap context is; keeps the given pixel format.
   static ImageContext bitmap(int pixelWidth, int pixelHeight, PixelFormat format);
 
-  // The device screen's scale, set by the device profile (2 until then).
+  // The device's drawing scale (Device::drawingScale: the profile's screen
+  // scale, 2 until a host sets one).
   static double screenScale();
   static void setScreenScale(double scale);
 

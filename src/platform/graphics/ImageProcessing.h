@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/graphics/Bitmap.h"
 
 namespace lv {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "platform/core/Color.h"
 #include "platform/geometry/Geometry.h"
-#include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
 

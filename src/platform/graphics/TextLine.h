@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Color.h"
 #include "platform/geometry/Geometry.h"
-#include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
 

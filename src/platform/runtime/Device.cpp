@@ -1,11 +1,14 @@
 #include "platform/runtime/Device.h"
 
-#include "platform/graphics/ImageContext.h"
+#include <atomic>
+
 #include "platform/runtime/NotificationCenter.h"
 
 namespace lv {
 
 namespace {
+
+std::atomic<double> gDrawingScale{2.0};
 
 InterfaceOrientation interfaceFor(DeviceOrientation o) {
   switch (o) {
@@ -47,8 +50,11 @@ void Device::setCurrent(const DeviceProfile& profile) {
   device.profile_ = profile;
   device.orientation_ = DeviceOrientation::portrait;
   device.interface_ = InterfaceOrientation::portrait;
-  ImageContext::setScreenScale(profile.scale);
+  setDrawingScale(profile.scale);
 }
+
+double Device::drawingScale() { return gDrawingScale.load(); }
+void Device::setDrawingScale(double scale) { gDrawingScale.store(scale > 0 ? scale : 1.0); }
 
 Rect Device::screenBounds() const {
   Size size = profile_.portraitScreenSize;

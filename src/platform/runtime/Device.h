@@ -12,9 +12,16 @@ class Device {
  public:
   // The current device ("phone" until a host sets another).
   static Device& current();
-  // Makes `profile` the current device, held in portrait, and gives image
-  // contexts its screen scale. Posts nothing: hosts do this before building the UI.
+  // Makes `profile` the current device, held in portrait, and makes its screen
+  // scale the drawing scale. Posts nothing: hosts do this before building the UI.
   static void setCurrent(const DeviceProfile& profile);
+
+  // The scale drawing for the screen uses (image contexts, artwork): the current
+  // profile's scale from setCurrent on, 2 until then. Unlike the rest of the
+  // device it may be read from any thread; tests set it apart from the profile.
+  // A scale that is not above 0 is taken as 1.
+  static double drawingScale();
+  static void setDrawingScale(double scale);
 
   const DeviceProfile& profile() const { return profile_; }
   DeviceIdiom userInterfaceIdiom() const { return profile_.idiom; }

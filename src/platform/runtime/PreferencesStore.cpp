@@ -14,7 +14,7 @@
 #include <fstream>
 #include <limits>
 
-#include "platform/Verify.h"
+#include "platform/core/Verify.h"
 #include "platform/runtime/KeyedUnarchiver.h"
 #include "platform/runtime/PropertyList.h"
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/runtime/PropertyValue.h"
 
 namespace lv {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/runtime/PropertyValue.h"
 
 namespace lv {

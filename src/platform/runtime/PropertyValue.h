@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 
 namespace lv {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Verify.h"
+#include "platform/core/Verify.h"
 
 namespace lv {
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 
 namespace lv {
 

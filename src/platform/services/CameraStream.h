@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/graphics/Image.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/services/DesktopLauncher.h"
 
 namespace lv {

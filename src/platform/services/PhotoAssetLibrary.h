@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/services/PhotoFetchResult.h"
 
 namespace lv {

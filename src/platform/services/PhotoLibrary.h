@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {

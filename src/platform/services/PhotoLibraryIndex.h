@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/services/PhotoAsset.h"
 
 namespace lv {

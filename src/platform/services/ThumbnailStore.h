@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/services/PhotoAsset.h"

@@ -21,7 +21,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/Color.h"
 #include "platform/geometry/AffineTransform.h"
-#include "platform/graphics/Color.h"
 
 namespace lv {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {

@@ -3,8 +3,8 @@
 // sizes, and the small drawing steps several controls share (template images in
 // a tint colour, a pressed image darkened, a disabled one faded).
 
+#include "platform/core/Color.h"
 #include "platform/geometry/Geometry.h"
-#include "platform/graphics/Color.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 

@@ -3,7 +3,7 @@
 // the grouped and plain styles, their text, separators and highlights, and the
 // margins their rows keep.
 
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 #include "platform/runtime/Device.h"
 
 namespace lv::TableViewLook {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "platform/Verify.h"
+#include "platform/core/Verify.h"
 #include "platform/graphics/DrawingRecording.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/RunLoop.h"

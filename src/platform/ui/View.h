@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Color.h"
 #include "platform/geometry/AffineTransform.h"
-#include "platform/graphics/Color.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/Animation.h"

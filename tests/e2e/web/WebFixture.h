@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/desktop/WebEngineProbe.h"
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/ui/AlertController.h"
 #include "sources/HomeFixture.h"
 #include "sources/WebViewController.h"

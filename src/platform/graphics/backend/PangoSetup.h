@@ -8,7 +8,7 @@
 
 #include <pango/pango.h>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 
 namespace lv {
 

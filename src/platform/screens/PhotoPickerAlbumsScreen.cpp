@@ -1,4 +1,4 @@
-#include "platform/services/PhotoPickerAlbumsScreen.h"
+#include "platform/screens/PhotoPickerAlbumsScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,9 +8,9 @@
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
-#include "platform/services/ImagePickerController.h"
+#include "platform/screens/ImagePickerController.h"
+#include "platform/screens/PhotoPickerGridScreen.h"
 #include "platform/services/PhotoLibrary.h"
-#include "platform/services/PhotoPickerGridScreen.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/ImageView.h"

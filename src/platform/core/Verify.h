@@ -8,7 +8,7 @@
 //   LV_VERIFY_MAIN_THREAD("View::addSubview");
 //
 // Bad input (a damaged file, a missing folder) is never a reason to stop: it comes
-// back as an Error (platform/Result.h).
+// back as an Error (platform/core/Result.h).
 
 namespace lv {
 

@@ -1,11 +1,11 @@
-#include "platform/services/PhotoPickerGridScreen.h"
+#include "platform/screens/PhotoPickerGridScreen.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/runtime/Device.h"
-#include "platform/services/ImagePickerController.h"
-#include "platform/services/PhotoPickerCell.h"
+#include "platform/screens/ImagePickerController.h"
+#include "platform/screens/PhotoPickerCell.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"

@@ -1,4 +1,4 @@
-#include "platform/services/ImagePickerCameraScreen.h"
+#include "platform/screens/ImagePickerCameraScreen.h"
 
 #include <iostream>
 
@@ -6,8 +6,8 @@
 #include "platform/graphics/Path.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
+#include "platform/screens/ImagePickerController.h"
 #include "platform/services/CameraStream.h"
-#include "platform/services/ImagePickerController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

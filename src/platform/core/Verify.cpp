@@ -1,4 +1,4 @@
-#include "platform/Verify.h"
+#include "platform/core/Verify.h"
 
 #include <unistd.h>
 

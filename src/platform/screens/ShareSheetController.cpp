@@ -1,4 +1,4 @@
-#include "platform/services/ShareSheetController.h"
+#include "platform/screens/ShareSheetController.h"
 
 #include <cstdio>
 

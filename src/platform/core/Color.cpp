@@ -1,4 +1,4 @@
-#include "platform/graphics/Color.h"
+#include "platform/core/Color.h"
 
 #include <algorithm>
 #include <cmath>

@@ -31,7 +31,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/Result.h"
+#include "platform/core/Result.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/NavigationController.h"
 

@@ -1,4 +1,4 @@
-#include "platform/services/PhotoPickerCell.h"
+#include "platform/screens/PhotoPickerCell.h"
 
 #include "platform/ui/ImageView.h"
 

@@ -1,9 +1,9 @@
-#include "platform/services/ReviewPrompt.h"
+#include "platform/screens/ReviewPrompt.h"
 
 #include <algorithm>
 
+#include "platform/screens/ReviewPromptSheet.h"
 #include "platform/services/ReviewPromptRecord.h"
-#include "platform/services/ReviewPromptSheet.h"
 #include "platform/ui/Application.h"
 
 namespace lv {

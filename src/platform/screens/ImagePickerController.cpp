@@ -1,13 +1,13 @@
-#include "platform/services/ImagePickerController.h"
+#include "platform/screens/ImagePickerController.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/screens/ImagePickerCameraScreen.h"
+#include "platform/screens/PhotoPickerAlbumsScreen.h"
 #include "platform/services/CameraSource.h"
-#include "platform/services/ImagePickerCameraScreen.h"
-#include "platform/services/PhotoPickerAlbumsScreen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ControlStyle.h"

@@ -1,4 +1,4 @@
-#include "platform/services/ReviewPromptSheet.h"
+#include "platform/screens/ReviewPromptSheet.h"
 
 #include <cmath>
 #include <numbers>
