@@ -17,9 +17,6 @@ namespace lv {
 
 struct Error {
   std::string reason;
-  // The system's error number (errno) when a system call failed, else 0: lets a
-  // caller word its own message for the user from a lower layer's failure.
-  int code = 0;
 };
 
 template <class T>

@@ -79,7 +79,10 @@ TEST(AtomicFileTest, AFailureNamesTheFileKeepsTheOldContentAndLeavesNoTemporary)
   ASSERT_FALSE(noFolder);
   EXPECT_NE(noFolder.reason().find(missing.string()), std::string::npos) << noFolder.reason();
   EXPECT_NE(noFolder.reason().find("No such file or directory"), std::string::npos) << noFolder.reason();
-  EXPECT_EQ(noFolder.error().code, ENOENT);
+  const Status worded = AtomicFile::write(missing, "text", Durability::Flushed, AtomicFile::kUserFileMode,
+                                          [](int error) { return error == ENOENT ? "no folder" : "other"; });
+  ASSERT_FALSE(worded);
+  EXPECT_EQ(worded.reason(), "no folder") << "the caller words a system error its own way";
 
   const fs::path file = dir / "notes.txt";
   ASSERT_TRUE(AtomicFile::write(file, "old", Durability::Flushed));

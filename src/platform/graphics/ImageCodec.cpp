@@ -346,10 +346,8 @@ Status save(const Image& image, const std::string& path, FileKind kind, int qual
   const VipsBlobPtr blob = LV_TRY(encode(image, kind, quality));
   const VipsArea* area = VIPS_AREA(blob.get());
   // A picture is the user's: flushed to the disk, readable as any file they make.
-  const Status written = AtomicFile::write(path, {static_cast<const uint8_t*>(area->data), area->length},
-                                           AtomicFile::Durability::Flushed, AtomicFile::kUserFileMode);
-  if (!written) return Error{saveFailure(written.error().code), written.error().code};
-  return ok();
+  return AtomicFile::write(path, {static_cast<const uint8_t*>(area->data), area->length},
+                           AtomicFile::Durability::Flushed, AtomicFile::kUserFileMode, &saveFailure);
 }
 
 }  // namespace

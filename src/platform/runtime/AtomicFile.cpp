@@ -22,8 +22,10 @@ constexpr int kRandomLength = 6;  // mkstemps' XXXXXX
 // A leftover this old belongs to no live writer.
 constexpr auto kStaleAge = std::chrono::hours(1);
 
-Error failure(const std::filesystem::path& path, const std::string& step, int error) {
-  return Error{"could not " + step + " " + path.string() + ": " + std::strerror(error), error};
+Error failure(const std::filesystem::path& path, const std::string& step, int error,
+              const AtomicFile::Wording& wording) {
+  if (wording) return Error{wording(error)};
+  return Error{"could not " + step + " " + path.string() + ": " + std::strerror(error)};
 }
 
 // The process's umask, read without changing it (umask(2) can only be read by
@@ -77,31 +79,33 @@ void removeOwnLeftovers(const std::filesystem::path& folder, const std::string& 
 }  // namespace
 
 Status AtomicFile::write(const std::filesystem::path& path, std::span<const uint8_t> bytes, Durability durability,
-                         mode_t mode) {
-  return writeWith(path, durability, mode, [&](int fd, const std::filesystem::path& temporaryPath) -> Status {
+                         mode_t mode, const Wording& wording) {
+  const auto fill = [&](int fd, const std::filesystem::path&) -> Status {
     const uint8_t* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
       const ssize_t n = ::write(fd, p, left);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return failure(temporaryPath, "write", n < 0 ? errno : EIO);
+      if (n <= 0) return failure(path, "write", n < 0 ? errno : EIO, wording);
       p += n;
       left -= static_cast<size_t>(n);
     }
     return ok();
-  });
+  };
+  return writeWith(path, durability, mode, fill, wording);
 }
 
 Status AtomicFile::write(const std::filesystem::path& path, std::string_view text, Durability durability,
-                         mode_t mode) {
-  return write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), durability, mode);
+                         mode_t mode, const Wording& wording) {
+  return write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), durability, mode,
+               wording);
 }
 
 Status AtomicFile::writeWith(const std::filesystem::path& path, Durability durability, mode_t mode,
-                             const Filler& fill) {
+                             const Filler& fill, const Wording& wording) {
   std::filesystem::path destination = path;
   const std::string name = destination.filename().string();
-  if (name.empty() || name == "." || name == "..") return failure(path, "write", EISDIR);
+  if (name.empty() || name == "." || name == "..") return failure(path, "write", EISDIR, wording);
   std::filesystem::path folder = destination.parent_path();
   if (folder.empty()) folder = ".";
 
@@ -112,16 +116,16 @@ Status AtomicFile::writeWith(const std::filesystem::path& path, Durability durab
   if (temp.fd < 0) {
     const int error = errno;
     temp.path.clear();
-    return failure(path, "write", error);
+    return failure(path, "write", error, wording);
   }
 
   LV_TRY(fill(temp.fd, temp.path));
-  if (::fchmod(temp.fd, mode & ~currentUmask()) != 0) return failure(path, "set the permissions of", errno);
-  if (durability == Durability::Flushed && ::fsync(temp.fd) != 0) return failure(path, "flush", errno);
+  if (::fchmod(temp.fd, mode & ~currentUmask()) != 0) return failure(path, "set the permissions of", errno, wording);
+  if (durability == Durability::Flushed && ::fsync(temp.fd) != 0) return failure(path, "flush", errno, wording);
   const int closed = ::close(temp.fd);
   temp.fd = -1;
-  if (closed != 0) return failure(path, "write", errno);
-  if (::rename(temp.path.c_str(), destination.c_str()) != 0) return failure(path, "replace", errno);
+  if (closed != 0) return failure(path, "write", errno, wording);
+  if (::rename(temp.path.c_str(), destination.c_str()) != 0) return failure(path, "replace", errno, wording);
   temp.renamed = true;
 
   if (durability == Durability::Flushed) {

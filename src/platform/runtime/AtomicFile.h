@@ -8,8 +8,8 @@
 // `.NAME.lorvane-XXXXXX.tmp`, created exclusively and private (0600) so no other
 // process sees or takes it before it is complete; it then gets the final mode and
 // is renamed over the destination. Every failure removes the temporary file and
-// comes back as a Status that names the file and the reason, with the system's
-// error number in `Error::code` for callers that word their own message.
+// comes back as a Status that names the file and the reason; a caller that
+// words its own message for the user passes a Wording for the system's errors.
 //
 // A writer killed between creating and renaming leaves its temporary file
 // behind. No reader ever opens one (they read the destination's own name, and
@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/Result.h"
@@ -51,15 +52,19 @@ class AtomicFile {
   // `temporaryPath` names it for libraries that write by name. A failure
   // abandons the write.
   using Filler = std::function<Status(int fd, const std::filesystem::path& temporaryPath)>;
+  // Turns a system error number (errno) into the failure's reason.
+  using Wording = std::function<std::string(int error)>;
 
   // Replaces `path` with `bytes`. The folder must exist. `mode` is reduced by
   // the umask as open(2) would.
   static Status write(const std::filesystem::path& path, std::span<const uint8_t> bytes, Durability durability,
-                      mode_t mode = kUserFileMode);
+                      mode_t mode = kUserFileMode, const Wording& wording = {});
   static Status write(const std::filesystem::path& path, std::string_view text, Durability durability,
-                      mode_t mode = kUserFileMode);
-  // Replaces `path` with what `fill` writes.
-  static Status writeWith(const std::filesystem::path& path, Durability durability, mode_t mode, const Filler& fill);
+                      mode_t mode = kUserFileMode, const Wording& wording = {});
+  // Replaces `path` with what `fill` writes; the filler's own failures come
+  // back as it words them.
+  static Status writeWith(const std::filesystem::path& path, Durability durability, mode_t mode, const Filler& fill,
+                          const Wording& wording = {});
 };
 
 }  // namespace lv

@@ -16,6 +16,7 @@
 // watcher alone keeps a thread of its own (it blocks reading file-system events
 // for the whole run; see PhotoAssetLibrary).
 
+#include <concepts>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -49,6 +50,7 @@ class BackgroundQueue {
   // Runs `work` here, then hands its result to `done` on the main loop. With a
   // `work` that returns nothing, `done` takes no argument.
   template <class Work, class Done>
+    requires std::invocable<Work&>
   bool async(Work work, Done done) {
     return async(CancelToken(), std::move(work), std::move(done));
   }

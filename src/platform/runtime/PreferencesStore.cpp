@@ -330,7 +330,7 @@ Status PreferencesStore::writeFile(const Data& bytes) {
   // The preferences are private and flushed: a crash keeps the old or the new set.
   const Status written = AtomicFile::write(directory_ / fileName, std::span(bytes.data(), bytes.size()),
                                            AtomicFile::Durability::Flushed, AtomicFile::kPrivateMode);
-  if (!written) return Error{"could not write the preferences: " + written.reason(), written.error().code};
+  if (!written) return Error{"could not write the preferences: " + written.reason()};
   return ok();
 }
 

@@ -97,7 +97,7 @@ Status copyFile(const std::string& path, int fd, const Progress& progress) {
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) {
         const int error = w < 0 ? errno : EIO;
-        return Error{std::string("The copy failed: ") + std::strerror(error), error};
+        return Error{std::string("The copy failed: ") + std::strerror(error)};
       }
       written += w;
     }
