@@ -109,9 +109,9 @@ TEST(AtomicFileTest, AFlushedWriteRemovesItsOwnOldLeftoversOnly) {
     std::ofstream(dir / name) << "torn";
     fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
   };
-  leftover(".notes.txt.lorvane-Ab12Cd.tmp", std::chrono::hours(2));    // a killed writer's
-  leftover(".notes.txt.lorvane-Xy34Zw.tmp", std::chrono::hours(0));    // perhaps still being written
-  leftover(".other.txt.lorvane-Ab12Cd.tmp", std::chrono::hours(2));    // another file's
+  leftover(".notes.txt.lorvane-Ab12Cd.tmp", std::chrono::hours(2));       // a killed writer's
+  leftover(".notes.txt.lorvane-Xy34Zw.tmp", std::chrono::hours(0));       // perhaps still being written
+  leftover(".other.txt.lorvane-Ab12Cd.tmp", std::chrono::hours(2));       // another file's
   leftover(".notes.txt.lorvane-Ab12Cd.tmp.keep", std::chrono::hours(2));  // not a name we give
 
   ASSERT_TRUE(AtomicFile::write(dir / "notes.txt", "cache", Durability::RenameOnly));

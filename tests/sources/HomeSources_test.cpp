@@ -145,8 +145,11 @@ TEST_F(HomeTest, AFileThatIsNoPictureShowsTheSorryAlertAndLeavesTheHomeScreen) {
   const struct {
     std::filesystem::path file;
     bool failsAtOnce;
-  } cases[] = {{codec / "not-a-picture.jpg", true}, {codec / "truncated.jpg", false}, {codec / "empty.jpg", true},
-               {codec / "no-such-file.jpg", true},  {codec, true}};
+  } cases[] = {{codec / "not-a-picture.jpg", true},
+               {codec / "truncated.jpg", false},
+               {codec / "empty.jpg", true},
+               {codec / "no-such-file.jpg", true},
+               {codec, true}};
   for (const auto& [file, failsAtOnce] : cases) {
     SCOPED_TRACE(file.filename().string());
     launch("phone");

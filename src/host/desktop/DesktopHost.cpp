@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
-#include <optional>
 #include <future>
+#include <iostream>
 #include <memory>
+#include <optional>
 
 #include "host/common/KeyShortcuts.h"
 #include "host/common/KeyboardPanel.h"
@@ -26,8 +26,8 @@
 #include "host/desktop/WindowState.h"
 #include "host/desktop/WorkArea.h"
 #include "platform/graphics/backend/CairoHandles.h"
-#include "platform/runtime/Device.h"
 #include "platform/runtime/BackgroundQueue.h"
+#include "platform/runtime/Device.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/PreferencesStore.h"

@@ -95,14 +95,13 @@ Status AtomicFile::write(const std::filesystem::path& path, std::span<const uint
   return writeWith(path, durability, mode, fill, wording);
 }
 
-Status AtomicFile::write(const std::filesystem::path& path, std::string_view text, Durability durability,
-                         mode_t mode, const Wording& wording) {
-  return write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), durability, mode,
-               wording);
+Status AtomicFile::write(const std::filesystem::path& path, std::string_view text, Durability durability, mode_t mode,
+                         const Wording& wording) {
+  return write(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), durability, mode, wording);
 }
 
-Status AtomicFile::writeWith(const std::filesystem::path& path, Durability durability, mode_t mode,
-                             const Filler& fill, const Wording& wording) {
+Status AtomicFile::writeWith(const std::filesystem::path& path, Durability durability, mode_t mode, const Filler& fill,
+                             const Wording& wording) {
   std::filesystem::path destination = path;
   const std::string name = destination.filename().string();
   if (name.empty() || name == "." || name == "..") return failure(path, "write", EISDIR, wording);

@@ -50,10 +50,8 @@ class BackgroundQueue {
   // Runs `work` here, then hands its result to `done` on the main loop. With a
   // `work` that returns nothing, `done` takes no argument.
   template <class Work, class Done>
-    requires std::invocable<Work&>
-  bool async(Work work, Done done) {
-    return async(CancelToken(), std::move(work), std::move(done));
-  }
+  requires std::invocable<Work&>
+  bool async(Work work, Done done) { return async(CancelToken(), std::move(work), std::move(done)); }
 
   // Queues a job that is skipped when `token` is cancelled before it starts.
   bool async(const CancelToken& token, Job job) {

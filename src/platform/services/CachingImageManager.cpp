@@ -54,7 +54,6 @@ bool isNetworkFileSystem(long type) {
   }
 }
 
-
 // Reports how far a download has come, at the pace a slow source is set to.
 struct Progress {
   std::function<void(double, const std::string&)> report;

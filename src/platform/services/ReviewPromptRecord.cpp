@@ -76,8 +76,7 @@ Status ReviewPromptRecord::storeShownTimes(const std::vector<TimePoint>& times) 
             "\n";
 
   // Kept like the preferences it sits beside: private, flushed to the disk.
-  const Status written =
-      AtomicFile::write(filePath(), text, AtomicFile::Durability::Flushed, AtomicFile::kPrivateMode);
+  const Status written = AtomicFile::write(filePath(), text, AtomicFile::Durability::Flushed, AtomicFile::kPrivateMode);
   if (!written) return Error{"could not write the rating prompt's record: " + written.reason()};
   return ok();
 }

@@ -38,7 +38,6 @@ std::optional<std::string> pngText(const vips::VImage& image, const std::string&
   return value;
 }
 
-
 }  // namespace
 
 const char* ThumbnailStore::folderNameForSize(int size) {
@@ -126,17 +125,17 @@ Result<Image> ThumbnailStore::thumbnail(const PhotoAsset& asset, int size) const
   fs::create_directories(file.parent_path(), ec);
   if (!ec) fs::permissions(root_, fs::perms::owner_all, fs::perm_options::replace, ec);
   // A cache file: private, renamed into place without a flush.
-  const Status stored = AtomicFile::writeWith(
-      file, AtomicFile::Durability::RenameOnly, AtomicFile::kPrivateMode,
-      [&small](int, const fs::path& temporaryPath) -> Status {
-        try {
-          small.pngsave(temporaryPath.c_str(), vips::VImage::option()->set("compression", 1));
-          return ok();
-        } catch (const vips::VError&) {
-          vips_error_clear();
-          return Error{"could not encode the thumbnail"};
-        }
-      });
+  const Status stored =
+      AtomicFile::writeWith(file, AtomicFile::Durability::RenameOnly, AtomicFile::kPrivateMode,
+                            [&small](int, const fs::path& temporaryPath) -> Status {
+                              try {
+                                small.pngsave(temporaryPath.c_str(), vips::VImage::option()->set("compression", 1));
+                                return ok();
+                              } catch (const vips::VError&) {
+                                vips_error_clear();
+                                return Error{"could not encode the thumbnail"};
+                              }
+                            });
   if (stored) {
     Result<Image> image = ImageCodec::loadFile(file.string());
     if (image) return image;
