@@ -102,10 +102,9 @@ Status AtomicFile::write(const std::filesystem::path& path, std::string_view tex
 
 Status AtomicFile::writeWith(const std::filesystem::path& path, Durability durability, mode_t mode, const Filler& fill,
                              const Wording& wording) {
-  std::filesystem::path destination = path;
-  const std::string name = destination.filename().string();
+  const std::string name = path.filename().string();
   if (name.empty() || name == "." || name == "..") return failure(path, "write", EISDIR, wording);
-  std::filesystem::path folder = destination.parent_path();
+  std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
 
   Temporary temp;
@@ -124,7 +123,7 @@ Status AtomicFile::writeWith(const std::filesystem::path& path, Durability durab
   const int closed = ::close(temp.fd);
   temp.fd = -1;
   if (closed != 0) return failure(path, "write", errno, wording);
-  if (::rename(temp.path.c_str(), destination.c_str()) != 0) return failure(path, "replace", errno, wording);
+  if (::rename(temp.path.c_str(), path.c_str()) != 0) return failure(path, "replace", errno, wording);
   temp.renamed = true;
 
   if (durability == Durability::Flushed) {
