@@ -5,8 +5,6 @@
 #include <cstring>
 #include <numbers>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,6 +13,7 @@
 #include "platform/geometry/AffineTransform.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Path.h"
+#include "platform/runtime/BackgroundQueue.h"
 
 namespace lv {
 
@@ -165,24 +164,18 @@ bool drawsPixelForPixel(const Image& image) {
 
 // Runs `work(begin, end)` over the rows [0, rows), on two threads when the picture
 // is big enough to gain from it: one memory-bound pass over a photo leaves the
-// second core idle otherwise. The bands meet on a multiple of `align` rows.
+// second core idle otherwise. The second band goes to the background queue, and
+// comes back to this thread when the queue is busy. The bands meet on a multiple
+// of `align` rows.
 template <class Work>
 void inTwoBands(int rows, size_t pixels, int align, const Work& work) {
   constexpr size_t kParallelPixels = size_t{1} << 22;  // 4 MP
   const int middle = rows / 2 / align * align;
-  if (pixels < kParallelPixels || middle == 0 || std::thread::hardware_concurrency() < 2) {
+  if (pixels < kParallelPixels || middle == 0 || BackgroundQueue::coreCount() < 2) {
     work(0, rows);
     return;
   }
-  std::thread helper;
-  try {
-    helper = std::thread([&] { work(middle, rows); });
-  } catch (const std::system_error&) {
-    work(0, rows);  // no thread to be had: do it all here
-    return;
-  }
-  work(0, middle);
-  helper.join();
+  BackgroundQueue::global().alongside([&] { work(0, middle); }, [&] { work(middle, rows); });
 }
 
 // Writes `src` with its sides swapped into `dst` for the destination rows

@@ -1,7 +1,8 @@
 #include "sources/HomeViewController.h"
 
 #include <cmath>
-#include <future>
+#include <optional>
+#include <utility>
 
 #include "base/PreferencesHelper.h"
 #include "editor/CommonMethodsHelper.h"
@@ -11,6 +12,7 @@
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/screens/ReviewPrompt.h"
@@ -50,7 +52,7 @@ HomeViewController::ScrollState& HomeViewController::scrollState() {
 }
 
 HomeViewController::HomeViewController() = default;
-HomeViewController::~HomeViewController() = default;
+HomeViewController::~HomeViewController() { decoding_.cancel(); }
 
 std::shared_ptr<EditorViewControllerDelegate> HomeViewController::sharedSelf() {
   return std::dynamic_pointer_cast<HomeViewController>(shared_from_this());
@@ -336,26 +338,28 @@ void HomeViewController::showAlertWithTitleMessage(const std::string& title, con
 
 namespace {
 
-// Starts decoding the editor's display copy of a picture file: upright, at the
-// size the editor shows it at when it opens, at the screen's scale. No copy
-// (an invalid future) when the file's decoder cannot skip pixels, its header
-// cannot be read or the copy would be larger than the picture; the editor then
-// shrinks the picture itself.
-std::future<Image> decodeDisplayCopy(const std::string& path) {
-  const Result<ImageCodec::FileInfo> info = ImageCodec::fileInfo(path);
-  if (!info || !info->shrinksOnLoad) return {};
-  const Size* size = &info->uprightSize;
-  const Size shown = EditorViewController::openingShownSize(*size);
+// The pixel size of the editor's display copy of a picture file: upright, at the
+// size the editor shows it at when it opens, at the screen's scale. None when
+// the file's decoder cannot skip pixels or the copy would be larger than the
+// picture; the editor then shrinks the picture itself.
+std::optional<std::pair<int, int>> displayCopyPixels(const ImageCodec::FileInfo& info) {
+  if (!info.shrinksOnLoad) return std::nullopt;
+  const Size& size = info.uprightSize;
+  const Size shown = EditorViewController::openingShownSize(size);
   const double scale = ImageContext::screenScale();
   // As many pixels as a screen-scale bitmap of the shown size has.
   const int width = static_cast<int>(std::ceil(shown.width * scale - 1e-6));
   const int height = static_cast<int>(std::ceil(shown.height * scale - 1e-6));
-  if (width <= 0 || height <= 0 || width > size->width || height > size->height) return {};
-  return std::async(std::launch::async, [path, width, height, scale] {
-    Result<Image> copy = ImageCodec::reducedCopy(path, width, height);
-    return copy ? Image(copy->bitmap(), scale) : Image();
-  });
+  if (width <= 0 || height <= 0 || width > size.width || height > size.height) return std::nullopt;
+  return std::pair{width, height};
 }
+
+// A picture file decoded for the editor: the whole picture made upright, and the
+// display copy when one was asked for.
+struct DecodedPicture {
+  std::optional<Result<Image>> picture;
+  Image displayCopy;
+};
 
 }  // namespace
 
@@ -387,21 +391,56 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   }
   if (presentedScreen()) return Error{"another screen covers the home screen"};
 
-  // The picture view's copy is decoded, reduced, on a second thread while the
-  // whole picture decodes here, so a large photo is not shrunk after its decode.
-  std::future<Image> shown = decodeDisplayCopy(file.string());
-  Result<Image> loaded = ImageCodec::loadFile(file.string());
-  const Image displayCopy = shown.valid() ? shown.get() : Image();
-  if (!loaded) {
+  // Only the header is read here, so a file that is no picture answers at once.
+  const Result<ImageCodec::FileInfo> info = ImageCodec::fileInfo(file.string());
+  if (!info) {
     // The user sees the alert; the host hears why.
     showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
-    return Error{"cannot open " + file.string() + ": " + loaded.reason()};
+    return Error{"cannot open " + file.string() + ": " + info.reason()};
+  }
+
+  // The whole picture decodes on the background queue, and beside it the picture
+  // view's copy, reduced while decoding, so a large photo is not shrunk after its
+  // decode and the screen stays live meanwhile.
+  decoding_.cancel();
+  decoding_ = CancelToken();
+  const std::optional<std::pair<int, int>> copyPixels = displayCopyPixels(*info);
+  const double scale = ImageContext::screenScale();
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  BackgroundQueue::global().async(
+      decoding_,
+      [path = file.string(), copyPixels, scale] {
+        DecodedPicture decoded;
+        BackgroundQueue::global().alongside(
+            [&] {
+              Result<Image> loaded = ImageCodec::loadFile(path);
+              decoded.picture = loaded ? Result<Image>(fixOrientation(*loaded)) : std::move(loaded);
+            },
+            [&] {
+              if (!copyPixels) return;
+              const Result<Image> copy = ImageCodec::reducedCopy(path, copyPixels->first, copyPixels->second);
+              if (copy) decoded.displayCopy = Image(copy->bitmap(), scale);
+            });
+        return decoded;
+      },
+      [weak, file](DecodedPicture decoded) {
+        if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
+          self->pictureFileDecoded(file, std::move(*decoded.picture), decoded.displayCopy);
+      });
+  return ok();
+}
+
+void HomeViewController::pictureFileDecoded(const std::filesystem::path& file, Result<Image> picture,
+                                            const Image& displayCopy) {
+  if (!picture) {
+    showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+    logError("cannot open " + file.string(), picture.error());
+    return;
   }
   // As a picture the picker returned: the intro is done, the picture goes
   // upright into the editor.
   leaveIntro();
-  openEditorWithImage(fixOrientation(*loaded), displayCopy);
-  return ok();
+  openEditorWithImage(*picture, displayCopy);
 }
 
 void HomeViewController::photoAccessSettled() {

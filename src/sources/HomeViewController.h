@@ -23,6 +23,7 @@
 #include "base/BaseViewController.h"
 #include "editor/EditorViewControllerDelegate.h"
 #include "platform/core/Result.h"
+#include "platform/runtime/CancelToken.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "sources/ScreenshotDelegate.h"
@@ -102,9 +103,12 @@ class HomeViewController : public BaseViewController,
   // elsewhere (see EditorViewController::seedDisplayCopy).
   void openEditorWithImage(const Image& image, const Image& displayCopy = {});
 
-  // A picture file from outside the app (see the banner). A file that is no
-  // readable picture shows the "We're Sorry" alert, leaves the screen as it was
-  // and fails with the reason. Fails too when another screen covers the home
+  // A picture file from outside the app (see the banner). It is decoded on the
+  // background queue and the editor opens when it is ready; a file asked for
+  // after it replaces it. A file that is no readable picture shows the "We're
+  // Sorry" alert and leaves the screen as it was: a file whose header cannot be
+  // read fails here with the reason, one that turns out damaged while decoding
+  // says why on standard error. Fails too when another screen covers the home
   // screen and no picker waits. While the photo access question (or the alert
   // that says access is denied) is up, the file waits and opens once it is
   // over; the latest file wins.
@@ -170,6 +174,8 @@ class HomeViewController : public BaseViewController,
   // Columns of the photo grid for the current device and interface.
   static int64_t columnsForInterface();
   std::shared_ptr<EditorViewControllerDelegate> sharedSelf();
+  // The picture file's decode is over: opens the editor, or says why not.
+  void pictureFileDecoded(const std::filesystem::path& file, Result<Image> picture, const Image& displayCopy);
 
   int64_t itemNumber_ = 0;
   int64_t numberOfColumns_ = 4;
@@ -189,6 +195,8 @@ class HomeViewController : public BaseViewController,
   std::weak_ptr<ImagePickerController> picker_;
   // A picture from outside the app that came during the access question.
   std::optional<std::filesystem::path> waitingPicture_;
+  // The picture file being decoded; cancelled when another takes its place.
+  CancelToken decoding_;
 };
 
 }  // namespace lv

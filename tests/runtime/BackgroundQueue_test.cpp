@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/runtime/VirtualRunLoop.h"
 
@@ -98,6 +100,57 @@ TEST_F(BackgroundQueueTest, GlobalQueueHandsBackThroughTheInstalledMainLoop) {
   BackgroundQueue::global().waitUntilIdle();
   main_->runDue();
   EXPECT_EQ(value, 7);
+}
+
+TEST_F(BackgroundQueueTest, CancellingDropsWorkNotYetStartedAndResultsNotYetHandedBack) {
+  BackgroundQueue queue(1);
+  // The one thread is held up, so what is queued behind it has not started.
+  std::atomic<bool> release{false};
+  queue.async([&] {
+    while (!release) std::this_thread::yield();
+  });
+  CancelToken before;
+  CancelToken after;
+  CancelToken kept;
+  int ran = 0;
+  std::vector<std::string> handedBack;
+  queue.async(before, [&] { ++ran; });
+  queue.async(
+      before, [&] { return ++ran; }, [&](int) { handedBack.push_back("before"); });
+  queue.async(
+      after, [&] { return ++ran; }, [&](int) { handedBack.push_back("after"); });
+  queue.async(
+      kept, [&] { return ++ran; }, [&](int) { handedBack.push_back("kept"); });
+  before.cancel();
+  release = true;
+  queue.waitUntilIdle();
+  EXPECT_EQ(ran, 2) << "the cancelled work was dropped";
+  after.cancel();  // done, but the main loop has not run yet
+  main_->runDue();
+  EXPECT_EQ(handedBack, std::vector<std::string>{"kept"});
+}
+
+TEST_F(BackgroundQueueTest, AlongsideRunsBothPartsEvenWhenTheQueueIsBusyWithTheCaller) {
+  // From the main thread with a free queue, the second part runs on the queue.
+  BackgroundQueue queue(1);
+  std::thread::id besideThread;
+  bool here = false;
+  queue.alongside([&] { here = true; }, [&] { besideThread = std::this_thread::get_id(); });
+  EXPECT_TRUE(here);
+  EXPECT_NE(besideThread, std::thread::id());
+
+  // From the queue's only thread: nobody else can take the second part, so the
+  // caller does, instead of waiting for itself for ever.
+  std::atomic<int> parts{0};
+  queue.async([&] { queue.alongside([&] { ++parts; }, [&] { ++parts; }); });
+  queue.waitUntilIdle();
+  EXPECT_EQ(parts, 2);
+
+  // A shut-down queue takes nothing: both parts run here.
+  queue.shutdown();
+  std::thread::id shutThread;
+  queue.alongside([] {}, [&] { shutThread = std::this_thread::get_id(); });
+  EXPECT_EQ(shutThread, std::this_thread::get_id());
 }
 
 }  // namespace

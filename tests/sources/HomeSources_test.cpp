@@ -127,9 +127,9 @@ TEST_F(HomeTest, PadLibraryPopoverKeepsTheIntroUntilAPictureComesBack) {
 TEST_F(HomeTest, AFileFromOutsideOpensInTheEditorAsAPickedPicture) {
   launch("phone");
   ASSERT_TRUE(host().app()->openPictureFile(writeTurnedJpeg(dir_)));
+  host().wait(1.0);
   EXPECT_EQ(home().viewIntro(), nullptr);
   EXPECT_TRUE(storedSecondRun());
-  host().wait(1.0);
   EditorViewController* editor = presentedEditor(top());
   ASSERT_NE(editor, nullptr);
   expectUprightTurnedPicture(editor->originalImage());
@@ -140,14 +140,22 @@ TEST_F(HomeTest, AFileFromOutsideOpensInTheEditorAsAPickedPicture) {
 
 TEST_F(HomeTest, AFileThatIsNoPictureShowsTheSorryAlertAndLeavesTheHomeScreen) {
   const std::filesystem::path codec = std::filesystem::path(LV_TEST_DATA) / "codec";
-  const std::filesystem::path files[] = {codec / "not-a-picture.jpg", codec / "truncated.jpg", codec / "empty.jpg",
-                                         codec / "no-such-file.jpg", codec};
-  for (const auto& file : files) {
+  // A file whose header cannot be read fails at once; a damaged picture behind a
+  // good header fails when its decode, off the main thread, is over.
+  const struct {
+    std::filesystem::path file;
+    bool failsAtOnce;
+  } cases[] = {{codec / "not-a-picture.jpg", true},
+               {codec / "truncated.jpg", false},
+               {codec / "empty.jpg", true},
+               {codec / "no-such-file.jpg", true},
+               {codec, true}};
+  for (const auto& [file, failsAtOnce] : cases) {
     SCOPED_TRACE(file.filename().string());
     launch("phone");
     const Status opened = host().app()->openPictureFile(file);
-    ASSERT_FALSE(opened);
-    EXPECT_NE(opened.reason().find(file.string()), std::string::npos) << opened.reason();
+    EXPECT_EQ(static_cast<bool>(opened), !failsAtOnce);
+    if (!opened) EXPECT_NE(opened.reason().find(file.string()), std::string::npos) << opened.reason();
     host().wait(0.5);
     auto* alert = dynamic_cast<AlertController*>(top());
     ASSERT_NE(alert, nullptr);

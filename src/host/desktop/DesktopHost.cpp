@@ -8,9 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <iostream>
+#include <memory>
 #include <optional>
-#include <thread>
 
 #include "host/common/KeyShortcuts.h"
 #include "host/common/KeyboardPanel.h"
@@ -25,6 +26,7 @@
 #include "host/desktop/WindowState.h"
 #include "host/desktop/WorkArea.h"
 #include "platform/graphics/backend/CairoHandles.h"
+#include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/GLibHandles.h"
@@ -637,9 +639,15 @@ struct DesktopHost::Impl {
     const auto profile = DeviceProfile::named(commandLine.device.value_or("phone"));
     Device::setCurrent(profile ? *profile : DeviceProfile::all().front());
     if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
-    // The app's start-up work that needs no window runs beside GTK's own.
-    std::jthread warmer;
-    if (warmUp) warmer = std::jthread(warmUp);
+    // The app's start-up work that needs no window runs on the background queue
+    // beside GTK's own start; the app launches once it is done.
+    auto warming = std::make_shared<std::promise<void>>();
+    const std::future<void> warmedUp = warming->get_future();
+    if (!warmUp || !BackgroundQueue::global().async([work = warmUp, warming] {
+          work();
+          warming->set_value();
+        }))
+      warming->set_value();
     if (!gtk_init_check()) {
       std::cerr << noDisplayMessage() << "\n";
       return 1;
@@ -678,7 +686,7 @@ struct DesktopHost::Impl {
     buildWindow();
     plugDesktopServices();
 
-    if (warmer.joinable()) warmer.join();
+    warmedUp.wait();
     app = factory();
     app->launch();
     runLoop->runDue();

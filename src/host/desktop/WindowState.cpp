@@ -1,11 +1,10 @@
 #include "host/desktop/WindowState.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "platform/runtime/AtomicFile.h"
 
 namespace lv {
 
@@ -24,23 +23,10 @@ Status WindowState::saveZoom(const std::filesystem::path& folder, double zoom) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return Error{"cannot make " + folder.string() + ": " + ec.message()};
-  const auto target = folder / fileName;
-  const auto temp = folder / (std::string(".") + fileName + "." + std::to_string(::getpid()));
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << "zoom " << zoom << "\n";
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return Error{"cannot write " + target.string()};
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return Error{"cannot write " + target.string() + ": " + ec.message()};
-  }
-  return ok();
+  // A preference of the window: flushed like the app's own preferences.
+  std::ostringstream text;
+  text << "zoom " << zoom << "\n";
+  return AtomicFile::write(folder / fileName, text.str(), AtomicFile::Durability::Flushed, AtomicFile::kUserFileMode);
 }
 
 }  // namespace lv

@@ -14,11 +14,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <random>
 #include <string_view>
 #include <vips/vips8>
 
 #include "platform/graphics/backend/VipsHandles.h"
+#include "platform/runtime/AtomicFile.h"
 
 namespace lv {
 
@@ -342,73 +342,12 @@ std::string saveFailure(int error) {
   return std::string("The picture could not be saved: ") + why;
 }
 
-// A name no other writer in the folder is using: hidden, next to the destination.
-std::string temporaryName(const std::filesystem::path& destination) {
-  static std::atomic<unsigned> counter{0};
-  thread_local std::mt19937 random{std::random_device{}()};
-  std::string name(".");
-  name.append(destination.filename().string());
-  name.append(".").append(std::to_string(::getpid()));
-  name.append("-").append(std::to_string(counter++));
-  name.append("-").append(std::to_string(random() % 1000000));
-  name.append(".tmp");
-  return (destination.parent_path() / name).string();
-}
-
-// Writes `bytes` to `path` so that the file is either fully the new content or
-// untouched: temporary file in the same folder, write, flush to disk, rename over
-// the destination, flush the folder. Any failure removes the temporary file.
-Status writeAtomically(const std::string& path, const void* bytes, size_t length) {
-  std::filesystem::path destination(path);
-  if (destination.filename().empty()) return Error{saveFailure(EISDIR)};
-  if (destination.parent_path().empty()) destination = std::filesystem::path(".") / destination;
-
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = temporaryName(destination);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return Error{saveFailure(errno)};
-  }
-  if (fd < 0) return Error{saveFailure(EEXIST)};
-
-  auto fail = [&](int error) -> Status {
-    if (fd >= 0) ::close(fd);
-    ::unlink(temp.c_str());
-    return Error{saveFailure(error)};
-  };
-
-  const auto* p = static_cast<const uint8_t*>(bytes);
-  size_t left = length;
-  while (left > 0) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(errno);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail(errno);
-  if (::rename(temp.c_str(), destination.c_str()) != 0) return fail(errno);
-
-  // Make the rename itself durable; a folder that cannot be flushed is no
-  // reason to report the saved picture as lost.
-  const int dir = ::open(destination.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return ok();
-}
-
 Status save(const Image& image, const std::string& path, FileKind kind, int quality) {
   const VipsBlobPtr blob = LV_TRY(encode(image, kind, quality));
   const VipsArea* area = VIPS_AREA(blob.get());
-  return writeAtomically(path, area->data, area->length);
+  // A picture is the user's: flushed to the disk, readable as any file they make.
+  return AtomicFile::write(path, {static_cast<const uint8_t*>(area->data), area->length},
+                           AtomicFile::Durability::Flushed, AtomicFile::kUserFileMode, &saveFailure);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/runtime/BackgroundQueue.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace lv {
 
@@ -48,6 +50,36 @@ void BackgroundQueue::workerLoop() {
       if (jobs_.empty() && running_ == 0) idle_.notify_all();
     }
   }
+}
+
+unsigned BackgroundQueue::coreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+void BackgroundQueue::alongside(const Job& here, const Job& beside) {
+  struct Shared {
+    std::atomic<bool> taken{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+  };
+  auto shared = std::make_shared<Shared>();
+  // `beside` is only reached by whoever takes it first; this call does not return
+  // before a queue thread that took it has finished with it.
+  const bool queued = async([shared, &beside] {
+    if (shared->taken.exchange(true)) return;
+    beside();
+    {
+      std::lock_guard lock(shared->mutex);
+      shared->done = true;
+    }
+    shared->finished.notify_all();
+  });
+  here();
+  if (!queued || !shared->taken.exchange(true)) {
+    beside();
+    return;
+  }
+  std::unique_lock lock(shared->mutex);
+  shared->finished.wait(lock, [&] { return shared->done; });
 }
 
 void BackgroundQueue::waitUntilIdle() {

@@ -1,6 +1,5 @@
 #include "platform/runtime/PreferencesStore.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <limits>
 
 #include "platform/core/Verify.h"
+#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/KeyedUnarchiver.h"
 #include "platform/runtime/PropertyList.h"
 
@@ -40,19 +40,6 @@ int64_t toInteger(double d) {
   if (d <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
   return static_cast<int64_t>(d);
 }
-
-// Closes a file descriptor on every path out.
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-  int release() {
-    int f = fd;
-    fd = -1;
-    return f;
-  }
-};
 
 std::string timestamp() {
   std::time_t t = std::time(nullptr);
@@ -340,39 +327,10 @@ Status PreferencesStore::writeFile(const Data& bytes) {
   fs::create_directories(directory_, ec);
   if (ec) return Error{"could not create the preferences folder " + directory_.string() + ": " + ec.message()};
 
-  std::string temp = (directory_ / ("." + std::string(fileName) + ".XXXXXX")).string();
-  Fd file{::mkstemp(temp.data())};
-  if (file.fd < 0) return Error{errnoText("could not write the preferences in " + directory_.string(), errno)};
-
-  auto fail = [&](const std::string& what) -> Status {
-    int error = errno;
-    ::close(file.release());
-    ::unlink(temp.c_str());
-    return Error{errnoText(what, error)};
-  };
-
-  ::fchmod(file.fd, 0600);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(file.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("could not write the preferences");
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(file.fd) != 0) return fail("could not flush the preferences to disk");
-  if (::close(file.release()) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    return Error{errnoText("could not write the preferences", error)};
-  }
-  if (::rename(temp.c_str(), filePath().c_str()) != 0) {
-    int error = errno;
-    ::unlink(temp.c_str());
-    return Error{errnoText("could not replace the preferences file", error)};
-  }
-  // Make the rename itself durable.
-  Fd folder{::open(directory_.c_str(), O_RDONLY | O_DIRECTORY)};
-  if (folder.fd >= 0) ::fsync(folder.fd);
+  // The preferences are private and flushed: a crash keeps the old or the new set.
+  const Status written = AtomicFile::write(directory_ / fileName, std::span(bytes.data(), bytes.size()),
+                                           AtomicFile::Durability::Flushed, AtomicFile::kPrivateMode);
+  if (!written) return Error{"could not write the preferences: " + written.reason()};
   return ok();
 }
 

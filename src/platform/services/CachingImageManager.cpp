@@ -2,15 +2,19 @@
 
 #include <gio/gio.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/GLibHandles.h"
 #include "platform/services/LibraryCache.h"
@@ -47,6 +51,57 @@ bool isNetworkFileSystem(long type) {
       return true;
     default:
       return false;
+  }
+}
+
+// Reports how far a download has come, at the pace a slow source is set to.
+struct Progress {
+  std::function<void(double, const std::string&)> report;
+  double rate;  // bytes per second, 0 for full speed
+  std::chrono::steady_clock::time_point start;
+
+  void reached(int64_t done, int64_t total) const {
+    if (rate > 0) {
+      // A slow source, for trying the progress ring out.
+      std::this_thread::sleep_until(start + std::chrono::duration<double>(static_cast<double>(done) / rate));
+    }
+    if (report && total > 0) report(static_cast<double>(done) / static_cast<double>(total), {});
+  }
+};
+
+// Copies the file at `path` into `fd`, reporting the progress after each piece.
+Status copyFile(const std::string& path, int fd, const Progress& progress) {
+  constexpr size_t kPiece = 256 * 1024;
+  const auto src = GObjectPtr<GFile>::adopt(g_file_new_for_path(path.c_str()));
+  GError* rawError = nullptr;
+  const auto in = GObjectPtr<GFileInputStream>::adopt(g_file_read(src.get(), nullptr, &rawError));
+  if (!in) {
+    const GErrorPtr error(rawError);
+    return Error{error ? error->message : "The copy failed."};
+  }
+  const auto info = GObjectPtr<GFileInfo>::adopt(
+      g_file_input_stream_query_info(in.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, nullptr));
+  const int64_t total = info ? g_file_info_get_size(info.get()) : 0;
+  std::vector<char> piece(kPiece);
+  int64_t done = 0;
+  for (;;) {
+    const gssize n = g_input_stream_read(G_INPUT_STREAM(in.get()), piece.data(), piece.size(), nullptr, &rawError);
+    if (n < 0) {
+      const GErrorPtr error(rawError);
+      return Error{error ? error->message : "The copy failed."};
+    }
+    if (n == 0) return ok();
+    for (gssize written = 0; written < n;) {
+      const ssize_t w = ::write(fd, piece.data() + written, static_cast<size_t>(n - written));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        const int error = w < 0 ? errno : EIO;
+        return Error{std::string("The copy failed: ") + std::strerror(error)};
+      }
+      written += w;
+    }
+    done += n;
+    progress.reached(done, total);
   }
 }
 
@@ -96,36 +151,15 @@ void CachingImageManager::download(const std::string& path, Size target, const I
         const GCharPtr md5(g_compute_checksum_for_string(G_CHECKSUM_MD5, path.c_str(), -1));
         const std::filesystem::path dest =
             folder / (std::string(md5.get()) + std::filesystem::path(path).extension().string());
-        const std::filesystem::path temp = dest.string() + ".part";
-        struct Progress {
-          std::function<void(double, const std::string&)> report;
-          double rate;
-          std::chrono::steady_clock::time_point start;
-        } state{progress, slowRateFor(path), std::chrono::steady_clock::now()};
-        const auto src = GObjectPtr<GFile>::adopt(g_file_new_for_path(path.c_str()));
-        const auto dst = GObjectPtr<GFile>::adopt(g_file_new_for_path(temp.c_str()));
-        GError* rawError = nullptr;
-        const gboolean copied = g_file_copy(
-            src.get(), dst.get(), G_FILE_COPY_OVERWRITE, nullptr,
-            [](goffset done, goffset total, gpointer data) {
-              auto* p = static_cast<Progress*>(data);
-              if (p->rate > 0) {
-                // A slow source, for trying the progress ring out.
-                const auto due = p->start + std::chrono::duration<double>(static_cast<double>(done) / p->rate);
-                std::this_thread::sleep_until(due);
-              }
-              if (p->report && total > 0) p->report(static_cast<double>(done) / static_cast<double>(total), {});
-            },
-            &state, &rawError);
-        const GErrorPtr error(rawError);
+        Progress state{progress, slowRateFor(path), std::chrono::steady_clock::now()};
+        // A cache file: renamed into place complete, without a flush.
+        const Status copied =
+            AtomicFile::writeWith(dest, AtomicFile::Durability::RenameOnly, AtomicFile::kUserFileMode,
+                                  [&](int fd, const std::filesystem::path&) { return copyFile(path, fd, state); });
         if (!copied) {
-          std::string reason = error ? error->message : "The copy failed.";
-          std::filesystem::remove(temp, ec);
-          if (progress) progress(0, reason);
-          return Error{reason};
+          if (progress) progress(0, copied.reason());
+          return copied.error();
         }
-        std::filesystem::rename(temp, dest, ec);
-        if (ec) return Error{ec.message()};
         return ImageCodec::thumbnail(dest.string(), w, h);
       },
       [handler](Result<Image> result) {

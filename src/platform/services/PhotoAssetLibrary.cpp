@@ -17,7 +17,11 @@ namespace lv {
 
 namespace fs = std::filesystem;
 
-// The file monitors and the thread whose GLib context runs them.
+// The file monitors and the thread whose GLib context runs them. This is the
+// one thread outside the background queue: it spends the whole run in its own
+// GLib loop waiting for file-system events, which would take a queue thread
+// away from the saves and thumbnails for good. Its only work is to ask the main
+// loop for a check of the library.
 struct PhotoAssetLibrary::Monitor {
   PhotoAssetLibrary* library = nullptr;
   fs::path folder;

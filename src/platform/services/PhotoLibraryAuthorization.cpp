@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/PhotoLibrary.h"
@@ -68,13 +69,10 @@ void PhotoLibraryAuthorization::setStatus(PhotoAuthorizationStatus status) {
   const std::filesystem::path file = recordFile();
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path temp = file.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    out << wordFor(status) << "\n";
-    if (!out) return;
-  }
-  std::filesystem::rename(temp, file, ec);
+  // The user's answer is kept like a preference: flushed to the disk.
+  logIfFailed(AtomicFile::write(file, std::string(wordFor(status)) + "\n", AtomicFile::Durability::Flushed,
+                                AtomicFile::kUserFileMode),
+              "the photo access answer is not remembered");
 }
 
 void PhotoLibraryAuthorization::setDefaultStatus(PhotoAuthorizationStatus status) {

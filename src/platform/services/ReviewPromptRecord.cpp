@@ -1,16 +1,12 @@
 #include "platform/services/ReviewPromptRecord.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/PreferencesStore.h"
 
 namespace lv {
@@ -30,8 +26,6 @@ fs::path stateHome() {
   const char* home = std::getenv("HOME");
   return fs::path(home && *home ? home : "/tmp") / ".local" / "state" / "lorvane";
 }
-
-Status fail(const std::string& what, int error) { return Error{what + ": " + std::strerror(error)}; }
 
 }  // namespace
 
@@ -81,33 +75,9 @@ Status ReviewPromptRecord::storeShownTimes(const std::vector<TimePoint>& times) 
     text += "shown " + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count()) +
             "\n";
 
-  std::string temp = (dir / ("." + std::string(fileName) + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail("could not write in " + dir.string(), errno);
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return fail("could not write the rating prompt's record", error);
-    }
-    done += static_cast<size_t>(n);
-  }
-  const bool flushed = ::fsync(fd) == 0;
-  int error = flushed ? 0 : errno;
-  if (::close(fd) != 0 && flushed) error = errno;
-  if (error != 0) {
-    ::unlink(temp.c_str());
-    return fail("could not write the rating prompt's record", error);
-  }
-  if (::rename(temp.c_str(), filePath().c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return fail("could not replace the rating prompt's record", error);
-  }
+  // Kept like the preferences it sits beside: private, flushed to the disk.
+  const Status written = AtomicFile::write(filePath(), text, AtomicFile::Durability::Flushed, AtomicFile::kPrivateMode);
+  if (!written) return Error{"could not write the rating prompt's record: " + written.reason()};
   return ok();
 }
 

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/runtime/BackgroundQueue.h"
+#include "platform/runtime/RunLoop.h"
+
 extern char** environ;
 
 namespace lv {
@@ -57,6 +60,22 @@ std::string trimmed(const std::string& s) {
   if (first == std::string::npos) return {};
   const auto last = s.find_last_not_of(" \t\r\n");
   return s.substr(first, last - first + 1);
+}
+
+// Reaps `pid` once it ends, so it leaves no zombie behind: a look on the
+// background queue every few seconds. A wait that blocks would hold a queue
+// thread, and the app's exit, for as long as the mail program stays open.
+void reapWhenDone(pid_t pid) {
+  constexpr double kInterval = 2;  // seconds
+  BackgroundQueue::global().async([pid] {
+    int status = 0;
+    pid_t reaped = 0;
+    do {
+      reaped = ::waitpid(pid, &status, WNOHANG);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped != 0) return;  // ended and reaped, or no child of ours any more
+    RunLoop::main().async([pid] { RunLoop::main().after(kInterval, [pid] { reapWhenDone(pid); }); });
+  });
 }
 
 }  // namespace
@@ -179,13 +198,8 @@ Status ShareSheetMail::startAndWait(std::vector<std::string> argv, double patien
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   // Still running: a helper such as xdg-open or xdg-email may stay with the
-  // program it started, which then counts as launched. Reap it whenever it
-  // ends, so it leaves no zombie behind.
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  // program it started, which then counts as launched.
+  reapWhenDone(pid);
   return ok();
 }
 

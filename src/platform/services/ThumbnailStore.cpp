@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vips/vips8>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/GLibHandles.h"
 
 namespace lv {
@@ -37,8 +37,6 @@ std::optional<std::string> pngText(const vips::VImage& image, const std::string&
   vips_error_clear();
   return value;
 }
-
-std::atomic<unsigned> gCounter{0};
 
 }  // namespace
 
@@ -126,18 +124,18 @@ Result<Image> ThumbnailStore::thumbnail(const PhotoAsset& asset, int size) const
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
   if (!ec) fs::permissions(root_, fs::perms::owner_all, fs::perm_options::replace, ec);
-  const fs::path temp =
-      file.parent_path() / (".lorvane-" + std::to_string(::getpid()) + "-" + std::to_string(gCounter++) + ".png");
-  bool stored = false;
-  try {
-    small.pngsave(temp.c_str(), vips::VImage::option()->set("compression", 1));
-    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-    fs::rename(temp, file, ec);
-    stored = !ec;
-  } catch (const vips::VError&) {
-    vips_error_clear();
-  }
-  if (!stored) fs::remove(temp, ec);
+  // A cache file: private, renamed into place without a flush.
+  const Status stored =
+      AtomicFile::writeWith(file, AtomicFile::Durability::RenameOnly, AtomicFile::kPrivateMode,
+                            [&small](int, const fs::path& temporaryPath) -> Status {
+                              try {
+                                small.pngsave(temporaryPath.c_str(), vips::VImage::option()->set("compression", 1));
+                                return ok();
+                              } catch (const vips::VError&) {
+                                vips_error_clear();
+                                return Error{"could not encode the thumbnail"};
+                              }
+                            });
   if (stored) {
     Result<Image> image = ImageCodec::loadFile(file.string());
     if (image) return image;
