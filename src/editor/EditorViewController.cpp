@@ -1,9 +1,9 @@
 #include "editor/EditorViewController.h"
 
-#include "base/InitialSetupHelper.h"
-#include "base/PreferencesHelper.h"
 #include <vector>
 
+#include "base/InitialSetupHelper.h"
+#include "base/PreferencesHelper.h"
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorNavigationItems.h"
 #include "editor/EditorToolBar.h"

@@ -31,10 +31,20 @@ constexpr int kDrawTag = 2;
 
 // A shape tool: the shape canvas, drawing the shape of the tool's tag.
 constexpr ToolCatalogEntry shapeTool(int tag, const char* name, const char* padIcon, const char* phoneIcon) {
-  return {.tag = tag, .toolName = name, .padIcon = padIcon, .phoneIcon = phoneIcon, .spokenName = name,
-          .dispatch = D::drawing, .placement = P::overPicture, .maximumZoom = kZoom, .make = &DrawShapeView::makePad,
-          .sharesPadOf = tag == kDrawTag ? 0 : kDrawTag, .padTag = kShapeCanvasTag, .blueBackdrop = true,
-          .takesColorAndWidth = true, .defaultOrderPlace = tag};
+  return {.tag = tag,
+          .toolName = name,
+          .padIcon = padIcon,
+          .phoneIcon = phoneIcon,
+          .spokenName = name,
+          .dispatch = D::drawing,
+          .placement = P::overPicture,
+          .maximumZoom = kZoom,
+          .make = &DrawShapeView::makePad,
+          .sharesPadOf = tag == kDrawTag ? 0 : kDrawTag,
+          .padTag = kShapeCanvasTag,
+          .blueBackdrop = true,
+          .takesColorAndWidth = true,
+          .defaultOrderPlace = tag};
 }
 
 // clang-format off

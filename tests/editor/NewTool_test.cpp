@@ -23,8 +23,8 @@ namespace lv::test {
 namespace {
 
 std::vector<std::string> fourteenTools() {
-  return {"Color", "Draw", "Arrow", "Circle", "Rectangle", "Line", "Triangle",
-          "Number", "Rotate", "Curv", "Text", "Crop", "Blur", "Focus"};
+  return {"Color",  "Draw",   "Arrow", "Circle", "Rectangle", "Line", "Triangle",
+          "Number", "Rotate", "Curv",  "Text",   "Crop",      "Blur", "Focus"};
 }
 
 // The app's rows and the stamp's, with the stamp's icons in a resources folder of
