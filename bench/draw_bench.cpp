@@ -75,7 +75,7 @@ CanvasSpot openCanvas(const char* tool) {
   lv::HeadlessHost& a = app();
   lv::logIfFailed(a.tool(tool), "opening the tool");
   a.wait(0.1);
-  lv::View* canvas = editor().padForRole(lv::PadRole::shapeCanvas);
+  lv::View* canvas = editor().padForTool("Draw");
   const lv::Rect r = canvas->convertRectToView(canvas->bounds(), nullptr);
   return {r.center(), std::min(r.width(), r.height()) * 0.4};
 }
@@ -148,7 +148,7 @@ void BM_StrokeCommit(benchmark::State& state) {
 void BM_StepCanvasPicture(benchmark::State& state) {
   app();
   openCanvas("Line");
-  lv::View* canvas = editor().padForRole(lv::PadRole::shapeCanvas);
+  lv::View* canvas = editor().padForTool("Draw");
   for (auto _ : state) {
     lv::Image layer = lv::CommonMethodsHelper::getScreenshotOfView(*canvas);
     benchmark::DoNotOptimize(layer);
@@ -156,7 +156,7 @@ void BM_StepCanvasPicture(benchmark::State& state) {
 }
 
 lv::Image canvasLayer() {
-  lv::View* canvas = editor().padForRole(lv::PadRole::shapeCanvas);
+  lv::View* canvas = editor().padForTool("Draw");
   lv::ImageContext ctx = lv::ImageContext::screen(canvas->bounds().size);
   ctx.context().setStrokeColor(lv::Color(0.7, 0.2, 0.3, 1));
   ctx.context().setLineWidth(3);

@@ -58,7 +58,7 @@ lv::HeadlessHost& host() {
 }
 
 // Opens a tool and returns its pad, or null.
-lv::View* openTool(const char* toolName, lv::PadRole role) {
+lv::View* openTool(const char* toolName) {
   lv::HeadlessHost& h = host();
   if (const lv::Status tapped = h.tool(toolName); !tapped) {
     std::fprintf(stderr, "%s: %s\n", toolName, tapped.reason().c_str());
@@ -66,7 +66,7 @@ lv::View* openTool(const char* toolName, lv::PadRole role) {
   }
   h.wait(0.1);
   lv::EditorViewController* editor = visibleEditor();
-  return editor ? editor->padForRole(role) : nullptr;
+  return editor ? editor->padForTool(toolName) : nullptr;
 }
 
 // Leaves the tool ("Editor"), so the next benchmark finds the tool bar uncovered.
@@ -92,7 +92,7 @@ struct Zigzag {
 
 void BM_BlurPanReport(benchmark::State& state) {
   lv::HeadlessHost& h = host();
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur", lv::PadRole::blurPad));
+  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
   if (!pad || pad->blurRadius() != 30) {
     state.SkipWithError("the blur tool did not open with 30-point squares");
     closeTool();
@@ -119,7 +119,7 @@ struct Glass {
 // Opens the focus tool and puts a finger on the glass.
 std::optional<Glass> grabGlass() {
   lv::HeadlessHost& h = host();
-  auto* view = dynamic_cast<lv::LVMagnifyingView*>(openTool("Focus", lv::PadRole::magnifier));
+  auto* view = dynamic_cast<lv::LVMagnifyingView*>(openTool("Focus"));
   if (!view || !view->magnifyingGlass()) return std::nullopt;
   lv::LVMagnifyingGlass* glass = view->magnifyingGlass();
   const lv::Point centre = glass->superview()->convertPointToView(glass->center(), nullptr);

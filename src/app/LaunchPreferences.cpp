@@ -1,15 +1,18 @@
 #include "app/LaunchPreferences.h"
 
+#include <string>
+
 #include "base/InitialSetupHelper.h"
 #include "base/PreferencesHelper.h"
+#include "editor/ToolCatalog.h"
 
 namespace lv {
 
 void runLaunchPreferenceSteps() {
-  InitialSetupHelper::setToolOrderOnFirstLaunch();
+  InitialSetupHelper::setToolOrderOnFirstLaunch(ToolCatalog::defaultToolOrder());
   if (PreferencesHelper::isMigrationNeeded()) {
-    InitialSetupHelper::addBlurToolOptionToTools();
-    InitialSetupHelper::addMagnifyingToolOptionToTools();
+    for (const std::string& toolName : ToolCatalog::toolsAddedByUpdates())
+      InitialSetupHelper::addToolOptionToTools(toolName);
     InitialSetupHelper::setSaveImageAutomaticallyValue(2);
     PreferencesHelper::savedAppVersionPreference();
   }

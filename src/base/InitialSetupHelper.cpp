@@ -37,12 +37,6 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 
 }  // namespace
 
-ToolOrder InitialSetupHelper::defaultToolOrder() {
-  return {
-      {"Color", "Draw", "Arrow", "Circle", "Rectangle", "Line", "Triangle", "Number", "Rotate", "Curv", "Text", "Crop"},
-      {}};
-}
-
 ToolOrder InitialSetupHelper::getToolOrder() {
   ToolOrder order;
   const std::optional<PropertyValue::Array> outer = store().arrayForKey(PreferenceKey::toolOrders);
@@ -60,9 +54,9 @@ void InitialSetupHelper::setToolOrder(const ToolOrder& order) {
   PreferencesHelper::savedPreferences();
 }
 
-void InitialSetupHelper::setToolOrderOnFirstLaunch() {
+void InitialSetupHelper::setToolOrderOnFirstLaunch(const ToolOrder& defaults) {
   if (store().boolForKey(PreferenceKey::isAnotherRun)) return;
-  setToolOrder(defaultToolOrder());
+  setToolOrder(defaults);
   store().setBoolForKey(true, PreferenceKey::isAnotherRun);
   PreferencesHelper::savedPreferences();
 }
@@ -73,9 +67,6 @@ void InitialSetupHelper::addToolOptionToTools(const std::string& toolName) {
     order.activeTools.push_back(toolName);
   setToolOrder(order);
 }
-
-void InitialSetupHelper::addBlurToolOptionToTools() { addToolOptionToTools("Blur"); }
-void InitialSetupHelper::addMagnifyingToolOptionToTools() { addToolOptionToTools("Focus"); }
 
 Color InitialSetupHelper::defaultDrawingColor() { return Color::fromBytes(181, 56, 71, 1.0); }
 

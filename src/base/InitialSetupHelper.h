@@ -18,17 +18,17 @@ struct ToolOrder {
 
 class InitialSetupHelper {
  public:
-  // The order written at first launch: twelve tools, "Blur" and "Focus" come by
-  // the migration.
-  static ToolOrder defaultToolOrder();
   // The order stored under "TOOLORDERS" (empty lists when it is missing or malformed).
   static ToolOrder getToolOrder();
   // Stores the order under "TOOLORDERS" in its stored form and flushes.
   static void setToolOrder(const ToolOrder& order);
 
-  static void setToolOrderOnFirstLaunch();
-  static void addBlurToolOptionToTools();
-  static void addMagnifyingToolOptionToTools();
+  // Stores `defaults` (the tool catalogue's default order) unless an earlier
+  // launch stored an order, and remembers that one did.
+  static void setToolOrderOnFirstLaunch(const ToolOrder& defaults);
+  // Appends `toolName` to the active tools unless either list holds it, then
+  // stores the order (the update migration's step for a tool it brings).
+  static void addToolOptionToTools(const std::string& toolName);
 
   // The default drawing colour: red 181, green 56, blue 71 out of 255, opaque.
   static Color defaultDrawingColor();
@@ -40,9 +40,6 @@ class InitialSetupHelper {
   static bool getSaveImageAutomaticallyValue();
   // 0 or 1 sets the preference; 2 initialises it to off once.
   static void setSaveImageAutomaticallyValue(int value);
-
- private:
-  static void addToolOptionToTools(const std::string& toolName);
 };
 
 }  // namespace lv

@@ -21,7 +21,7 @@ double EditorToolBar::addToolButtons(View& bar, const std::vector<std::string>& 
     auto button = Button::create(ButtonType::Custom, Rect(x, kButtonTop, icon.size().width, h));
     button->setTag(tag);
     button->setImage(icon, ControlState::Normal, ImageRenderingMode::AlwaysTemplate);
-    button->setTintColor(tag == 1 ? colorToolTint : Color::whiteColor());
+    button->setTintColor(entry && entry->isColorPanel ? colorToolTint : Color::whiteColor());
     button->setShowsTouchWhenHighlighted(true);
     button->setBackgroundColor(Color::clear());
     button->setAccessibilityLabel(entry ? entry->spokenName : toolName);

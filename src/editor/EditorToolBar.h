@@ -2,8 +2,8 @@
 // The buttons of the editor's tool bar: one per active tool, in the stored order,
 // side by side from the left edge, each as wide as its icon and 60 points high (80
 // on the iPad) with a 4-point margin above. A button carries its tool's tag, shows
-// its icon as a template in its tint colour (the drawing colour for "Color",
-// white for the others) and is named by its tool in plain words.
+// its icon as a template in its tint colour (the drawing colour for the colour
+// panel, white for the others) and is named by its tool in plain words.
 
 #include <memory>
 #include <string>

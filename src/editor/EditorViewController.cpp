@@ -1,5 +1,7 @@
 #include "editor/EditorViewController.h"
 
+#include <vector>
+
 #include "base/InitialSetupHelper.h"
 #include "base/PreferencesHelper.h"
 #include "editor/CommonMethodsHelper.h"
@@ -7,8 +9,6 @@
 #include "editor/EditorToolBar.h"
 #include "editor/SharedModel.h"
 #include "editor/ToolCatalog.h"
-#include "imaging/ImageEffects.h"
-#include "platform/graphics/ImageContext.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
@@ -28,10 +28,6 @@ namespace {
 constexpr double kNavigationBarBottom = 64;
 constexpr double kMaximumZoom = 5;
 constexpr double kHideBarDuration = 0.2;
-
-// "Apply" takes the result of the first open pad in this order.
-constexpr PadRole kApplyOrder[] = {PadRole::imageCropper, PadRole::rotatePad, PadRole::numberPad,
-                                   PadRole::textPad,      PadRole::blurPad,   PadRole::magnifier};
 
 bool isPad() { return Device::current().isPad(); }
 double bottomInset() { return SharedModel::sharedInstance().edgeInset().bottom; }
@@ -53,27 +49,20 @@ std::shared_ptr<EditorViewController> EditorViewController::create(
 }
 
 EditorViewController::EditorViewController(const Image& image, std::shared_ptr<EditorViewControllerDelegate> delegate)
-    : delegate_(std::move(delegate)), originalImage_(image) {
+    : delegate_(std::move(delegate)), session_(image) {
   setTitle(kTitle);
-  CommonMethodsHelper::saveImageTempraryInArray(originalImage_);
 }
 
 EditorViewController::~EditorViewController() {
   if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
   if (mainContainerScrollView_) mainContainerScrollView_->setDelegate(nullptr);
-  for (std::shared_ptr<View>& pad : pads_) {
-    if (pad) pad->removeFromSuperview();
-    pad.reset();
+  for (auto& kept : pads_) {
+    if (kept.second) kept.second->removeFromSuperview();
+    kept.second.reset();
   }
   if (imageView_) imageView_->removeFromSuperview();
   if (mainContainerScrollView_) mainContainerScrollView_->removeFromSuperview();
   if (tabbarScrollView_) tabbarScrollView_->removeFromSuperview();
-}
-
-Image EditorViewController::getTargetImage() const {
-  if (modifiedImage_) return modifiedImage_;
-  if (resultImage_) return resultImage_;
-  return originalImage_;
 }
 
 // ---- Building the screen ----
@@ -143,7 +132,7 @@ void EditorViewController::loadImageInContainer() {
 
   const Image target = getTargetImage();
   const Size fitted = CommonMethodsHelper::modifiedSizeScaledToSize(target.size(), area.size);
-  imageView_->setImage(displayCopy(target, fitted));
+  imageView_->setImage(session_.displayCopy(target, fitted));
   const Rect shown(0, 0, fitted.width, fitted.height);
   imageView_->setFrame(shown);
   for (const auto& sub : imageView_->subviews()) sub->setFrame(shown);
@@ -157,15 +146,16 @@ void EditorViewController::loadImageInContainer() {
   // that lives inside the picture view and asks for it is rebuilt on the new
   // geometry; a pad over the picture follows its frame.
   for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
-    View* pad = padForRole(tool.role);
+    View* pad = padFor(tool);
     if (!pad || !tool.reopenOnRefit || pad->superview() != imageView_.get()) continue;
     pad->removeFromSuperview();
-    pads_[static_cast<int>(tool.role)].reset();
+    pads_.erase(ToolCatalog::padSlot(tool));
     openToolPad(tool);
     return;
   }
-  for (PadRole role : {PadRole::shapeCanvas, PadRole::curveCanvas}) {
-    if (View* canvas = padForRole(role)) {
+  for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
+    if (tool.placement != PadPlacement::overPicture) continue;
+    if (View* canvas = padFor(tool)) {
       canvas->setFrame(canvasFrame());
       return;
     }
@@ -175,28 +165,6 @@ void EditorViewController::loadImageInContainer() {
 Size EditorViewController::openingShownSize(Size pictureSize) {
   const Size area(Device::current().screenBounds().width(), pictureAreaHeight(toolBarFrame().y()));
   return CommonMethodsHelper::modifiedSizeScaledToSize(pictureSize, area);
-}
-
-void EditorViewController::seedDisplayCopy(const Image& picture, const Image& copy) {
-  if (!picture || !copy || !getTargetImage().isSame(picture)) return;
-  displaySource_ = picture;
-  displayCopy_ = copy;
-  // The opening step keeps the copy too, so undoing back to it needs no new one.
-  UndoImageStack& stack = SharedModel::sharedInstance().tempImages();
-  if (stack.size() == 1 && stack.back().isSame(picture) && !stack.backCompanion()) {
-    stack.clear();
-    stack.push(picture, copy);
-  }
-}
-
-Image EditorViewController::displayCopy(const Image& picture, Size size) {
-  const bool kept = displaySource_.isSame(picture) && displayCopy_ && displayCopy_.size() == size &&
-                    displayCopy_.scale() == ImageContext::screenScale();
-  if (!kept) {
-    displaySource_ = picture;
-    displayCopy_ = scaledToSize(picture, size);
-  }
-  return displayCopy_;
 }
 
 View* EditorViewController::viewForZoomingInScrollView(ScrollView&) { return imageView_.get(); }
@@ -256,56 +224,50 @@ void EditorViewController::hideNavigationBar(bool hide) {
 
 // ---- Session actions ----
 
-void EditorViewController::restartUndoStack() {
-  CommonMethodsHelper::clearSavedImages();
-  pushOnUndoStack(getTargetImage());
-}
-
-void EditorViewController::pushOnUndoStack(const Image& picture) {
-  // The display copy goes with the step when it is the picture's, so "Undo"
-  // shows the step again without shrinking a large photo once more.
-  const bool shown = displaySource_.isSame(picture) && displayCopy_;
-  SharedModel::sharedInstance().tempImages().push(picture, shown ? displayCopy_ : Image());
-}
-
-void EditorViewController::onClickEditor(Control&) {
+void EditorViewController::startNewStep() {
   resetEditorComponents();
-  restartUndoStack();
+  session_.restartUndo();
   loadImageInContainer();
 }
+
+void EditorViewController::onClickEditor(Control&) { startNewStep(); }
 
 void EditorViewController::onClickApply(Control&) {
-  // The first open pad of the apply order gives the result; with none open, the
-  // work in progress (a canvas's composite) does.
-  ToolPad* resultPad = nullptr;
-  for (PadRole role : kApplyOrder)
-    if ((resultPad = toolPadForRole(role))) break;
-  if (resultPad) {
-    if (std::optional<Image> result = resultPad->resultForApply(); result && *result) resultImage_ = *result;
-  } else if (modifiedImage_) {
-    resultImage_ = modifiedImage_;
+  // The open pad of the lowest apply priority gives the result; with none open,
+  // the work in progress (a canvas's composite) does.
+  if (ToolPad* resultPad = padForApply())
+    session_.apply(resultPad->resultForApply().value_or(Image()));
+  else
+    session_.apply(session_.workInProgress());
+  startNewStep();
+}
+
+ToolPad* EditorViewController::padForApply() const {
+  ToolPad* first = nullptr;
+  int firstPriority = 0;
+  for (const auto& [slot, pad] : pads_) {
+    // A pad is kept under the tag of the row that owns it.
+    const ToolCatalogEntry* owner = ToolCatalog::entryForTag(slot);
+    ToolPad* open = asToolPad(pad.get());
+    if (!owner || owner->applyPriority <= 0 || !open) continue;
+    if (!first || owner->applyPriority < firstPriority) {
+      first = open;
+      firstPriority = owner->applyPriority;
+    }
   }
-  resetEditorComponents();
-  restartUndoStack();
-  loadImageInContainer();
+  return first;
 }
 
 void EditorViewController::onClickUndo(Control&) {
-  for (const std::shared_ptr<View>& pad : pads_)
-    if (ToolPad* open = asToolPad(pad.get())) open->undoTapped();
-  modifiedImage_ = CommonMethodsHelper::getLastSavedImage();
-  if (const Image kept = SharedModel::sharedInstance().tempImages().backCompanion()) {
-    displaySource_ = modifiedImage_;
-    displayCopy_ = kept;
-  }
+  for (const auto& kept : pads_)
+    if (ToolPad* open = asToolPad(kept.second.get())) open->undoTapped();
+  session_.undo();
   loadImageInContainer();
 }
 
 void EditorViewController::onClickReset(Control&) {
-  resultImage_ = {};
-  resetEditorComponents();
-  restartUndoStack();
-  loadImageInContainer();
+  session_.reset();
+  startNewStep();
 }
 
 void EditorViewController::onClickCancel(Control&) {
@@ -317,20 +279,19 @@ void EditorViewController::onClickCancel(Control&) {
 }
 
 void EditorViewController::endSession() {
-  resultImage_ = {};
+  session_.reset();
   resetEditorComponents();
-  CommonMethodsHelper::clearSavedImages();
+  session_.end();
   activityViewController_.reset();
   if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
   popoverController_.reset();
-  displaySource_ = {};
   // The owner presented this editor and is held by it: let go, so neither keeps
   // the other alive once the session is over.
   delegate_.reset();
 }
 
 void EditorViewController::resetEditorComponents() {
-  modifiedImage_ = {};
+  session_.discardWorkInProgress();
   if (imageView_) imageView_->setHidden(false);
   if (mainContainerScrollView_) {
     mainContainerScrollView_->setMaximumZoomScale(kMaximumZoom);
@@ -341,21 +302,28 @@ void EditorViewController::resetEditorComponents() {
   removeAllToolsFromContainer();
 }
 
-void EditorViewController::closePad(PadRole role) {
-  std::shared_ptr<View> pad = pads_[static_cast<int>(role)];
-  if (!pad) return;
+void EditorViewController::closePad(int slot) {
+  auto it = pads_.find(slot);
+  if (it == pads_.end()) return;
+  std::shared_ptr<View> pad = it->second;
+  if (!pad) {
+    pads_.erase(it);
+    return;
+  }
   pad->removeFromSuperview();
   if (ToolPad* closing = asToolPad(pad.get())) {
     if (std::optional<Image> kept = closing->resultOnClose(); kept && *kept) {
-      modifiedImage_ = *kept;
+      session_.setWorkInProgress(*kept);
       loadImageInContainer();
     }
   }
-  pads_[static_cast<int>(role)].reset();
+  pads_.erase(slot);
 }
 
 void EditorViewController::removeAllToolsFromContainer() {
-  for (int role = 0; role < kPadRoleCount; ++role) closePad(static_cast<PadRole>(role));
+  std::vector<int> open;
+  for (const auto& kept : pads_) open.push_back(kept.first);
+  for (int slot : open) closePad(slot);
   if (imageView_) {
     const auto rest = imageView_->subviews();
     for (const auto& sub : rest) sub->removeFromSuperview();
@@ -365,7 +333,7 @@ void EditorViewController::removeAllToolsFromContainer() {
 // ---- Share ----
 
 void EditorViewController::onClickAction(Control& sender) {
-  const Image target = getTargetImage();
+  const Image target = session_.pictureToShare();
   if (InitialSetupHelper::getSaveImageAutomaticallyValue()) {
     // Fire and forget: the user is not told of a failed write (the share sheet
     // still offers the picture), and the library writes atomically, so it never
@@ -491,7 +459,7 @@ bool EditorViewController::isEditingMarkerOn() {
   bool unapplied = false;
   for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
     if (tool.placement == PadPlacement::overScreen) continue;
-    View* pad = padForRole(tool.role);
+    View* pad = padFor(tool);
     if (!pad) continue;
     View* home = tool.placement == PadPlacement::insidePicture ? imageView_.get() : screen;
     toolOpen = toolOpen || (home && pad->isDescendantOfView(home));
@@ -538,16 +506,16 @@ Rect EditorViewController::padFrame(PadPlacement placement) const {
 }
 
 void EditorViewController::openToolPad(const ToolCatalogEntry& tool) {
-  std::shared_ptr<View>& slot = pads_[static_cast<int>(tool.role)];
+  const int slot = ToolCatalog::padSlot(tool);
   if (tool.placement == PadPlacement::overScreen) {
     // Made once; a later tap shows its panel again.
-    if (!slot && tool.make) {
+    if (!padFor(tool) && tool.make) {
       auto pad = tool.make(request(tool));
       if (!pad) return;
       view()->insertSubviewAtIndex(pad, 2);
-      slot = pad;
+      pads_[slot] = pad;
     }
-    if (ToolPad* open = asToolPad(slot.get())) open->colorSelectionPadShow(true);
+    if (ToolPad* open = asToolPad(padFor(tool))) open->colorSelectionPadShow(true);
     return;
   }
   prepareAreaForTool(tool.maximumZoom);
@@ -561,7 +529,7 @@ void EditorViewController::openToolPad(const ToolCatalogEntry& tool) {
   else
     view()->addSubview(pad);
   if (tool.placement == PadPlacement::belowNavigationBar) imageView_->setHidden(true);
-  slot = pad;
+  pads_[slot] = pad;
 }
 
 PadRequest EditorViewController::request(const ToolCatalogEntry& tool) {
@@ -578,24 +546,42 @@ PadRequest EditorViewController::request(const ToolCatalogEntry& tool) {
 
 // ---- What the pads report ----
 
-ToolPad* EditorViewController::toolPadForRole(PadRole role) const { return asToolPad(padForRole(role)); }
+View* EditorViewController::padFor(const ToolCatalogEntry& tool) const {
+  auto it = pads_.find(ToolCatalog::padSlot(tool));
+  return it == pads_.end() ? nullptr : it->second.get();
+}
+
+View* EditorViewController::padForTool(const std::string& toolName) const {
+  const ToolCatalogEntry* tool = ToolCatalog::entryForToolName(toolName);
+  return tool ? padFor(*tool) : nullptr;
+}
+
+ToolPad* EditorViewController::toolPadForTool(const std::string& toolName) const {
+  return asToolPad(padForTool(toolName));
+}
 
 void EditorViewController::hideColorPanel() {
-  ToolPad* panel = toolPadForRole(PadRole::colorPad);
+  const ToolCatalogEntry* colorPanel = ToolCatalog::colorPanel();
+  ToolPad* panel = colorPanel ? asToolPad(padFor(*colorPanel)) : nullptr;
   if (panel && panel->isColorPadVisible()) panel->colorSelectionPadShow(false);
 }
 
 void EditorViewController::updatePadsWithStoredColorAndWidth() {
   const Color color = InitialSetupHelper::getColorPadDrawingColor();
   const float width = InitialSetupHelper::getColorPadDrawingWidth();
-  for (PadRole role : {PadRole::shapeCanvas, PadRole::curveCanvas})
-    if (ToolPad* canvas = toolPadForRole(role)) canvas->drawingColorWidthChanged(color, width);
+  for (const auto& [slot, pad] : pads_) {
+    const ToolCatalogEntry* owner = ToolCatalog::entryForTag(slot);
+    if (!owner || !owner->takesColorAndWidth) continue;
+    if (ToolPad* canvas = asToolPad(pad.get())) canvas->drawingColorWidthChanged(color, width);
+  }
 }
 
 void EditorViewController::colorSelectedDelegateAction(const Color& color) {
   InitialSetupHelper::setColorDrawingColor(color);
-  if (auto* colorButton = dynamic_cast<Button*>(tabbarScrollView_->viewWithTag(1)))
-    colorButton->setTintColor(InitialSetupHelper::getColorPadDrawingColor());
+  const ToolCatalogEntry* colorPanel = ToolCatalog::colorPanel();
+  if (colorPanel)
+    if (auto* colorButton = dynamic_cast<Button*>(tabbarScrollView_->viewWithTag(colorPanel->tag)))
+      colorButton->setTintColor(InitialSetupHelper::getColorPadDrawingColor());
   updatePadsWithStoredColorAndWidth();
 }
 
@@ -605,36 +591,17 @@ void EditorViewController::widthSelectedDelegateAction(float width) {
 }
 
 void EditorViewController::successfullyDrawnTextureDrawnLayer(const Texture_Image*, const Image& layer) {
-  const Image before = getTargetImage();
-  modifiedImage_ = addImage(before, layer);
-  // The picture view shows the new picture at the size it is shown. The layer
-  // has that size at the screen's scale, so laying it over the copy already
-  // shown gives the new copy without shrinking a large photo at every stroke.
-  const Size shownSize = imageView_->bounds().size;
-  if (displaySource_.isSame(before) && displayCopy_ && displayCopy_.size() == shownSize &&
-      layer.pixelWidth() == displayCopy_.pixelWidth() && layer.pixelHeight() == displayCopy_.pixelHeight() &&
-      layer.scale() == displayCopy_.scale() && layer.orientation() == Orientation::Up) {
-    // Pixel for pixel: both are laid out on the same grid of screen pixels.
-    const Image composed = addImage(Image(displayCopy_.bitmap()), Image(layer.bitmap()));
-    if (composed) {
-      displayCopy_ = Image(composed.bitmap(), layer.scale());
-      displaySource_ = modifiedImage_;
-    }
-  }
-  imageView_->setImage(displayCopy(modifiedImage_, shownSize));
-  pushOnUndoStack(modifiedImage_);
+  // The layer has the size the picture is shown at, at the screen's scale.
+  imageView_->setImage(session_.addLayer(layer, imageView_->bounds().size));
 }
 
 void EditorViewController::touchDelegateAction() { hideColorPanel(); }
 
-void EditorViewController::successfullyDrawnCureve(const Image& image) {
-  modifiedImage_ = image;
-  CommonMethodsHelper::saveImageTempraryInArray(modifiedImage_);
-}
+void EditorViewController::successfullyDrawnCureve(const Image& image) { session_.addPicture(image); }
 
 void EditorViewController::updateImageAfterRotation(const Image& image) {
-  imageView_->setImage(displayCopy(image, imageView_->bounds().size));
-  modifiedImage_ = {};
+  imageView_->setImage(session_.displayCopy(image, imageView_->bounds().size));
+  session_.discardWorkInProgress();
 }
 
 }  // namespace lv

@@ -2,17 +2,16 @@
 // The editor screen: one editing session over one picture. It shows the target
 // picture fitted into a zoomable picture area above the tool bar, switches its
 // navigation bar between idle mode ("Cancel", share, reset) and editing mode
-// ("Editor", "Apply", "Undo"), keeps the session's three pictures, applies,
-// undoes and resets, shares the finished picture (auto-saving it first when the
-// user asked for that) and tells its owner when the session ends.
+// ("Editor", "Apply", "Undo"), opens the tools of the catalogue, shares the
+// finished picture (auto-saving it first when the user asked for that) and tells
+// its owner when the session ends.
 //
-// The three pictures: `originalImage` (a copy of the picture given at creation),
-// `resultImage` (as of the last "Apply"), `modifiedImage` (work in progress). The
-// target picture is the first of modified, result, original that is set; every
-// tool opens on it, the picture area shows it, share and auto-save send it.
+// The pictures, "Apply", "Undo", "Reset" and the undo stack belong to its
+// EditorSession: `originalImage`, `resultImage` and `modifiedImage` (work in
+// progress) are the session's, and every tool opens on its target picture.
 //
-// Ownership: the editor owns its pictures, its views and one reference per kind
-// of pad, and holds its owner strongly while the session lasts. The owner usually
+// Ownership: the editor owns its session, its views and one open pad per tool
+// tag, and holds its owner strongly while the session lasts. The owner usually
 // presents the editor, so the two hold each other; the editor lets go of its owner
 // when the session ends (after "Cancel" or a completed share), which breaks the
 // cycle.
@@ -20,11 +19,13 @@
 //   auto editor = EditorViewController::create(picture, owner);
 //   home->presentViewController(NavigationController::create(editor), true);
 
-#include <array>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "base/BaseViewController.h"
 #include "editor/EditorPadDelegates.h"
+#include "editor/EditorSession.h"
 #include "editor/EditorViewControllerDelegate.h"
 #include "editor/ToolPad.h"
 #include "platform/ui/PopoverPresentationController.h"
@@ -54,12 +55,13 @@ class EditorViewController : public BaseViewController,
   ~EditorViewController() override;
 
   // ---- The session's pictures ----
-  const Image& originalImage() const { return originalImage_; }
-  const Image& resultImage() const { return resultImage_; }
-  void setResultImage(const Image& image) { resultImage_ = image; }
-  const Image& modifiedImage() const { return modifiedImage_; }
-  void setModifiedImage(const Image& image) { modifiedImage_ = image; }
-  Image getTargetImage() const;
+  EditorSession& session() { return session_; }
+  const Image& originalImage() const { return session_.original(); }
+  const Image& resultImage() const { return session_.result(); }
+  void setResultImage(const Image& image) { session_.setResult(image); }
+  const Image& modifiedImage() const { return session_.workInProgress(); }
+  void setModifiedImage(const Image& image) { session_.setWorkInProgress(image); }
+  Image getTargetImage() const { return session_.target(); }
   EditorViewControllerDelegate* delegate() const { return delegate_.get(); }
 
   // ---- Views ----
@@ -82,7 +84,10 @@ class EditorViewController : public BaseViewController,
   // decode of the picture's file, at the screen's scale), before the screen
   // loads. It is shown as long as `picture` is shown at the copy's size, also
   // after undoing back to it; any other picture or size makes its own copy.
-  void seedDisplayCopy(const Image& picture, const Image& copy);
+  void seedDisplayCopy(const Image& picture, const Image& copy) { session_.seedDisplayCopy(picture, copy); }
+  // The editor was made but never shown (another screen came first): its
+  // picture comes off the undo stack again.
+  void withdrawUnshown() { session_.withdraw(); }
   // Idle mode (editing false) or editing mode, with or without "Undo".
   void updateNavigationItemsWithEditingModeWithUndo(bool editing, bool undo);
   // Whether the bar shows editing mode now (for hosts and tests).
@@ -117,7 +122,7 @@ class EditorViewController : public BaseViewController,
 
   // Opens the pad of a catalogue row (the catalogue's opener column): the
   // picture area prepared, the pad made by the row's factory with the frame and
-  // picture its placement gives, and kept under its role.
+  // picture its placement gives, and kept under its pad's tag.
   void openToolPad(const ToolCatalogEntry& tool);
 
   // ---- What the pads report (EditorPadHost) ----
@@ -130,8 +135,11 @@ class EditorViewController : public BaseViewController,
   void hideNavigationBar(bool hide) override;
 
   // ---- Pads (none while closed) ----
-  View* padForRole(PadRole role) const { return pads_[static_cast<int>(role)].get(); }
-  ToolPad* toolPadForRole(PadRole role) const;
+  // The open pad of a tool (by its catalogue row), or nullptr.
+  View* padFor(const ToolCatalogEntry& tool) const;
+  // The same by tool name ("Rotate"), for hosts and tests.
+  View* padForTool(const std::string& toolName) const;
+  ToolPad* toolPadForTool(const std::string& toolName) const;
 
   // ---- Delegates ----
   View* viewForZoomingInScrollView(ScrollView& scrollView) override;
@@ -158,32 +166,27 @@ class EditorViewController : public BaseViewController,
   Rect canvasFrame() const;
   // Every opener but the colour pad's starts with this.
   void prepareAreaForTool(double maximumZoom);
-  // Clears the undo stack and puts the target picture on it.
-  void restartUndoStack();
-  // Pushes a picture on the undo stack, with its display copy when it is shown.
-  void pushOnUndoStack(const Image& picture);
-  // The picture view's display copy of `picture` at `size`: made with
-  // scaledToSize, and kept, so showing the same picture at the same size again
-  // ("Apply" after a stroke, a re-fit) does not shrink a large photo again.
-  Image displayCopy(const Image& picture, Size size);
+  // "Editor", "Apply" and "Reset" end with this: the components reset, the undo
+  // stack restarted with the target picture, the picture shown again.
+  void startNewStep();
+  // The open pad that gives "Apply" its picture: the lowest apply priority.
+  ToolPad* padForApply() const;
   // The end of a session: the owner has been told; empty everything.
   void endSession();
   void shareSheetFinished(bool completed);
   // The frame a placement gives a pad, and what a row's factory is handed.
   Rect padFrame(PadPlacement placement) const;
   PadRequest request(const ToolCatalogEntry& tool);
-  // Takes a pad off the screen and drops it; a pad that hands a picture over on
-  // closing makes it the work in progress.
-  void closePad(PadRole role);
+  // Takes the pad kept under `slot` off the screen and drops it; a pad that
+  // hands a picture over on closing makes it the work in progress.
+  void closePad(int slot);
   // Hides the colour pad's panel when it shows.
   void hideColorPanel();
   // Gives the open pads the stored colour and width.
   void updatePadsWithStoredColorAndWidth();
 
   std::shared_ptr<EditorViewControllerDelegate> delegate_;
-  Image originalImage_;
-  Image resultImage_;
-  Image modifiedImage_;
+  EditorSession session_;
 
   std::shared_ptr<ImageView> imageView_;
   std::shared_ptr<ScrollView> mainContainerScrollView_;
@@ -191,12 +194,10 @@ class EditorViewController : public BaseViewController,
   std::shared_ptr<ShareSheetController> activityViewController_;
   std::shared_ptr<PopoverPresentationController> popoverController_;
   bool editingMode_ = false;
-  // The picture the picture view's display copy was made from, and the copy.
-  Image displaySource_;
-  Image displayCopy_;
 
-  // One reference per kind of pad, none while closed.
-  std::array<std::shared_ptr<View>, kPadRoleCount> pads_;
+  // The open pads by the tag they are kept under (ToolCatalog::padSlot), one
+  // each; the editor closes them in tag order.
+  std::map<int, std::shared_ptr<View>> pads_;
 };
 
 }  // namespace lv

@@ -1,6 +1,9 @@
 #include "editor/ToolCatalog.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "base/VersionCompare.h"
 
 namespace lv {
 
@@ -24,6 +27,36 @@ const ToolCatalogEntry* ToolCatalog::entryForToolName(const std::string& toolNam
   for (const ToolCatalogEntry& e : installed)
     if (toolName == e.toolName) return &e;
   return nullptr;
+}
+
+const ToolCatalogEntry* ToolCatalog::colorPanel() {
+  for (const ToolCatalogEntry& e : installed)
+    if (e.isColorPanel) return &e;
+  return nullptr;
+}
+
+ToolOrder ToolCatalog::defaultToolOrder() {
+  std::vector<const ToolCatalogEntry*> placed;
+  for (const ToolCatalogEntry& e : installed)
+    if (e.defaultOrderPlace > 0) placed.push_back(&e);
+  std::stable_sort(placed.begin(), placed.end(), [](const ToolCatalogEntry* a, const ToolCatalogEntry* b) {
+    return a->defaultOrderPlace < b->defaultOrderPlace;
+  });
+  ToolOrder order;
+  for (const ToolCatalogEntry* e : placed) order.activeTools.emplace_back(e->toolName);
+  return order;
+}
+
+std::vector<std::string> ToolCatalog::toolsAddedByUpdates() {
+  std::vector<const ToolCatalogEntry*> added;
+  for (const ToolCatalogEntry& e : installed)
+    if (e.addedByUpdate) added.push_back(&e);
+  std::stable_sort(added.begin(), added.end(), [](const ToolCatalogEntry* a, const ToolCatalogEntry* b) {
+    return compareVersions(a->addedByUpdate, b->addedByUpdate) < 0;
+  });
+  std::vector<std::string> names;
+  for (const ToolCatalogEntry* e : added) names.emplace_back(e->toolName);
+  return names;
 }
 
 std::string ToolCatalog::iconNameForToolName(const std::string& toolName, bool pad) {

@@ -3,13 +3,17 @@
 // that names it everywhere: tool bar button, "EDITORSELECTEDCONTROL"), the name
 // stored in the tool order, its icons for the iPad and for other devices, the
 // words that name it to the user and to scripts, how a tap on it is dispatched,
-// and how its pad opens (role, placement, zoom, factory). The rows themselves
-// live above the tools (src/tools/ToolCatalogRows.cpp) and are installed at
-// start-up, so the editor reaches every tool through this table and ToolPad.
+// how its pad opens (placement, zoom, factory), how the editor treats the pad
+// ("Apply", colour and width), and where the tool stands in the default order and
+// the update migration. The rows themselves live above the tools
+// (src/tools/ToolCatalogRows.cpp) and are installed at start-up, so the editor
+// and the launch steps reach every tool through this table and ToolPad.
 
 #include <span>
 #include <string>
+#include <vector>
 
+#include "base/InitialSetupHelper.h"
 #include "editor/ToolPad.h"
 
 namespace lv {
@@ -35,12 +39,15 @@ struct ToolCatalogEntry {
   const char* phoneIcon;
   const char* spokenName;
   ToolDispatch dispatch;
-  // The pad's kind (one open pad per role), where it opens, the picture area's
-  // largest zoom while it is open, and the factory that makes it.
-  PadRole role;
+  // Where the pad opens, the picture area's largest zoom while it is open, and
+  // the factory that makes it.
   PadPlacement placement;
   double maximumZoom;
   PadFactory make;
+  // The tag of the tool whose pad this tool opens too (0: a pad of its own).
+  // The editor keeps one open pad per tag, so tools that share a pad (the shape
+  // tools share the shape canvas) share its place.
+  int sharesPadOf = 0;
   // A view tag the editor gives the pad (0: none).
   int padTag = 0;
   // The picture view takes the platform's blue behind the pad, for the rest of
@@ -49,6 +56,21 @@ struct ToolCatalogEntry {
   // On the iPad's re-fit the pad is closed and opened again on the new
   // geometry (the crop view); otherwise a pad over the picture follows its frame.
   bool reopenOnRefit = false;
+  // "Apply" takes the result of the open pad with the lowest priority; 0: the
+  // pad gives nothing on "Apply" (a canvas hands its work over as it goes).
+  int applyPriority = 0;
+  // The pad follows the stored drawing colour and width as they change.
+  bool takesColorAndWidth = false;
+  // The colour panel: its button shows the drawing colour, and its panel hides
+  // when the editor resets or a canvas is touched.
+  bool isColorPanel = false;
+  // The tool's place in the order written at first launch (1 is first; 0: not
+  // in it).
+  int defaultOrderPlace = 0;
+  // The version of the app whose update brought the tool (none: it came with
+  // the first launch's order). Every update migration appends such tools to the
+  // active tools, oldest first, unless the stored order holds them already.
+  const char* addedByUpdate = nullptr;
 };
 
 class ToolCatalog {
@@ -66,6 +88,18 @@ class ToolCatalog {
   static std::span<const ToolCatalogEntry> entries();
   static const ToolCatalogEntry* entryForTag(int tag);
   static const ToolCatalogEntry* entryForToolName(const std::string& toolName);
+  // The row that is the colour panel, if any.
+  static const ToolCatalogEntry* colorPanel();
+  // The tag under which the editor keeps the tool's open pad: the tag of the
+  // tool whose pad it shares, else its own.
+  static int padSlot(const ToolCatalogEntry& tool) { return tool.sharesPadOf ? tool.sharesPadOf : tool.tag; }
+
+  // The order written at first launch: the tools with a place in it, by place
+  // (then tag); nothing disabled.
+  static ToolOrder defaultToolOrder();
+  // The tools every update migration appends, in the order it appends them:
+  // by the version that brought them, then by tag.
+  static std::vector<std::string> toolsAddedByUpdates();
 
   // A tool name's icon: its lower-case form followed by ".png" on the iPad, by
   // "_iPhone.png" elsewhere ("Curv" → "curv_iPhone.png").

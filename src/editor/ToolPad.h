@@ -3,10 +3,10 @@
 // hands a pad's factory when it opens one.
 //
 // A tool is its own files under src/tools/ plus one row of the tool catalogue
-// (src/tools/ToolCatalogRows.cpp). The row names the pad's role, where the pad
-// opens and its factory; the pad is a View that also implements ToolPad. The
-// editor keeps the open pads by role, closes them in role order and asks them
-// through this interface only, so it never names a tool's class.
+// (src/tools/ToolCatalogRows.cpp). The row says where the pad opens, its factory
+// and how the editor treats it; the pad is a View that also implements ToolPad.
+// The editor keeps the open pads by tool tag, closes them in tag order and asks
+// them through this interface only, so it never names a tool's class.
 
 #include <memory>
 #include <optional>
@@ -19,21 +19,6 @@ namespace lv {
 
 class EditorPadHost;
 class View;
-
-// The kinds of pad the editor keeps one reference each for. The order is the
-// order in which the editor closes them.
-enum class PadRole : int {
-  colorPad,
-  shapeCanvas,
-  numberPad,
-  rotatePad,
-  curveCanvas,
-  textPad,
-  imageCropper,
-  blurPad,
-  magnifier,
-};
-inline constexpr int kPadRoleCount = 9;
 
 // Where a pad opens and how the editor's picture area is prepared for it.
 enum class PadPlacement {

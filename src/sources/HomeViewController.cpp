@@ -371,13 +371,7 @@ void HomeViewController::openEditorWithImage(const Image& image, const Image& di
   if (!presentViewController(nav, true)) {
     // The editor never showed (another screen came first): its picture must not
     // stay on the undo stack for the next session.
-    UndoImageStack& stack = SharedModel::sharedInstance().tempImages();
-    if (stack.back().isSame(editor->originalImage())) {
-      if (stack.size() == 1)
-        stack.clear();
-      else
-        stack.pop();
-    }
+    editor->withdrawUnshown();
   }
 }
 

@@ -17,7 +17,6 @@ namespace lv {
 namespace {
 
 using D = ToolDispatch;
-using R = PadRole;
 using P = PadPlacement;
 
 // The picture area's largest zoom while a pad is open: free zooming for drawing,
@@ -27,41 +26,59 @@ constexpr double kNoZoom = 1;
 // The view tags by which the shape canvas and the crop view are found again.
 constexpr int kShapeCanvasTag = 100;
 constexpr int kImageCropperTag = 101;
+// The tool whose shape canvas the other shape tools open too.
+constexpr int kDrawTag = 2;
 
-// A tool whose pad is not built yet: its button opens nothing.
-constexpr PadFactory kNotBuilt = nullptr;
+// A shape tool: the shape canvas, drawing the shape of the tool's tag.
+constexpr ToolCatalogEntry shapeTool(int tag, const char* name, const char* padIcon, const char* phoneIcon) {
+  return {.tag = tag,
+          .toolName = name,
+          .padIcon = padIcon,
+          .phoneIcon = phoneIcon,
+          .spokenName = name,
+          .dispatch = D::drawing,
+          .placement = P::overPicture,
+          .maximumZoom = kZoom,
+          .make = &DrawShapeView::makePad,
+          .sharesPadOf = tag == kDrawTag ? 0 : kDrawTag,
+          .padTag = kShapeCanvasTag,
+          .blueBackdrop = true,
+          .takesColorAndWidth = true,
+          .defaultOrderPlace = tag};
+}
 
 // clang-format off
 const std::array<ToolCatalogEntry, 14> kRows = {{
-  // tag, name, iPad icon, phone icon, spoken name, dispatch, role, placement, zoom, factory, tag, backdrop, reopen
-  {1, "Color", "color.png", "color_iPhone.png", "Color", D::overlay, R::colorPad, P::overScreen, kZoom,
-   &ColorPadView::makePad},
-  {2, "Draw", "draw.png", "draw_iPhone.png", "Draw", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
-   &DrawShapeView::makePad, kShapeCanvasTag, true},
-  {3, "Arrow", "arrow.png", "arrow_iPhone.png", "Arrow", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
-   &DrawShapeView::makePad, kShapeCanvasTag, true},
-  {4, "Circle", "circle.png", "circle_iPhone.png", "Circle", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
-   &DrawShapeView::makePad, kShapeCanvasTag, true},
-  {5, "Rectangle", "rectangle.png", "rectangle_iPhone.png", "Rectangle", D::drawing, R::shapeCanvas, P::overPicture,
-   kZoom, &DrawShapeView::makePad, kShapeCanvasTag, true},
-  {6, "Line", "line.png", "line_iPhone.png", "Line", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
-   &DrawShapeView::makePad, kShapeCanvasTag, true},
-  {7, "Triangle", "triangle.png", "triangle_iPhone.png", "Triangle", D::drawing, R::shapeCanvas, P::overPicture, kZoom,
-   &DrawShapeView::makePad, kShapeCanvasTag, true},
-  {8, "Number", "number.png", "number_iPhone.png", "Number", D::guarded, R::numberPad, P::belowNavigationBar, kZoom,
-   &NumberPadView::makePad},
-  {9, "Rotate", "rotate.png", "rotate_iPhone.png", "Rotate", D::guarded, R::rotatePad, P::belowNavigationBar, kZoom,
-   &RotateToolView::makePad},
-  {10, "Curv", "curv.png", "curv_iPhone.png", "Curve", D::drawing, R::curveCanvas, P::overPicture, kZoom,
-   &DrawCurveView::makePad},
-  {11, "Text", "text.png", "text_iPhone.png", "Text", D::guarded, R::textPad, P::belowNavigationBar, kNoZoom,
-   &TextImagePad::makePad},
-  {12, "Crop", "crop.png", "crop_iPhone.png", "Crop", D::guarded, R::imageCropper, P::insidePicture, kNoZoom,
-   &ImageCropper::makePad, kImageCropperTag, false, true},
-  {13, "Blur", "blur.png", "blur_iPhone.png", "Blur", D::guarded, R::blurPad, P::belowNavigationBar, kZoom,
-   &BlurImagePad::makePad},
-  {14, "Focus", "focus.png", "focus_iPhone.png", "Focus", D::unguarded, R::magnifier, P::insidePicture, kNoZoom,
-   &LVMagnifyingView::makePad},
+  {.tag = 1, .toolName = "Color", .padIcon = "color.png", .phoneIcon = "color_iPhone.png", .spokenName = "Color",
+   .dispatch = D::overlay, .placement = P::overScreen, .maximumZoom = kZoom, .make = &ColorPadView::makePad,
+   .isColorPanel = true, .defaultOrderPlace = 1},
+  shapeTool(2, "Draw", "draw.png", "draw_iPhone.png"),
+  shapeTool(3, "Arrow", "arrow.png", "arrow_iPhone.png"),
+  shapeTool(4, "Circle", "circle.png", "circle_iPhone.png"),
+  shapeTool(5, "Rectangle", "rectangle.png", "rectangle_iPhone.png"),
+  shapeTool(6, "Line", "line.png", "line_iPhone.png"),
+  shapeTool(7, "Triangle", "triangle.png", "triangle_iPhone.png"),
+  {.tag = 8, .toolName = "Number", .padIcon = "number.png", .phoneIcon = "number_iPhone.png", .spokenName = "Number",
+   .dispatch = D::guarded, .placement = P::belowNavigationBar, .maximumZoom = kZoom, .make = &NumberPadView::makePad,
+   .applyPriority = 3, .defaultOrderPlace = 8},
+  {.tag = 9, .toolName = "Rotate", .padIcon = "rotate.png", .phoneIcon = "rotate_iPhone.png", .spokenName = "Rotate",
+   .dispatch = D::guarded, .placement = P::belowNavigationBar, .maximumZoom = kZoom, .make = &RotateToolView::makePad,
+   .applyPriority = 2, .defaultOrderPlace = 9},
+  {.tag = 10, .toolName = "Curv", .padIcon = "curv.png", .phoneIcon = "curv_iPhone.png", .spokenName = "Curve",
+   .dispatch = D::drawing, .placement = P::overPicture, .maximumZoom = kZoom, .make = &DrawCurveView::makePad,
+   .takesColorAndWidth = true, .defaultOrderPlace = 10},
+  {.tag = 11, .toolName = "Text", .padIcon = "text.png", .phoneIcon = "text_iPhone.png", .spokenName = "Text",
+   .dispatch = D::guarded, .placement = P::belowNavigationBar, .maximumZoom = kNoZoom, .make = &TextImagePad::makePad,
+   .applyPriority = 4, .defaultOrderPlace = 11},
+  {.tag = 12, .toolName = "Crop", .padIcon = "crop.png", .phoneIcon = "crop_iPhone.png", .spokenName = "Crop",
+   .dispatch = D::guarded, .placement = P::insidePicture, .maximumZoom = kNoZoom, .make = &ImageCropper::makePad,
+   .padTag = kImageCropperTag, .reopenOnRefit = true, .applyPriority = 1, .defaultOrderPlace = 12},
+  {.tag = 13, .toolName = "Blur", .padIcon = "blur.png", .phoneIcon = "blur_iPhone.png", .spokenName = "Blur",
+   .dispatch = D::guarded, .placement = P::belowNavigationBar, .maximumZoom = kZoom, .make = &BlurImagePad::makePad,
+   .applyPriority = 5, .addedByUpdate = "2.3"},
+  {.tag = 14, .toolName = "Focus", .padIcon = "focus.png", .phoneIcon = "focus_iPhone.png", .spokenName = "Focus",
+   .dispatch = D::unguarded, .placement = P::insidePicture, .maximumZoom = kNoZoom, .make = &LVMagnifyingView::makePad,
+   .applyPriority = 6, .addedByUpdate = "2.4"},
 }};
 // clang-format on
 

@@ -8,9 +8,12 @@
 //     colour changes).
 //  2. Give it a factory `std::shared_ptr<View> f(const PadRequest&)` next to it;
 //     a pad that reports back keeps PadRequest::editor as its delegate.
-//  3. Fill in its row in ToolCatalogRows.cpp: role, placement, zoom, factory.
-// No editor file changes: the editor opens, closes, applies and refuses through
-// the row and ToolPad alone.
+//  3. Fill in its row in ToolCatalogRows.cpp: placement, zoom, factory, and the
+//     columns that apply ("Apply" priority, colour and width, a shared pad, its
+//     place in the first launch's order or the update that brings it).
+// No editor or launch file changes: the editor opens, closes, applies and
+// refuses, and the launch steps order the tools, through the row and ToolPad
+// alone.
 
 #include <span>
 

@@ -8,6 +8,7 @@
 #include "base/InitialSetupHelper.h"
 #include "base/PreferencesHelper.h"
 #include "base/VersionCompare.h"
+#include "editor/ToolCatalog.h"
 #include "platform/runtime/KeyedArchiver.h"
 #include "support/TempDir.h"
 
@@ -24,7 +25,7 @@ class LaunchPreferencesTest : public ::testing::Test {
 };
 
 std::vector<std::string> fullDefault() {
-  auto active = InitialSetupHelper::defaultToolOrder().activeTools;
+  auto active = ToolCatalog::defaultToolOrder().activeTools;
   active.push_back("Blur");
   active.push_back("Focus");
   return active;
@@ -67,9 +68,9 @@ TEST_F(LaunchPreferencesTest, UpdateKeepsADisabledToolDisabledAndAutoSaveOn) {
 
 TEST_F(LaunchPreferencesTest, HigherStoredVersionMeansNoMigration) {
   PreferencesHelper::setDeviceSettingsInfo({{"currentVersion", "2.10"}});
-  InitialSetupHelper::setToolOrderOnFirstLaunch();
+  InitialSetupHelper::setToolOrderOnFirstLaunch(ToolCatalog::defaultToolOrder());
   runLaunchPreferenceSteps();
-  EXPECT_EQ(InitialSetupHelper::getToolOrder(), InitialSetupHelper::defaultToolOrder());
+  EXPECT_EQ(InitialSetupHelper::getToolOrder(), ToolCatalog::defaultToolOrder());
   EXPECT_EQ(PreferencesHelper::getAppVersionPreference(), "2.10");
 }
 

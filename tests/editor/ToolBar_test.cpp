@@ -15,6 +15,8 @@
 #include "platform/ui/ImageView.h"
 #include "support/PixelAssert.h"
 #include "tools/ToolCatalogRows.h"
+#include "tools/draw/DrawShapeView.h"
+#include "tools/image/ImageCropper.h"
 #include "tools/image/RotateToolView.h"
 
 namespace lv::test {
@@ -77,8 +79,8 @@ class ToolBarTest : public EditorTest {
     const auto app = toolCatalogRows();
     rows_.assign(app.begin(), app.end());
     for (ToolCatalogEntry& row : rows_) {
-      if (row.role == PadRole::shapeCanvas) row.make = &makeStandInCanvas;
-      if (row.role == PadRole::imageCropper) row.make = &makeStandInCropper;
+      if (row.make == &DrawShapeView::makePad) row.make = &makeStandInCanvas;
+      if (row.make == &ImageCropper::makePad) row.make = &makeStandInCropper;
     }
   }
   ~ToolBarTest() override { installToolCatalog(); }
@@ -91,7 +93,7 @@ class ToolBarTest : public EditorTest {
 
   StandInCanvas* canvas() const {
     EditorViewController* e = editor();
-    return e ? dynamic_cast<StandInCanvas*>(e->padForRole(PadRole::shapeCanvas)) : nullptr;
+    return e ? dynamic_cast<StandInCanvas*>(e->padForTool("Draw")) : nullptr;
   }
   EditorViewController* openWithCanvas() {
     open(gradientImage(200, 150));
@@ -153,7 +155,7 @@ TEST_F(ToolBarTest, CropMovedFirstOpensTheCropTool) {
   EXPECT_EQ(navigationTitles(), (std::vector<std::string>{"Editor", "Apply"}));
   EXPECT_EQ(storedTool(), 0);
   // The crop view lies inside the picture view, as large as it, tagged 101.
-  auto* cropper = dynamic_cast<StandInCropper*>(e.padForRole(PadRole::imageCropper));
+  auto* cropper = dynamic_cast<StandInCropper*>(e.padForTool("Crop"));
   ASSERT_NE(cropper, nullptr);
   EXPECT_EQ(cropper->superview(), e.imageView());
   EXPECT_EQ(cropper->tag(), 101);
@@ -164,7 +166,7 @@ TEST_F(ToolBarTest, CropMovedFirstOpensTheCropTool) {
   cropper->picture = gradientImage(10, 10);
   press("Apply");
   EXPECT_EQ(e.resultImage().size(), Size(10, 10));
-  EXPECT_EQ(e.padForRole(PadRole::imageCropper), nullptr);
+  EXPECT_EQ(e.padForTool("Crop"), nullptr);
 }
 
 TEST_F(ToolBarTest, EmptyToolBarLeavesCancelShareAndReset) {
@@ -238,7 +240,7 @@ TEST_F(ToolBarTest, TheLastDrawingToolReopensInTheNextSession) {
   host_.wait(0.5);
   open(gradientImage(40, 40));
   EXPECT_FALSE(editor()->isInEditingMode()) << "after Rotate no tool opens";
-  EXPECT_EQ(editor()->padForRole(PadRole::rotatePad), nullptr);
+  EXPECT_EQ(editor()->padForTool("Rotate"), nullptr);
 }
 
 TEST_F(ToolBarTest, ShapeCanvasLiesExactlyOverTheShownPicture) {
@@ -275,7 +277,7 @@ TEST_F(ToolBarTest, AnUnappliedDrawingRefusesTheImageTools) {
   press("OK");
   host_.wait(0.5);
   EXPECT_NE(canvas(), nullptr) << "the canvas stays open";
-  EXPECT_EQ(e->padForRole(PadRole::rotatePad), nullptr);
+  EXPECT_EQ(e->padForTool("Rotate"), nullptr);
   EXPECT_EQ(navigationTitles(), (std::vector<std::string>{"Editor", "Apply", "space", "Undo"}));
   EXPECT_EQ(storedTool(), 3);
 
@@ -295,7 +297,7 @@ TEST_F(ToolBarTest, AnUnappliedDrawingRefusesTheImageTools) {
   press("Apply");
   tool("Rotate");
   EXPECT_EQ(Application::shared().visibleAlert(), nullptr);
-  EXPECT_NE(e->padForRole(PadRole::rotatePad), nullptr);
+  EXPECT_NE(e->padForTool("Rotate"), nullptr);
 }
 
 TEST_F(ToolBarTest, APickedColourTintsTheColourButtonAndReachesTheCanvas) {
@@ -316,7 +318,7 @@ TEST_F(ToolBarTest, RotatePadCoversTheScreenBelowTheBarAndHidesThePicture) {
   open(gradientImage(200, 100));
   tool("Rotate");
   EditorViewController& e = *editor();
-  auto* pad = dynamic_cast<RotateToolView*>(e.padForRole(PadRole::rotatePad));
+  auto* pad = dynamic_cast<RotateToolView*>(e.padForTool("Rotate"));
   ASSERT_NE(pad, nullptr);
   EXPECT_EQ(pad->frame(), Rect(0, 64, 375, 603));
   EXPECT_EQ(pad->superview(), e.view().get());
@@ -325,7 +327,7 @@ TEST_F(ToolBarTest, RotatePadCoversTheScreenBelowTheBarAndHidesThePicture) {
   // The tool bar is under the pad's strip now: it cannot be tapped.
   EXPECT_FALSE(host_.tool("Draw"));
   press("Editor");
-  EXPECT_EQ(e.padForRole(PadRole::rotatePad), nullptr);
+  EXPECT_EQ(e.padForTool("Rotate"), nullptr);
   EXPECT_FALSE(e.imageView()->isHidden());
 }
 

@@ -87,9 +87,9 @@ class BlurToolTest : public EditorTest {
   // Opens the blur tool afresh on the unchanged picture ("Editor" first closes
   // an open pad, which covers the tool bar).
   BlurImagePad* openBlur() {
-    if (editor()->padForRole(PadRole::blurPad)) press("Editor");
+    if (editor()->padForTool("Blur")) press("Editor");
     tool("Blur");
-    auto* pad = dynamic_cast<BlurImagePad*>(editor()->padForRole(PadRole::blurPad));
+    auto* pad = dynamic_cast<BlurImagePad*>(editor()->padForTool("Blur"));
     if (pad) shownAtStart_ = pad->imgView()->image();
     return pad;
   }
@@ -201,7 +201,7 @@ TEST_F(BlurToolTest, ApplyTakesTheShownCopyOnlyOnceSomethingWasBlurred) {
   EXPECT_TRUE(result.isSame(blurred));
   EXPECT_EQ(result.size(), Size(375, 250));
   EXPECT_EQ(result.scale(), 2);
-  EXPECT_EQ(editor()->padForRole(PadRole::blurPad), nullptr);
+  EXPECT_EQ(editor()->padForTool("Blur"), nullptr);
 }
 
 }  // namespace

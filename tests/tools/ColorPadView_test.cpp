@@ -182,7 +182,7 @@ TEST_F(ColorToolTest, TheRowScrollsToTheLastColorsAndAPickIsStored) {
   open(gradientImage(60, 40));
   tool("Color");
   host_.wait(0.5);
-  auto* p = dynamic_cast<ColorPadView*>(editor()->padForRole(PadRole::colorPad));
+  auto* p = dynamic_cast<ColorPadView*>(editor()->padForTool("Color"));
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->isColorPadVisible());
   // About eight colours show on the phone; drag the row to reach the last one.
@@ -201,9 +201,9 @@ TEST_F(ColorToolTest, TheRowScrollsToTheLastColorsAndAPickIsStored) {
   EXPECT_TRUE(p->isColorPadVisible());
   // "Apply" closes every pad; the next pad marks the stored colour.
   press("Apply");
-  EXPECT_EQ(editor()->padForRole(PadRole::colorPad), nullptr);
+  EXPECT_EQ(editor()->padForTool("Color"), nullptr);
   tool("Color");
-  p = dynamic_cast<ColorPadView*>(editor()->padForRole(PadRole::colorPad));
+  p = dynamic_cast<ColorPadView*>(editor()->padForTool("Color"));
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->colorButton(31)->currentImage());
   EXPECT_FALSE(p->colorButton(2)->currentImage());

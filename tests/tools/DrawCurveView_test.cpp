@@ -133,7 +133,7 @@ TEST_F(DrawCurveViewTest, OnTheIPadATurnKeepsTheCurveOnItsPartOfThePicture) {
 
 class CurveToolTest : public EditorTest {
  protected:
-  DrawCurveView* canvas() const { return dynamic_cast<DrawCurveView*>(editor()->padForRole(PadRole::curveCanvas)); }
+  DrawCurveView* canvas() const { return dynamic_cast<DrawCurveView*>(editor()->padForTool("Curv")); }
   void drawOnCanvas(Point from, Point to) {
     DrawCurveView* c = canvas();
     ASSERT_NE(c, nullptr);

@@ -174,7 +174,7 @@ TEST_F(DrawShapeViewTest, TheArrowIsHalfALineWidthFatterThanItsOutline) {
 
 class ShapeToolsTest : public EditorTest {
  protected:
-  DrawShapeView* canvas() const { return dynamic_cast<DrawShapeView*>(editor()->padForRole(PadRole::shapeCanvas)); }
+  DrawShapeView* canvas() const { return dynamic_cast<DrawShapeView*>(editor()->padForTool("Draw")); }
   // A drag in canvas points, one step each 1/60 s as a finger moves.
   void drawOnCanvas(Point from, Point to) {
     DrawShapeView* c = canvas();
@@ -282,7 +282,7 @@ TEST_F(ShapeToolsTest, AColorPickedWhileTheCanvasIsOpenColorsTheNextStrokeOnly) 
   EXPECT_EQ(colorButton->tintColor(), ColorList::colors()[0]);
   EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), ColorList::colors()[0]);
   EXPECT_EQ(InitialSetupHelper::getColorPadDrawingWidth(), 13);
-  EXPECT_FALSE(e.toolPadForRole(PadRole::colorPad)->isColorPadVisible());
+  EXPECT_FALSE(e.toolPadForTool("Color")->isColorPadVisible());
 }
 
 }  // namespace

@@ -271,7 +271,7 @@ TEST_F(ImageCropperTest, ASecondFingerOnAHandleReshapesTheRectangle) {
 
 class CropInEditorTest : public EditorTest {
  protected:
-  ImageCropper* cropper() const { return dynamic_cast<ImageCropper*>(editor()->padForRole(PadRole::imageCropper)); }
+  ImageCropper* cropper() const { return dynamic_cast<ImageCropper*>(editor()->padForTool("Crop")); }
 };
 
 TEST_F(CropInEditorTest, ApplyGivesTheRectangleAtTheScreensScale) {

@@ -72,7 +72,7 @@ class FocusToolTest : public EditorTest {
     launch();
     open(picture);
     tool("Focus");
-    auto* view = dynamic_cast<LVMagnifyingView*>(editor()->padForRole(PadRole::magnifier));
+    auto* view = dynamic_cast<LVMagnifyingView*>(editor()->padForTool("Focus"));
     return view && view->magnifyingGlass() ? view : nullptr;
   }
   // A point of the magnifying view in window coordinates.
@@ -222,7 +222,7 @@ TEST_F(FocusToolTest, ApplyBurnsTheGlassIntoThePictureAtTheScreensScale) {
   ASSERT_EQ(result.size(), Size(240, 160));
   EXPECT_EQ(result.scale(), 2);
   EXPECT_TRUE(glassAlive.expired() || glassAlive.lock()->superview() == nullptr) << "the glass left with the pad";
-  EXPECT_EQ(editor()->padForRole(PadRole::magnifier), nullptr);
+  EXPECT_EQ(editor()->padForTool("Focus"), nullptr);
   // The glass spans (55, 15) to (185, 145): its grey rim, its enlarged middle,
   // and the picture as it was around it.
   const Rgba grey{128, 128, 128, 255};

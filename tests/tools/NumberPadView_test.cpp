@@ -30,7 +30,7 @@ class NumberPadTest : public EditorTest {
     tool("Number");
     ASSERT_NE(pad(), nullptr);
   }
-  NumberPadView* pad() const { return dynamic_cast<NumberPadView*>(editor()->padForRole(PadRole::numberPad)); }
+  NumberPadView* pad() const { return dynamic_cast<NumberPadView*>(editor()->padForTool("Number")); }
   Button* button(int number) const {
     for (const auto& sub : pad()->numberRow()->subviews())
       if (sub->tag() == number) return dynamic_cast<Button*>(sub.get());

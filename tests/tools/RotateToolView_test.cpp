@@ -147,7 +147,7 @@ TEST_F(RotateInEditorTest, ApplyTakesTheTurnedPicture) {
   EXPECT_TRUE(imagesNear(e.resultImage(), transposed, 0));
   ASSERT_EQ(SharedModel::sharedInstance().tempImages().size(), 1u);
   EXPECT_TRUE(SharedModel::sharedInstance().tempImages()[0].isSame(e.resultImage()));
-  EXPECT_EQ(e.padForRole(PadRole::rotatePad), nullptr);
+  EXPECT_EQ(e.padForTool("Rotate"), nullptr);
   EXPECT_EQ(e.imageView()->frame(), Rect(172.5, 238.5, 30, 40));
 }
 

@@ -33,7 +33,7 @@ class TextPadTest : public EditorTest {
   }
   TextImagePad* pad() const {
     EditorViewController* e = editor();
-    return e ? dynamic_cast<TextImagePad*>(e->padForRole(PadRole::textPad)) : nullptr;
+    return e ? dynamic_cast<TextImagePad*>(e->padForTool("Text")) : nullptr;
   }
   void type(const std::string& text) {
     const Status s = host_.type(text);
@@ -457,7 +457,7 @@ TEST(TextPadLifetime, ThePadLetsTheEditorGoWhenItClosesAndWhenTheAppEnds) {
     ASSERT_TRUE(host.tool("Text"));
     host.wait(1);
     ASSERT_TRUE(host.type("kept"));
-    closedPad = editor()->padForRole(PadRole::textPad)->shared_from_this();
+    closedPad = editor()->padForTool("Text")->shared_from_this();
     ASSERT_TRUE(host.press("Done"));
     host.wait(0.5);
     ASSERT_TRUE(host.press("Apply"));

@@ -1,0 +1,103 @@
+#pragma once
+// One editing session over one picture, without any view: the three pictures,
+// "Apply", "Undo" and "Reset", the undo stack's restarts, the picture to share,
+// and the display copies that let the picture view show a large photo without
+// shrinking it again at every step. The editor screen shows the session and
+// forwards taps to it; the session never knows a tool or a view.
+//
+// The three pictures: the original (a copy of the picture the session opened
+// with), the result (as of the last "Apply") and the work in progress (a
+// canvas's latest composite, or the picture "Undo" stepped back to). The target
+// picture is the first of work in progress, result, original that is set: every
+// tool opens on it, the picture view shows it, share and auto-save send it.
+//
+// The undo stack is reached through UndoHistory, the process-wide stack unless
+// the session was given another. Its invariant while a session is open: it is
+// never empty, and its bottom step is the picture the current step started from.
+//
+//   EditorSession session(picture);            // the stack: [picture]
+//   session.addLayer(stroke, shownSize);       // [picture, composite]
+//   session.undo();                            // [picture]; work in progress = picture
+//   session.apply(session.workInProgress());   // the result
+//   session.discardWorkInProgress();
+//   session.restartUndo();                     // [result]
+
+#include "editor/UndoHistory.h"
+#include "platform/geometry/Geometry.h"
+#include "platform/graphics/Image.h"
+
+namespace lv {
+
+class EditorSession {
+ public:
+  // Keeps `original` and pushes it on `history`. The history is not cleared
+  // here: the previous session emptied it when it ended.
+  explicit EditorSession(const Image& original, UndoHistory& history = UndoHistory::shared());
+
+  // ---- The pictures ----
+  const Image& original() const { return original_; }
+  const Image& result() const { return result_; }
+  void setResult(const Image& picture) { result_ = picture; }
+  const Image& workInProgress() const { return workInProgress_; }
+  void setWorkInProgress(const Image& picture) { workInProgress_ = picture; }
+  // Work in progress, else the result, else the original.
+  Image target() const;
+  // What share and auto-save send: the target picture at the tap.
+  Image pictureToShare() const { return target(); }
+
+  // ---- Steps ----
+  // "Apply": `taken` (an open pad's result, else the work in progress) becomes
+  // the result; no picture leaves the last result as it is. The editor then
+  // closes its pads and restarts the undo stack.
+  void apply(const Image& taken);
+  // "Reset" (and the end of the session): the result is forgotten, so the
+  // target picture goes back to the original.
+  void reset() { result_ = {}; }
+  // The components were reset: no work in progress.
+  void discardWorkInProgress() { workInProgress_ = {}; }
+  // Empties the undo stack and pushes the target picture (with its display
+  // copy, when that is the copy shown): the start of a new step.
+  void restartUndo();
+  // "Undo": one step back on the stack (the bottom step stays); the step's
+  // picture becomes the work in progress and is returned. A step that kept its
+  // display copy brings it back, so showing it shrinks nothing.
+  Image undo();
+  // A shape canvas's stroke: `layer` (the canvas, transparent but for the new
+  // shape) laid over the target picture becomes the work in progress and is
+  // pushed. Returns the display copy of the new picture at `shownSize`; when the
+  // layer is exactly a layer of the copy shown, the copy is composed with it
+  // instead of shrinking the whole picture again.
+  Image addLayer(const Image& layer, Size shownSize);
+  // A curve canvas's picture with the curve burnt in becomes the work in
+  // progress and is pushed.
+  void addPicture(const Image& picture);
+  // The end of the session (after "Cancel" or a completed share): the undo
+  // stack is emptied, so the next session starts with only its own original.
+  void end();
+  // The editor never showed (another screen came first): its original comes off
+  // the undo stack again, so the next session does not find it there.
+  void withdraw();
+
+  // ---- Display copies ----
+  // The copy of `picture` the picture view shows at `size`: made with
+  // scaledToSize and kept, so showing the same picture at the same size again
+  // ("Apply" after a stroke, a re-fit) does not shrink a large photo again.
+  Image displayCopy(const Image& picture, Size size);
+  // A copy of `picture` made elsewhere (a reduced decode of its file), taken
+  // when `picture` is the target picture; the opening step keeps it too.
+  void seedDisplayCopy(const Image& picture, const Image& copy);
+
+ private:
+  // Pushes a picture, with the display copy when it is the picture's.
+  void push(const Image& picture);
+
+  UndoHistory& history_;
+  Image original_;
+  Image result_;
+  Image workInProgress_;
+  // The picture the last display copy was made from, and the copy.
+  Image displaySource_;
+  Image displayCopy_;
+};
+
+}  // namespace lv

@@ -1,0 +1,54 @@
+#pragma once
+// The undo stack as an editing session reaches it: full pictures, the newest
+// last, each with the display copy the session kept for it. The real one is the
+// process-wide stack of SharedModel, which lives as long as the process and is
+// shared by whichever editor is open; a session under test may be handed a stack
+// of its own.
+//
+//   UndoImageStack stack;
+//   UndoStackHistory history(stack);
+//   EditorSession session(picture, history);
+
+#include <cstddef>
+
+#include "platform/graphics/Image.h"
+
+namespace lv {
+
+class UndoImageStack;
+
+class UndoHistory {
+ public:
+  virtual ~UndoHistory() = default;
+
+  // The process-wide undo stack (SharedModel's).
+  static UndoHistory& shared();
+
+  // Pushes a picture, with the display copy that goes with it (or none).
+  virtual void push(const Image& picture, const Image& displayCopy) = 0;
+  // Drops the newest step; a history of fewer than two steps stays as it is.
+  virtual void stepBack() = 0;
+  // The newest step's picture and display copy (none on an empty history).
+  virtual Image newest() const = 0;
+  virtual Image newestDisplayCopy() const = 0;
+  virtual std::size_t size() const = 0;
+  virtual void clear() = 0;
+};
+
+// An UndoHistory over an UndoImageStack it does not own.
+class UndoStackHistory : public UndoHistory {
+ public:
+  explicit UndoStackHistory(UndoImageStack& stack) : stack_(stack) {}
+
+  void push(const Image& picture, const Image& displayCopy) override;
+  void stepBack() override;
+  Image newest() const override;
+  Image newestDisplayCopy() const override;
+  std::size_t size() const override;
+  void clear() override;
+
+ private:
+  UndoImageStack& stack_;
+};
+
+}  // namespace lv
