@@ -95,18 +95,17 @@ TEST_F(EditorScriptsTest, CropToolSavesThePinchedAndMovedRectangle) {
   auto saved = onlySavedPicture();
   ASSERT_TRUE(saved) << saved.reason();
   // Half of 225 x 150 about its centre, then moved left until it met the edge:
-  // picture points (0, 12.5, 112.5, 75), at the screen's scale 2.
-  ASSERT_EQ(saved->pixelWidth(), 225);
-  ASSERT_EQ(saved->pixelHeight(), 150);
-  for (int y = 1; y < 150; y += 13)
-    for (int x = 1; x < 225; x += 17)
-      ASSERT_TRUE(
-          pixelNear(shownPixelAt(*saved, x, y), shownPixelAt(picture, x / 2, static_cast<int>(12.5 + y / 2.0)), 1))
-          << x << "," << y;
+  // picture points (0, 12.5, 112.5, 75), cut from the picture's own pixels with
+  // its edges on the nearest whole pixels: (0, 13) to (113, 88).
+  ASSERT_EQ(saved->pixelWidth(), 113);
+  ASSERT_EQ(saved->pixelHeight(), 75);
+  for (int y = 0; y < 75; y += 7)
+    for (int x = 0; x < 113; x += 9)
+      ASSERT_TRUE(pixelNear(shownPixelAt(*saved, x, y), shownPixelAt(picture, x, 13 + y), 0)) << x << "," << y;
   EXPECT_EQ(editor(), nullptr);
 }
 
-TEST_F(EditorScriptsTest, BlurToolSavesTheShownCopyBlurredAlongTheDrags) {
+TEST_F(EditorScriptsTest, BlurToolSavesThePictureBlurredAlongTheDrags) {
   // Noise, so every pixel a square covers changes. Shown 375 x 250 points at
   // scale 2, the shown copy has exactly the picture's pixels.
   uint32_t seed = 12345;
@@ -115,7 +114,7 @@ TEST_F(EditorScriptsTest, BlurToolSavesTheShownCopyBlurredAlongTheDrags) {
   ASSERT_TRUE(s) << s.reason();
   auto saved = onlySavedPicture();
   ASSERT_TRUE(saved) << saved.reason();
-  ASSERT_EQ(saved->size(), Size(750, 500)) << "the shown size at scale 2";
+  ASSERT_EQ(saved->size(), Size(750, 500)) << "the picture's own size";
   // The drags ran 45.5 and 125.5 points down the picture: the 30-point squares
   // cover rows 45 to 75, the 10-point ones rows 125 to 135 (points), from x 54
   // on; the finger moved 14.5 points a step, so the small squares leave gaps.
@@ -141,7 +140,7 @@ TEST_F(EditorScriptsTest, FocusToolSavesThePictureWithTheGlassBurntIn) {
   ASSERT_TRUE(s) << s.reason();
   auto saved = onlySavedPicture();
   ASSERT_TRUE(saved) << saved.reason();
-  ASSERT_EQ(saved->size(), Size(750, 500)) << "the shown size at scale 2";
+  ASSERT_EQ(saved->size(), Size(750, 500)) << "the picture's own size";
   // The drag took the glass 50 points left and 40 up, to (137.5, 85); the pinch
   // made it 195 points across. Its grey rim, left, right and below:
   const Rgba grey{128, 128, 128, 255};

@@ -102,7 +102,8 @@ TEST(DrawPieceOver, LaysThePieceOverACopyAtItsPlaceAndClipsIt) {
     for (int y = 0; y < 80; ++y)
       for (int x = 0; x < 100; ++x) {
         const bool red = x >= at.x && x < at.x + 10 && y >= at.y && y < at.y + 10;
-        ASSERT_EQ(pixelAt(out, x, y), red ? Rgba{255, 0, 0, 255} : pixelAt(picture, x, y)) << x << "," << y;
+        const Rgba expected = red ? Rgba{255, 0, 0, 255} : pixelAt(picture, x, y);
+        ASSERT_EQ(pixelAt(out, x, y), expected) << x << "," << y;
       }
   }
 }
