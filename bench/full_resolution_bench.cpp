@@ -45,10 +45,8 @@ std::string photoPath() {
 
 lv::HeadlessHost& host() {
   lv::bench::ensureSyntheticPhoto(photoPath(), kWidth, kHeight);
-  return lv::bench::app({.home = "full-resolution-bench-home",
-                         .device = "phone-notched",
-                         .openFile = photoPath(),
-                         .settleSeconds = 2});
+  return lv::bench::app(
+      {.home = "full-resolution-bench-home", .device = "phone-notched", .openFile = photoPath(), .settleSeconds = 2});
 }
 
 lv::View* openTool(const char* toolName, lv::PadRole role) {

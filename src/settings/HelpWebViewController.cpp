@@ -23,7 +23,6 @@ HelpWebViewController::~HelpWebViewController() {
   setNetworkActivity(false);
 }
 
-
 void HelpWebViewController::loadView() {
   // What the screen's layout file holds: a web view filling the screen below the
   // navigation bar.

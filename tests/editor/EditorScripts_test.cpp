@@ -163,8 +163,10 @@ Rect changedRect(const Image& a, const Image& b, Rect within) {
   const int y1 = std::min(a.pixelHeight(), static_cast<int>(within.maxY()));
   int left = x1, top = y1, right = x0, bottom = y0;
   for (int y = y0; y < y1; ++y) {
-    const auto* rowA = reinterpret_cast<const uint32_t*>(a.bitmap()->data() + static_cast<std::size_t>(y) * a.bitmap()->stride());
-    const auto* rowB = reinterpret_cast<const uint32_t*>(b.bitmap()->data() + static_cast<std::size_t>(y) * b.bitmap()->stride());
+    const auto* rowA =
+        reinterpret_cast<const uint32_t*>(a.bitmap()->data() + static_cast<std::size_t>(y) * a.bitmap()->stride());
+    const auto* rowB =
+        reinterpret_cast<const uint32_t*>(b.bitmap()->data() + static_cast<std::size_t>(y) * b.bitmap()->stride());
     for (int x = x0; x < x1; ++x) {
       if (((rowA[x] ^ rowB[x]) & 0x00ffffffu) == 0) continue;
       left = std::min(left, x);
@@ -254,7 +256,8 @@ TEST_F(EditorScriptsTest, EditsOfALargePhotoKeepItsResolutionAndLandWhereTheySho
   ASSERT_EQ(cropped.pixelWidth(), 3000);
   ASSERT_EQ(cropped.pixelHeight(), 2250);
   for (int y = 0; y < 2250; y += 37)
-    for (int x = 0; x < 3000; x += 41) ASSERT_EQ(pixelAt(cropped, x, y), pixelAt(line2, 500 + x, 375 + y)) << x << "," << y;
+    for (int x = 0; x < 3000; x += 41)
+      ASSERT_EQ(pixelAt(cropped, x, y), pixelAt(line2, 500 + x, 375 + y)) << x << "," << y;
 
   const Image line3 = load("6-line.png");
   ASSERT_EQ(line3.pixelWidth(), 3000);

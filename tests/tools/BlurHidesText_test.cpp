@@ -98,8 +98,8 @@ TEST_F(BlurHidesTextTest, OnePassOfTheLargestBlurAlongEachLineLeavesNoWordReadab
   for (const TextRow& row : rows) {
     const std::string read = readRow(picture, row, dir_.path());
     for (const std::string& word : row.words)
-      EXPECT_NE(read.find(word), std::string::npos) << "untouched, " << row.size << " px: \"" << word << "\" in \""
-                                                    << read << "\"";
+      EXPECT_NE(read.find(word), std::string::npos)
+          << "untouched, " << row.size << " px: \"" << word << "\" in \"" << read << "\"";
   }
 
   open(picture);

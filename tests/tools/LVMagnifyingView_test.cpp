@@ -252,9 +252,8 @@ TEST_F(FocusToolTest, ApplyBurnsTheGlassIntoThePictureAtItsOwnSize) {
     const Rgba grey{128, 128, 128, 255};
     const double onRim = radius - c.factor;
     for (Point d : {Point{-1, 0}, Point{1, 0}, Point{0, -1}, Point{0, 1}})
-      EXPECT_TRUE(pixelNear(pixelAt(result, static_cast<int>(centre.x + d.x * onRim),
-                                    static_cast<int>(centre.y + d.y * onRim)),
-                            grey, 1))
+      EXPECT_TRUE(pixelNear(
+          pixelAt(result, static_cast<int>(centre.x + d.x * onRim), static_cast<int>(centre.y + d.y * onRim)), grey, 1))
           << d.x << "," << d.y;
     // Inside, the picture enlarged 1.5 times about the centre.
     for (double k : {-0.8, -0.4, 0.0, 0.5, 0.8}) {
