@@ -183,11 +183,10 @@ Rect changedRect(const Image& a, const Image& b, Rect within) {
 // its own part of them), and every edit lands in the photo where the screen
 // showed it, within 1 % of the photo's size.
 TEST_F(EditorScriptsTest, EditsOfALargePhotoKeepItsResolutionAndLandWhereTheyShowed) {
-  // Squares of 40 pixels in two greys, so a blur shows everywhere it passes.
-  const Image photo = pictureOf(4000, 3000, [](int x, int y) {
-    const uint32_t v = ((x / 40 + y / 40) % 2) ? 210u : 50u;
-    return (v << 16) | (v << 8) | (v / 2 + 60);
-  });
+  // Squares of 40 pixels in two colours, so a blur shows everywhere it passes;
+  // nothing in it is grey, as the focus glass's rim is.
+  const Image photo =
+      pictureOf(4000, 3000, [](int x, int y) { return ((x / 40 + y / 40) % 2) ? 0xd25028u : 0x2878c8u; });
   const Status s = runE2eScript("full_resolution.lvs", photo);
   ASSERT_TRUE(s) << s.reason();
   auto load = [&](const char* name) {
@@ -199,13 +198,12 @@ TEST_F(EditorScriptsTest, EditsOfALargePhotoKeepItsResolutionAndLandWhereTheySho
   // from y 188.875, on a screen of scale 2.
   constexpr double kTop = 188.875, kScreenScale = 2;
   const Rect shownOnScreen(0, kTop * kScreenScale, 375 * kScreenScale, 281.25 * kScreenScale);
-  // The edit seen on the screen, mapped into the picture, against the edit in the picture.
-  auto expectLandsWhereShown = [&](const char* what, const Image& screenBefore, const Image& screenAfter,
-                                   const Image& before, const Image& after) {
+  // The edit seen on the screen (screen pixels), mapped into the picture, against
+  // the edit in the picture.
+  auto expectAtPlace = [&](const char* what, const Rect& onScreen, const Image& before, const Image& after) {
     SCOPED_TRACE(what);
     ASSERT_EQ(after.pixelWidth(), before.pixelWidth());
     ASSERT_EQ(after.pixelHeight(), before.pixelHeight());
-    const Rect onScreen = changedRect(screenBefore, screenAfter, shownOnScreen);
     const Rect inPicture = changedRect(before, after, Rect(0, 0, before.pixelWidth(), before.pixelHeight()));
     ASSERT_FALSE(onScreen.isEmpty());
     ASSERT_FALSE(inPicture.isEmpty());
@@ -217,6 +215,25 @@ TEST_F(EditorScriptsTest, EditsOfALargePhotoKeepItsResolutionAndLandWhereTheySho
     EXPECT_NEAR(inPicture.maxX(), expected.maxX(), tx) << inPicture << " vs " << expected;
     EXPECT_NEAR(inPicture.minY(), expected.minY(), ty) << inPicture << " vs " << expected;
     EXPECT_NEAR(inPicture.maxY(), expected.maxY(), ty) << inPicture << " vs " << expected;
+  };
+  auto expectLandsWhereShown = [&](const char* what, const Image& screenBefore, const Image& screenAfter,
+                                   const Image& before, const Image& after) {
+    expectAtPlace(what, changedRect(screenBefore, screenAfter, shownOnScreen), before, after);
+  };
+  // The focus tool shows the picture from a copy of its own, drawn a little
+  // differently from the editor's: its glass is found on the screen by its grey rim.
+  auto greyOnScreen = [&](const Image& screen) {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    for (int y = static_cast<int>(shownOnScreen.minY()); y < static_cast<int>(shownOnScreen.maxY()); ++y)
+      for (int x = 0; x < static_cast<int>(shownOnScreen.maxX()); ++x) {
+        const Rgba p = pixelAt(screen, x, y);
+        if (std::abs(p.r - 128) > 2 || std::abs(p.g - 128) > 2 || std::abs(p.b - 128) > 2) continue;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    return right > left ? Rect(left, top, right - left, bottom - top) : Rect();
   };
 
   const Image opened = load("0-opened.png");
@@ -244,7 +261,7 @@ TEST_F(EditorScriptsTest, EditsOfALargePhotoKeepItsResolutionAndLandWhereTheySho
   const Image focused = load("3-focus.png");
   ASSERT_EQ(focused.pixelWidth(), 4000);
   ASSERT_EQ(focused.pixelHeight(), 3000);
-  expectLandsWhereShown("focus", load("2-line-after.png"), load("3-focus-after.png"), line1, focused);
+  expectAtPlace("focus", greyOnScreen(load("3-focus-after.png")), line1, focused);
 
   const Image line2 = load("4-line.png");
   ASSERT_EQ(line2.pixelWidth(), 4000);
