@@ -124,8 +124,8 @@ TEST_F(BlurHidesTextTest, OnePassOfTheLargestBlurAlongEachLineLeavesNoWordReadab
 
   // Pictures for a look by eye, when asked for.
   if (const char* keep = std::getenv("LV_KEEP_BLUR_PICTURES")) {
-    ImageCodec::savePng(picture, (std::filesystem::path(keep) / "blur-before.png").string());
-    ImageCodec::savePng(blurred, (std::filesystem::path(keep) / "blur-after.png").string());
+    EXPECT_TRUE(ImageCodec::savePng(picture, (std::filesystem::path(keep) / "blur-before.png").string()));
+    EXPECT_TRUE(ImageCodec::savePng(blurred, (std::filesystem::path(keep) / "blur-after.png").string()));
   }
 
   for (const TextRow& row : rows) {

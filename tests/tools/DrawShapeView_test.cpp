@@ -117,8 +117,9 @@ TEST_F(DrawShapeViewTest, StrokesSmallerThanTwoPointsAcrossAreDroppedAndCleared)
     drag(c.path);
     EXPECT_EQ(delegate->commits.size(), c.commits ? 1u : 0u);
     EXPECT_TRUE(v.isFirstLayerGenerated()) << "any finished touch counts as a drawing";
-    if (c.commits && c.shape == S::kFreeDraw)
+    if (c.commits && c.shape == S::kFreeDraw) {
       EXPECT_TRUE(inkedAt(delegate->commits[0].layer, 150, 80)) << "the committed picture holds the line";
+    }
     window->displayIfNeeded();
     EXPECT_TRUE(isBlank(shown())) << "committed or dropped, the canvas is clear for the next stroke";
     canvas_->removeFromSuperview();
