@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -36,7 +37,7 @@ constexpr double kTextLeft = 200;
 // another, two rows at each size, the rows far enough apart that the drag along
 // one does not reach the next.
 std::vector<TextRow> randomRows() {
-  static constexpr char kLetters[] = "abcdefghkmnpstuwxyz";
+  static constexpr char kLetters[] = "adefghkmnpstuwxz";
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> letter(0, sizeof kLetters - 2);
   std::vector<TextRow> rows;
@@ -69,12 +70,14 @@ Image textPicture(const std::vector<TextRow>& rows) {
   return ctx.takeImage();
 }
 
-// What tesseract reads in one row of `picture` (the band from the row's top,
-// enlarged three times, read as a single line), or nothing when it cannot run.
+// What tesseract reads in one row of `picture` (the band around the row, enlarged
+// so the letters are about 36 pixels high, read as a single line) with the
+// spaces taken out, or nothing when it cannot run.
 std::string readRow(const Image& picture, const TextRow& row, const std::filesystem::path& dir) {
   const Rect band(0, row.top - row.size * 0.5, kWidth, row.size * 2.2);
   const Image cut = cropImage(picture, band);
-  const Image enlarged = imageByScalingToSize(cut, Size(cut.size().width * 3, cut.size().height * 3));
+  const double f = std::max(1.0, 36 / row.size);
+  const Image enlarged = imageByScalingToSize(cut, Size(cut.size().width * f, cut.size().height * f));
   const std::filesystem::path in = dir / "row.png", out = dir / "row";
   if (!ImageCodec::savePng(enlarged, in.string())) return {};
   const std::string command = "tesseract '" + in.string() + "' '" + out.string() + "' --psm 7 >/dev/null 2>&1";
@@ -82,7 +85,10 @@ std::string readRow(const Image& picture, const TextRow& row, const std::filesys
   std::ifstream text(out.string() + ".txt");
   std::stringstream all;
   all << text.rdbuf();
-  return all.str();
+  std::string letters;
+  for (char c : all.str())
+    if (c != ' ') letters += c;
+  return letters;
 }
 
 bool tesseractPresent() { return std::system("command -v tesseract >/dev/null 2>&1") == 0; }

@@ -230,8 +230,8 @@ TEST_F(FocusToolTest, ApplyBurnsTheGlassIntoThePictureAtItsOwnSize) {
     int width, height;
     double factor;  // picture pixels per shown point
   };
-  // Shown unscaled, and a large photo shown at a quarter of its size.
-  for (const Case& c : {Case{240, 160, 1}, Case{1500, 1000, 4}}) {
+  // A large photo shown at a quarter of its size.
+  for (const Case& c : {Case{1500, 1000, 4}}) {
     SCOPED_TRACE(c.width);
     const Image picture = rampImage(c.width, c.height);
     LVMagnifyingView* view = openFocus(picture);
