@@ -13,6 +13,9 @@
 #                                   (slow: about half an hour on two cores)
 #   bash scripts/lint.sh --since REV   clang-tidy over the files changed since REV
 #
+# A changed header brings in the source files that include it (up to 40 of
+# them; beyond that only the changed files are checked).
+#
 # clang-tidy needs build/compile_commands.json (made by the normal build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,9 +56,15 @@ if [ ! -f build/compile_commands.json ]; then
   echo "lint: build/compile_commands.json is missing; build first (scripts/test.sh does)"
   exit 1
 fi
+# The changed source files and headers since `rev` (committed or not, new ones
+# included).
+changed_since() {
+  { git diff --name-only --diff-filter=d "$1" -- 'src/*.cpp' 'src/*.h'
+    git ls-files --others --exclude-standard 'src/*.cpp' 'src/*.h'; } | sort -u
+}
 case "$mode" in
   all) mapfile -t files < <(git ls-files 'src/*.cpp') ;;
-  since) mapfile -t files < <(git diff --name-only --diff-filter=d "$rev" -- 'src/*.cpp') ;;
+  since) mapfile -t changed < <(changed_since "$rev") ;;
   recent)
     base=""
     if [ -f .ci/lint-base ] && git cat-file -e "$(cat .ci/lint-base)^{commit}" 2>/dev/null; then
@@ -67,10 +76,28 @@ case "$mode" in
     if [ -z "$base" ]; then
       mapfile -t files < <(git ls-files 'src/*.cpp')
     else
-      mapfile -t files < <({ git diff --name-only --diff-filter=d "$base" -- 'src/*.cpp'; git ls-files --others --exclude-standard 'src/*.cpp'; } | sort -u)
+      mapfile -t changed < <(changed_since "$base")
     fi
     ;;
 esac
+# A changed header is checked through the source files that include it, up to
+# 40 of them; more than that and only the changed source files are checked.
+if [ -n "${changed+set}" ]; then
+  mapfile -t files < <(printf '%s\n' "${changed[@]}" | grep '\.cpp$' || true)
+  mapfile -t headers < <(printf '%s\n' "${changed[@]}" | grep '\.h$' || true)
+  includers=()
+  for h in "${headers[@]}"; do
+    [ -n "$h" ] || continue
+    mapfile -t -O "${#includers[@]}" includers < <(git grep -l -F "#include \"${h#src/}\"" -- 'src/*.cpp' || true)
+  done
+  mapfile -t includers < <(printf '%s\n' "${includers[@]}" | grep . | sort -u | grep -vxF -f <(printf '%s\n' "${files[@]}" | grep . || echo /) || true)
+  if [ ${#includers[@]} -le 40 ]; then
+    files+=("${includers[@]}")
+    [ ${#includers[@]} -eq 0 ] || echo "lint: also the ${#includers[@]} source file(s) that include a changed header"
+  else
+    echo "lint: ${#includers[@]} source files include a changed header (over 40): the changed files only"
+  fi
+fi
 # Only files the build compiles (a file outside it has no compile command).
 checked=()
 for f in "${files[@]}"; do

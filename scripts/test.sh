@@ -5,9 +5,22 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
-report_time() { echo "test.sh: $1 after $((($(date +%s) - started) / 60)) min $((($(date +%s) - started) % 60)) s"; }
-trap 'report_time "stopped (failure)"' ERR
+minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
+report_time() { echo "test.sh: $1 after $(minutes $(($(date +%s) - started)))"; }
+# Each stage prints its name when it starts and its time when the next starts.
+stage_name=""
+stage_started=$started
+stage() {
+  local now
+  now=$(date +%s)
+  if [ -n "$stage_name" ]; then echo "test.sh: $stage_name took $(minutes $((now - stage_started)))"; fi
+  stage_name=$1
+  stage_started=$now
+  if [ -n "$stage_name" ]; then echo "== $stage_name"; fi
+}
+trap 'report_time "stopped (failure in: $stage_name)"' ERR
 
+stage "set-up"
 bash scripts/setup.sh
 
 # Compiler cache: objects of unchanged files are reused, also from another
@@ -19,18 +32,27 @@ export CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros
 
 jobs=$(nproc)
 
-echo "== build and test"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_BUILD_BENCH=OFF >/dev/null
+stage "build"
+# The benchmarks are built too (not run: scripts/bench.sh runs them), so they
+# keep compiling as the code under them changes.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_BUILD_BENCH=ON >/dev/null
 ninja -C build -j"$jobs"
+
+stage "test"
 (cd build && ctest --output-on-failure -j"$jobs")
 
-echo "== static checks"
+stage "static checks"
 bash scripts/lint.sh
 
-echo "== sanitizer build and test (ASan + UBSan + LeakSanitizer)"
+stage "sanitizer build (ASan + UBSan + LeakSanitizer)"
+# With the desktop host and its tests (the end-to-end ones drive the window under
+# a virtual X display); the tests of real web pages stay out: WebKit's own
+# processes are not built for the sanitizers.
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLV_SANITIZE=ON -DLV_BUILD_BENCH=OFF \
-  -DLV_BUILD_DESKTOP=OFF >/dev/null
+  -DLV_BUILD_DESKTOP=ON -DLV_WEB_TESTS=OFF >/dev/null
 ninja -C build-asan -j"$jobs"
+
+stage "sanitizer test"
 # Full stacks for every allocation: the system libraries are built without frame
 # pointers, and scripts/lsan.supp names the one-time set-up calls deep inside them.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:fast_unwind_on_malloc=0"
@@ -43,5 +65,6 @@ ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer)
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
+stage ""
 trap - ERR
 report_time "passed"

@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
+#include "support/FreshApp.h"
 #include "support/TempDir.h"
 
 namespace lv::test {
@@ -85,10 +86,10 @@ class EditorTest : public ::testing::Test {
 // ---- Implementation ----
 
 inline EditorTest::EditorTest() : host_([] { return createLorvaneApp(); }) {
+  freshApp();
   host_.setPreferencesFolder(dir_ / "prefs");
   host_.setPhotoLibraryFolder(libraryFolder());
   host_.setShareFolder(shareFolder());
-  SharedModel::sharedInstance().resetForCurrentDevice();
 }
 
 inline EditorTest::~EditorTest() { BackgroundQueue::global().waitUntilIdle(); }

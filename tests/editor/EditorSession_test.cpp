@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 
 namespace lv::test {
@@ -437,8 +438,7 @@ TEST_F(EditorSessionTest, TurningTheDeviceRefitsThePicture) {
 }
 
 TEST_F(EditorSessionTest, OnTheIPadTheShareSheetIsAPopoverAtTheShareButton) {
-  ASSERT_TRUE(host_.setDevice("ipad"));
-  SharedModel::sharedInstance().resetForCurrentDevice();
+  test::freshApp("ipad");
   launch();
   open(gradientImage(64, 48));
   EditorViewController* e = editor();

@@ -6,16 +6,14 @@
 #include "platform/runtime/Device.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/NotificationCenter.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
 namespace {
 
 // Puts the named device in place and gives the shared metrics its values.
-void useDevice(const char* name) {
-  Device::setCurrent(*DeviceProfile::named(name));
-  SharedModel::sharedInstance().resetForCurrentDevice();
-}
+void useDevice(const char* name) { test::freshApp(name); }
 
 class UndoStack : public ::testing::Test {
  protected:
@@ -40,7 +38,6 @@ TEST_F(UndoStack, StepsBackButKeepsTheBottomPicture) {
 }
 
 TEST_F(UndoStack, EmptyStackGivesNothingAndStaysEmpty) {
-  CommonMethodsHelper::clearSavedImages();
   EXPECT_FALSE(CommonMethodsHelper::getLastSavedImage());
   EXPECT_EQ(CommonMethodsHelper::getTempImageCount(), 0u);
 }

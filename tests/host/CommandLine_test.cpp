@@ -33,8 +33,9 @@ TEST(CommandLine, ReadmeAndHelpListEveryOptionAndScriptCommand) {
     }
   }
   for (const ScriptRunner::Command& c : ScriptRunner::commands()) {
-    EXPECT_NE(doc.find(std::string("`") + c.usage + "`"), std::string::npos) << c.usage << " is not in README.md";
-    EXPECT_NE(help.find(std::string("  ") + c.usage + " "), std::string::npos) << c.usage << " is not in the help";
+    const std::string usage = c.usage();
+    EXPECT_NE(doc.find("`" + usage + "`"), std::string::npos) << usage << " is not in README.md";
+    EXPECT_NE(help.find("  " + usage + " "), std::string::npos) << usage << " is not in the help";
   }
 }
 

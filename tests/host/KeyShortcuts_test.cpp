@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "settings/HelpWebViewController.h"
+#include "support/FreshApp.h"
 
 namespace lv {
 namespace {
@@ -139,8 +140,7 @@ TEST_F(KeyShortcutsTest, UndoPressesTheEditorsUndoWhileItShows) {
 }
 
 TEST_F(KeyShortcutsTest, EscapeClosesTheShareSheetPopoverOnThePad) {
-  ASSERT_TRUE(host_.setDevice("ipad"));
-  SharedModel::sharedInstance().resetForCurrentDevice();
+  test::freshApp("ipad");
   launch();
   open(smallPicture());
   press("Share");

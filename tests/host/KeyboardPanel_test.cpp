@@ -8,6 +8,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
@@ -41,10 +42,10 @@ class KeyboardPanelTest : public ::testing::Test {
           app_ = app.get();
           return app;
         }) {
-    Keyboard::shared().reset();
+    test::freshApp();
     EXPECT_TRUE(host_.launch());
   }
-  ~KeyboardPanelTest() override { Keyboard::shared().reset(); }
+  ~KeyboardPanelTest() override { test::freshApp(); }
 
   // The screenshot's pixel at (x, y) in points.
   test::Rgba shownAt(double x, double y) {

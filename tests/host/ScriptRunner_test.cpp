@@ -200,5 +200,21 @@ TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndWhatWasExpected) {
   }
 }
 
+// The command table checks each row's argument count: one word more than a row
+// names is refused with that row's usage, before the command acts.
+TEST_F(ScriptRunnerTest, EveryCommandRefusesAWordMoreThanItsRowNames) {
+  for (const ScriptRunner::Command& c : ScriptRunner::commands()) {
+    HeadlessHost host([] { return std::make_unique<test::DemoApp>(); });
+    std::ostringstream out;
+    ScriptRunner runner(host, {dir_.path(), dir_.path()}, out);
+    if (c.when == ScriptRunner::When::launched) ASSERT_TRUE(runner.run("launch\n"));
+    auto words = ScriptRunner::splitWords(c.usage() + " extra");
+    ASSERT_TRUE(words) << c.name;
+    const Status s = runner.runCommand(*words);
+    ASSERT_FALSE(s) << c.name;
+    EXPECT_EQ(s.reason(), "expected: " + c.usage());
+  }
+}
+
 }  // namespace
 }  // namespace lv

@@ -10,14 +10,15 @@
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/VirtualRunLoop.h"
 #include "platform/services/AddressOpener.h"
+#include "support/FreshApp.h"
 
 namespace lv {
 namespace {
 
 class DesktopLauncherTest : public ::testing::Test {
  protected:
-  void SetUp() override { RunLoop::install(std::make_unique<VirtualRunLoop>()); }
-  void TearDown() override { DesktopLauncher::setBackend(nullptr); }
+  void SetUp() override { test::freshApp(); }
+  void TearDown() override { test::freshApp(); }
   // Waits for the report of a launch.
   std::optional<Status> settle(const std::optional<Status>& reported) {
     for (int i = 0; i < 100 && !reported; ++i) {

@@ -6,6 +6,7 @@
 
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/NotificationCenter.h"
+#include "support/FreshApp.h"
 
 namespace lv {
 namespace {
@@ -14,7 +15,7 @@ class DeviceTest : public ::testing::Test {
  protected:
   void TearDown() override {
     NotificationCenter::defaultCenter().removeObserver(this);
-    Device::setCurrent(*DeviceProfile::named("phone"));
+    test::freshApp();
   }
   void countTurns() {
     NotificationCenter::defaultCenter().addObserver(this, Notification::deviceOrientationDidChange,

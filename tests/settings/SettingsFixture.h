@@ -25,6 +25,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewController.h"
+#include "support/FreshApp.h"
 #include "support/TempDir.h"
 
 namespace lv::test {
@@ -46,23 +47,25 @@ class RecordingLauncher : public DesktopLauncher::Backend {
 
 class SettingsTest : public ::testing::Test {
  public:  // the steps of table-driven cases call the helpers
-  SettingsTest() : launcher_(std::make_shared<RecordingLauncher>()) { DesktopLauncher::setBackend(launcher_); }
+  SettingsTest() : launcher_(std::make_shared<RecordingLauncher>()) {
+    freshApp();
+    DesktopLauncher::setBackend(launcher_);
+  }
   ~SettingsTest() override {
     host_.reset();
-    Application::shared().reset();
-    DesktopLauncher::setBackend(nullptr);
+    freshApp();
   }
 
   // Starts the app afresh on `device` with the intro already done.
   void launch(const std::string& device = "phone") {
     host_.reset();
-    Application::shared().reset();
     host_ = std::make_unique<HeadlessHost>([] { return createLorvaneApp(); });
+    freshApp(device);
+    // Pages and mail go to the recording launcher, as before the restart.
+    DesktopLauncher::setBackend(launcher_);
     prefsFolder_ = dir_ / ("prefs" + std::to_string(++launches_));
     host_->setPreferencesFolder(prefsFolder_);
     host_->setPhotoLibraryFolder(dir_ / "library");
-    ASSERT_TRUE(host_->setDevice(device));
-    SharedModel::sharedInstance().resetForCurrentDevice();
     PreferencesStore::standard().setBoolForKey(true, "ISSECONDRUN");
     ASSERT_TRUE(host_->launch());
   }

@@ -8,6 +8,7 @@
 #include "HomeFixture.h"
 #include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
@@ -15,7 +16,7 @@ namespace {
 
 TEST(FirstPicture, IntroThenOpenTurnFlipAndSaveToTheLibrary) {
   test::TempDir dir;
-  ReviewPromptRecord::setDirectory({});
+  test::freshApp();
   // r = x, g = y: every pixel tells where it came from.
   const Image picture = test::gradientImage(60, 40);
   ASSERT_TRUE(ImageCodec::savePng(picture, (dir / "picture.png").string()));

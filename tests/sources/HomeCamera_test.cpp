@@ -20,6 +20,7 @@
 #include "platform/services/ImagePickerController.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageView.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
@@ -204,7 +205,7 @@ TEST(CameraStream, AShotWaitsForTheNextFrameWithinItsLimitAndEndsWithTheCamera) 
 
 TEST(CameraScript, ShootsUsesThePhotoAndTheEditorHoldsTheBars) {
   test::TempDir dir;
-  ReviewPromptRecord::setDirectory({});
+  test::freshApp();
   std::ostringstream out;
   {
     HeadlessHost host([] { return createLorvaneApp(); });
@@ -215,8 +216,7 @@ TEST(CameraScript, ShootsUsesThePhotoAndTheEditorHoldsTheBars) {
     const Status s = runner.run(text.str());
     ASSERT_TRUE(s) << s.reason();
   }
-  Application::shared().reset();
-  CameraSources::setCurrent(CameraSource::None);
+  test::freshApp();
   auto photo = ImageCodec::loadFile((dir / "shots/photo.png").string());
   ASSERT_TRUE(photo);
   expectColourBars(*photo);

@@ -17,18 +17,17 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "sources/HomeViewController.h"
+#include "support/FreshApp.h"
 #include "support/TempDir.h"
 
 namespace lv::test {
 
 class HomeTest : public ::testing::Test {
  protected:
-  HomeTest() { ReviewPromptRecord::setDirectory(dir_ / "state"); }
+  HomeTest() { freshApp(); }
   ~HomeTest() override {
     host_.reset();
-    Application::shared().reset();
-    ReviewPromptRecord::setDirectory({});
-    ReviewPrompt::setClock({});
+    freshApp();
   }
 
   // Starts the app afresh on `device`, held as given, on a new preferences
@@ -38,17 +37,21 @@ class HomeTest : public ::testing::Test {
   void launch(const std::string& device = "phone", bool introDone = false,
               DeviceOrientation orientation = DeviceOrientation::portrait, const std::string& photosAccess = "") {
     host_.reset();
-    Application::shared().reset();
     host_ = std::make_unique<HeadlessHost>([] { return createLorvaneApp(); });
+    freshApp(device);
+    // What outlives the app: its rating-prompt record and the clock it is read by.
+    ReviewPromptRecord::setDirectory(dir_ / "state");
+    if (reviewClock_) ReviewPrompt::setClock(reviewClock_);
     prefsFolder_ = dir_ / ("prefs" + std::to_string(++launches_));
     host_->setPreferencesFolder(prefsFolder_);
     host_->setPhotoLibraryFolder(dir_ / "library");
-    ASSERT_TRUE(host_->setDevice(device));
     if (!photosAccess.empty()) {
       ASSERT_TRUE(host_->setPhotosAccess(photosAccess));
     }
-    if (orientation != DeviceOrientation::portrait) Device::current().setOrientation(orientation);
-    SharedModel::sharedInstance().resetForCurrentDevice();
+    if (orientation != DeviceOrientation::portrait) {
+      Device::current().setOrientation(orientation);
+      SharedModel::sharedInstance().resetForCurrentDevice();
+    }
     if (introDone) PreferencesStore::standard().setBoolForKey(true, "ISSECONDRUN");
     ASSERT_TRUE(host_->launch());
   }
@@ -70,6 +73,8 @@ class HomeTest : public ::testing::Test {
   std::unique_ptr<HeadlessHost> host_;
   std::filesystem::path prefsFolder_;
   int launches_ = 0;
+  // The rating prompt's clock from the next launch on (empty: the real clock).
+  ReviewPrompt::Clock reviewClock_;
 };
 
 }  // namespace lv::test

@@ -28,7 +28,6 @@ namespace fs = std::filesystem;
 
 class PhotoGridTest : public HomeTest {
  protected:
-  PhotoGridTest() { HomeViewController::scrollState() = {}; }
   fs::path library() const { return dir_ / "library"; }
   // Pictures "p00.jpg" … newest first by name: p00 is the newest. Grey level
   // 3 × i tells them apart.

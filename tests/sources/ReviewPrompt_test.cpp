@@ -18,8 +18,8 @@ using std::chrono::hours;
 class ReviewPromptTest : public HomeTest {
  protected:
   void SetUp() override {
+    reviewClock_ = [this] { return now_; };
     launch("phone", true);
-    ReviewPrompt::setClock([this] { return now_; });
   }
   // Asks for the prompt; when it shows, closes it again.
   bool askAndClose() {

@@ -1,10 +1,29 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "tools/ToolCatalogRows.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Each test process keeps its files in a folder of its own under LV_TEST_TMP:
+  // CTest runs one process a test, several side by side.
+  std::filesystem::path ownFolder;
+  if (const char* base = std::getenv("LV_TEST_TMP")) {
+    ownFolder = std::filesystem::path(base) / ("p" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::create_directories(ownFolder, ec);
+    setenv("LV_TEST_TMP", ownFolder.c_str(), 1);
+  }
   // Editors made directly by tests find the app's tools, as after start-up.
   lv::installToolCatalog();
-  return RUN_ALL_TESTS();
+  const int failed = RUN_ALL_TESTS();
+  // Gone when empty; pictures kept for inspection of a failure stay.
+  std::error_code ec;
+  if (!ownFolder.empty()) std::filesystem::remove(ownFolder, ec);
+  return failed;
 }

@@ -17,6 +17,7 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/VirtualRunLoop.h"
 #include "platform/ui/Window.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 #include "tools/draw/ArrowLineTexture.h"
 #include "tools/draw/FreeDrawTexture.h"
@@ -76,13 +77,9 @@ inline bool inkedAt(const Image& image, double x, double y) {
 // The phone on a virtual clock with one window; a view under test goes in it.
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RunLoop::install(std::make_unique<VirtualRunLoop>());
-    useDevice("phone");
-  }
+  void SetUp() override { useDevice("phone"); }
   void useDevice(const char* name) {
-    if (auto profile = DeviceProfile::named(name)) Device::setCurrent(*profile);
-    SharedModel::sharedInstance().resetForCurrentDevice();
+    freshApp(name);
     window = Window::create(Device::current().screenBounds());
   }
   // One finger, each step one touch event, with a display pass after every move

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/EditorFixture.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 #include "ui/UiFixture.h"
 
@@ -284,8 +285,7 @@ class CropInEditorTest : public EditorTest {
 
 TEST_F(CropInEditorTest, ApplyGivesTheRectangleInThePicturesPixels) {
   // The iPad's picture area shows a 400 x 300 picture unscaled.
-  ASSERT_TRUE(host_.setDevice("ipad"));
-  SharedModel::sharedInstance().resetForCurrentDevice();
+  test::freshApp("ipad");
   launch();
   const Image picture = gradientImage(400, 300);
   open(picture);
@@ -304,8 +304,7 @@ TEST_F(CropInEditorTest, ApplyGivesTheRectangleInThePicturesPixels) {
 }
 
 TEST_F(CropInEditorTest, WhenTheIPadTurnsOneCropViewIsRebuiltOnTheNewGeometry) {
-  ASSERT_TRUE(host_.setDevice("ipad"));
-  SharedModel::sharedInstance().resetForCurrentDevice();
+  test::freshApp("ipad");
   launch();
   open(gradientImage(1200, 1600));
   tool("Crop");

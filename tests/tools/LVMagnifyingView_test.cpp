@@ -19,6 +19,7 @@
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/VirtualRunLoop.h"
 #include "platform/ui/ImageView.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 #include "tools/image/LVMagnifyingGlass.h"
 
@@ -45,8 +46,7 @@ Image shadedImage(int width, int height) {
 }
 
 TEST(LVMagnifyingViewAlone, TheGlassAppearsAtTheNextTurnOfTheLoopInTheMiddle) {
-  RunLoop::install(std::make_unique<VirtualRunLoop>());
-  if (auto phone = DeviceProfile::named("phone")) Device::setCurrent(*phone);
+  test::freshApp();
   auto view = LVMagnifyingView::create(Rect(0, 0, 300, 200), gradientImage(300, 200));
   EXPECT_TRUE(view->clipsToBounds());
   EXPECT_EQ(view->imageView()->frame(), Rect(0, 0, 300, 200));
@@ -187,8 +187,7 @@ class FocusPinchTest : public FocusToolTest, public ::testing::WithParamInterfac
 // one step of the factor the fingers made, limited to 0.9 to 2.
 TEST_P(FocusPinchTest, PinchingResizesTheGlassWithinItsLimits) {
   const PinchCase& c = GetParam();
-  ASSERT_TRUE(host_.setDevice(c.device));
-  SharedModel::sharedInstance().resetForCurrentDevice();
+  test::freshApp(c.device);
   LVMagnifyingView* view = openFocus(gradientImage(750, 500));
   ASSERT_NE(view, nullptr);
   LVMagnifyingGlass* glass = view->magnifyingGlass();
@@ -271,8 +270,7 @@ TEST_F(FocusToolTest, ApplyBurnsTheGlassIntoThePictureAtItsOwnSize) {
 }
 
 TEST_F(FocusToolTest, OnTheIPadATurnFitsThePictureIntoTheNewSize) {
-  ASSERT_TRUE(host_.setDevice("ipad"));
-  SharedModel::sharedInstance().resetForCurrentDevice();
+  test::freshApp("ipad");
   LVMagnifyingView* view = openFocus(gradientImage(1200, 800));
   ASSERT_NE(view, nullptr);
   host_.rotate(true);

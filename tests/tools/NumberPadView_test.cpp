@@ -13,6 +13,7 @@
 #include "platform/runtime/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 #include "tools/image/DraggableIV.h"
 
@@ -23,8 +24,7 @@ class NumberPadTest : public EditorTest {
  protected:
   // Launches on `device`, opens `picture` and taps "Number".
   void openPad(const Image& picture, const std::string& device = "phone") {
-    ASSERT_TRUE(host_.setDevice(device));
-    SharedModel::sharedInstance().resetForCurrentDevice();
+    test::freshApp(device);
     launch();
     open(picture);
     tool("Number");

@@ -14,6 +14,7 @@
 #include "platform/runtime/VirtualRunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 
 namespace lv::test {
@@ -39,11 +40,7 @@ Image remapped(const Image& source, int width, int height, From from) {
 
 class RotateToolViewTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RunLoop::install(std::make_unique<VirtualRunLoop>());
-    if (auto phone = DeviceProfile::named("phone")) Device::setCurrent(*phone);
-    SharedModel::sharedInstance().resetForCurrentDevice();
-  }
+  void SetUp() override { test::freshApp(); }
   // The pad as the editor opens it on the phone.
   std::shared_ptr<RotateToolView> pad(const Image& picture) {
     return ImagePadView::create<RotateToolView>(Rect(0, 64, 375, 603), picture);

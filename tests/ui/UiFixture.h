@@ -10,13 +10,14 @@
 #include "platform/runtime/RunLoop.h"
 #include "platform/runtime/VirtualRunLoop.h"
 #include "platform/ui/Window.h"
+#include "support/FreshApp.h"
 
 namespace lv::test {
 
 class UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RunLoop::install(std::make_unique<VirtualRunLoop>());
+    freshApp();
     window = Window::create(Rect(0, 0, 375, 667));
   }
   void wait(double seconds) { RunLoop::main().advance(seconds); }

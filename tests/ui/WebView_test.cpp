@@ -11,6 +11,7 @@
 #include "platform/runtime/VirtualRunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
@@ -52,7 +53,7 @@ struct FakeEngine : WebView::Engine {
 
 class WebViewTest : public ::testing::Test {
  protected:
-  WebViewTest() { RunLoop::install(std::make_unique<VirtualRunLoop>()); }
+  WebViewTest() { test::freshApp(); }
   ~WebViewTest() override {
     WebView::setEngineFactory({});
     WebView::setEnginePump({});

@@ -73,7 +73,7 @@ std::string CommandLine::helpText() {
      << "-- FILE opens a FILE whose name starts with -.\n\n"
      << "Script commands (one a line; # starts a comment; see README.md, \"Scripts\"):\n";
   for (const ScriptRunner::Command& c : ScriptRunner::commands()) {
-    column(os, c.usage, 29, c.summary);
+    column(os, c.usage(), 29, c.summary);
     if (c.when == ScriptRunner::When::beforeLaunch) os << "; before launch";
     os << "\n";
   }

@@ -14,6 +14,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+#include "support/FreshApp.h"
 #include "support/PixelAssert.h"
 #include "tools/draw/ColorList.h"
 
@@ -149,8 +150,7 @@ TEST_F(TextPadTest, AddingATextWhileTypingFinishesTheTypedOneFirst) {
 }
 
 TEST_F(TextPadTest, OnASmallPhoneThePictureShrinksIntoTheRoomAboveTheKeyboard) {
-  ASSERT_TRUE(host_.setDevice("phone-small"));
-  SharedModel::sharedInstance().resetForCurrentDevice();
+  test::freshApp("phone-small");
   // A picture shown 400 points high, then one that fits the room as it is.
   struct Case {
     Image picture;

@@ -6,6 +6,7 @@
 #include "editor/SharedModel.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Button.h"
+#include "support/FreshApp.h"
 #include "tools/draw/ColorList.h"
 #include "tools/text/TextColorPellete.h"
 #include "tools/text/TextFontPallete.h"
@@ -39,7 +40,7 @@ std::vector<int> markedColors(const TextColorPellete& palette) {
 
 class PaletteTest : public UiTest {
  protected:
-  void TearDown() override { Device::setCurrent(*DeviceProfile::named("phone")); }
+  void TearDown() override { test::freshApp(); }
   void tap(const View& v) {
     const Point p = v.convertPointToView(v.bounds().center(), nullptr);
     window->touchDown(0, p);

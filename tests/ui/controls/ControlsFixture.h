@@ -14,20 +14,17 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/FreshApp.h"
 
 namespace lv::test {
 
 class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override { useDevice("phone"); }
-  void TearDown() override { Application::shared().reset(); }
+  void TearDown() override { freshApp(); }
 
   // Starts over on another device (before anything is shown).
-  void useDevice(const char* name) {
-    Application::shared().reset();
-    RunLoop::install(std::make_unique<VirtualRunLoop>());
-    Device::setCurrent(*DeviceProfile::named(name));
-  }
+  void useDevice(const char* name) { freshApp(name); }
 
   Window& window() { return Application::shared().keyWindow(); }
   void wait(double seconds) { RunLoop::main().advance(seconds); }
