@@ -28,6 +28,8 @@ packages=(
   libgtk-4-dev libwebkitgtk-6.0-dev
   # virtual display, input and clipboard for end-to-end tests
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 imagemagick
+  # reading text back from pictures: the test that the blur tool's blur hides text
+  tesseract-ocr
   # checking the desktop integration files
   appstream desktop-file-utils
   # web page tests: a web server and a name server on loopback (python3), network

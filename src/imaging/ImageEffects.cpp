@@ -324,8 +324,10 @@ Image imageRotatedByAxis(const Image& receiver, uint64_t axis) {
 
 Image detail::addImageDrawn(const Image& receiver, const Image& overlay) {
   if (!receiver) return {};
+  // At the receiver's own scale: the result keeps its pixels, whatever the
+  // overlay's size and scale.
   const Rect whole({}, receiver.size());
-  ImageContext ctx = ImageContext::unit(whole.size);
+  ImageContext ctx(whole.size, receiver.scale());
   ctx.context().drawImage(receiver, whole);
   ctx.context().drawImage(overlay, whole);
   return ctx.takeImage();
@@ -423,9 +425,9 @@ Image addImage(const Image& receiver, const Image& overlay) {
   // An upright overlay of the receiver's pixel size lands pixel for pixel on a
   // receiver that does too: drawing the receiver over transparency copies it, and
   // the overlay is composited over that with no resampling, padding or clip.
-  if (receiver && overlay && drawsPixelForPixel(receiver) && overlay.orientation() == Orientation::Up &&
+  if (receiver && overlay && receiver.orientation() == Orientation::Up && overlay.orientation() == Orientation::Up &&
       overlay.pixelWidth() == receiver.pixelWidth() && overlay.pixelHeight() == receiver.pixelHeight()) {
-    if (auto out = composedOver(*receiver.bitmap(), *overlay.bitmap())) return Image(std::move(out));
+    if (auto out = composedOver(*receiver.bitmap(), *overlay.bitmap())) return Image(std::move(out), receiver.scale());
   }
   return detail::addImageDrawn(receiver, overlay);
 }

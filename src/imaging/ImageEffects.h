@@ -43,7 +43,8 @@ Image imageRotatedByDegrees(const Image& receiver, double degrees);
 // Axis 2: left and right change places; any other axis: top and bottom change places.
 Image imageRotatedByAxis(const Image& receiver, uint64_t axis);
 
-// The receiver with `overlay` drawn over it, stretched to the receiver's size (scale 1).
+// The receiver with `overlay` drawn over it, stretched to the receiver's size; the
+// result keeps the receiver's pixel size and scale whatever the overlay's.
 Image addImage(const Image& receiver, const Image& overlay);
 // The receiver with `overlay` drawn into `rect`, at the screen's scale.
 Image drawImageInRect(const Image& receiver, const Image& overlay, Rect rect);

@@ -17,9 +17,10 @@ inline constexpr const char* kStorePage = "appstream://example.lorvane.Lorvane";
 // the app's own row goes on a desktop without a software centre.
 inline constexpr const char* kOtherStorePage = "https://lorvane.example/download";
 // The help page, a file in the app's resources folder.
-inline constexpr const char* kHelpPage = "help/help.html";
+inline constexpr const char* kHelpPage = "help/index.html";
 
-// The help page's file address (file:///…/help/help.html).
+// The help page's file address (file:///…/help/index.html): the one address the
+// help screen opens.
 std::string helpPageAddress();
 
 }  // namespace lv::DeploymentValues

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/graphics/Resources.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -23,8 +22,6 @@ HelpWebViewController::~HelpWebViewController() {
   // would stay on for good.
   setNetworkActivity(false);
 }
-
-std::string HelpWebViewController::bundledHelpPageUrl() { return WebView::fileUrl(Resources::path("help/index.html")); }
 
 void HelpWebViewController::loadView() {
   // What the screen's layout file holds: a web view filling the screen below the

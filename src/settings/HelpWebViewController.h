@@ -2,10 +2,10 @@
 // The help screen: the app's manual in a web view filling the screen below the
 // navigation bar, titled "Help", closed with "Done". The opener sets the page's
 // address before the screen loads; the manual that ships with the app
-// (bundledHelpPageUrl) is a local file, so it reads offline.
+// (DeploymentValues::helpPageAddress) is a local file, so it reads offline.
 //
 //   auto help = HelpWebViewController::create();
-//   help->setWebPageUrl(HelpWebViewController::bundledHelpPageUrl());
+//   help->setWebPageUrl(DeploymentValues::helpPageAddress());
 //   auto nav = NavigationController::create(help);
 //   nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
 //   presentViewController(nav, true);
@@ -27,9 +27,6 @@ class HelpWebViewController : public ViewController, public WebViewNavigationDel
   // Loading stopped, the web view's delegate cleared, the web view taken off
   // the screen; the network activity indicator off if this screen left it on.
   ~HelpWebViewController() override;
-
-  // The manual in the app's resources (help/index.html) as a file: address.
-  static std::string bundledHelpPageUrl();
 
   const std::string& webPageUrl() const { return webPageUrl_; }
   void setWebPageUrl(std::string url) { webPageUrl_ = std::move(url); }

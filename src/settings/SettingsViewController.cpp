@@ -98,7 +98,7 @@ void SettingsViewController::openHelp() {
   // The manual that ships with the app, in a navigation stack of its own, full
   // screen; its "Done" closes it.
   auto help = HelpWebViewController::create();
-  help->setWebPageUrl(HelpWebViewController::bundledHelpPageUrl());
+  help->setWebPageUrl(DeploymentValues::helpPageAddress());
   auto nav = NavigationController::create(help);
   nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
   presentViewController(nav, true);

@@ -95,18 +95,17 @@ TEST_F(EditorScriptsTest, CropToolSavesThePinchedAndMovedRectangle) {
   auto saved = onlySavedPicture();
   ASSERT_TRUE(saved) << saved.reason();
   // Half of 225 x 150 about its centre, then moved left until it met the edge:
-  // picture points (0, 12.5, 112.5, 75), at the screen's scale 2.
-  ASSERT_EQ(saved->pixelWidth(), 225);
-  ASSERT_EQ(saved->pixelHeight(), 150);
-  for (int y = 1; y < 150; y += 13)
-    for (int x = 1; x < 225; x += 17)
-      ASSERT_TRUE(
-          pixelNear(shownPixelAt(*saved, x, y), shownPixelAt(picture, x / 2, static_cast<int>(12.5 + y / 2.0)), 1))
-          << x << "," << y;
+  // picture points (0, 12.5, 112.5, 75), cut from the picture's own pixels with
+  // its edges on the nearest whole pixels: (0, 13) to (113, 88).
+  ASSERT_EQ(saved->pixelWidth(), 113);
+  ASSERT_EQ(saved->pixelHeight(), 75);
+  for (int y = 0; y < 75; y += 7)
+    for (int x = 0; x < 113; x += 9)
+      ASSERT_TRUE(pixelNear(shownPixelAt(*saved, x, y), shownPixelAt(picture, x, 13 + y), 0)) << x << "," << y;
   EXPECT_EQ(editor(), nullptr);
 }
 
-TEST_F(EditorScriptsTest, BlurToolSavesTheShownCopyBlurredAlongTheDrags) {
+TEST_F(EditorScriptsTest, BlurToolSavesThePictureBlurredAlongTheDrags) {
   // Noise, so every pixel a square covers changes. Shown 375 x 250 points at
   // scale 2, the shown copy has exactly the picture's pixels.
   uint32_t seed = 12345;
@@ -115,7 +114,7 @@ TEST_F(EditorScriptsTest, BlurToolSavesTheShownCopyBlurredAlongTheDrags) {
   ASSERT_TRUE(s) << s.reason();
   auto saved = onlySavedPicture();
   ASSERT_TRUE(saved) << saved.reason();
-  ASSERT_EQ(saved->size(), Size(750, 500)) << "the shown size at scale 2";
+  ASSERT_EQ(saved->size(), Size(750, 500)) << "the picture's own size";
   // The drags ran 45.5 and 125.5 points down the picture: the 30-point squares
   // cover rows 45 to 75, the 10-point ones rows 125 to 135 (points), from x 54
   // on; the finger moved 14.5 points a step, so the small squares leave gaps.
@@ -141,7 +140,7 @@ TEST_F(EditorScriptsTest, FocusToolSavesThePictureWithTheGlassBurntIn) {
   ASSERT_TRUE(s) << s.reason();
   auto saved = onlySavedPicture();
   ASSERT_TRUE(saved) << saved.reason();
-  ASSERT_EQ(saved->size(), Size(750, 500)) << "the shown size at scale 2";
+  ASSERT_EQ(saved->size(), Size(750, 500)) << "the picture's own size";
   // The drag took the glass 50 points left and 40 up, to (137.5, 85); the pinch
   // made it 195 points across. Its grey rim, left, right and below:
   const Rgba grey{128, 128, 128, 255};
@@ -154,6 +153,133 @@ TEST_F(EditorScriptsTest, FocusToolSavesThePictureWithTheGlassBurntIn) {
     EXPECT_TRUE(pixelNear(pixelAt(*saved, x, y), pixelAt(picture, x, y), 1)) << x << "," << y;
   for (const char* shot : {"focus-glass.png", "focus-moved.png"})
     EXPECT_TRUE(std::filesystem::exists(dir_ / "shots" / shot)) << shot;
+}
+
+// Where two pictures of one pixel size differ, inside `within` (pixels), as a
+// rectangle in pixels; an empty rectangle when they do not.
+Rect changedRect(const Image& a, const Image& b, Rect within) {
+  const int x0 = static_cast<int>(within.minX()), y0 = static_cast<int>(within.minY());
+  const int x1 = std::min(a.pixelWidth(), static_cast<int>(within.maxX()));
+  const int y1 = std::min(a.pixelHeight(), static_cast<int>(within.maxY()));
+  int left = x1, top = y1, right = x0, bottom = y0;
+  for (int y = y0; y < y1; ++y) {
+    const auto* rowA =
+        reinterpret_cast<const uint32_t*>(a.bitmap()->data() + static_cast<std::size_t>(y) * a.bitmap()->stride());
+    const auto* rowB =
+        reinterpret_cast<const uint32_t*>(b.bitmap()->data() + static_cast<std::size_t>(y) * b.bitmap()->stride());
+    for (int x = x0; x < x1; ++x) {
+      if (((rowA[x] ^ rowB[x]) & 0x00ffffffu) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  return right > left ? Rect(left, top, right - left, bottom - top) : Rect();
+}
+
+// A large photo (4000 x 3000) through blur, focus and crop, each applied and
+// followed by a line: the editor's picture keeps the photo's pixels (the crop
+// its own part of them), and every edit lands in the photo where the screen
+// showed it, within 1 % of the photo's size.
+TEST_F(EditorScriptsTest, EditsOfALargePhotoKeepItsResolutionAndLandWhereTheyShowed) {
+  // Squares of 40 pixels in two colours, so a blur shows everywhere it passes;
+  // nothing in it is grey, as the focus glass's rim is.
+  const Image photo =
+      pictureOf(4000, 3000, [](int x, int y) { return ((x / 40 + y / 40) % 2) ? 0xd25028u : 0x2878c8u; });
+  const Status s = runE2eScript("full_resolution.lvs", photo);
+  ASSERT_TRUE(s) << s.reason();
+  auto load = [&](const char* name) {
+    auto image = ImageCodec::loadFile((dir_ / "shots" / name).string());
+    EXPECT_TRUE(image) << name;
+    return image ? *image : Image();
+  };
+  // The phone shows the photo, and after the crop the cut-out, 375 points wide
+  // from y 188.875, on a screen of scale 2.
+  constexpr double kTop = 188.875, kScreenScale = 2;
+  const Rect shownOnScreen(0, kTop * kScreenScale, 375 * kScreenScale, 281.25 * kScreenScale);
+  // The edit seen on the screen (screen pixels), mapped into the picture, against
+  // the edit in the picture.
+  auto expectAtPlace = [&](const char* what, const Rect& onScreen, const Image& before, const Image& after) {
+    SCOPED_TRACE(what);
+    ASSERT_EQ(after.pixelWidth(), before.pixelWidth());
+    ASSERT_EQ(after.pixelHeight(), before.pixelHeight());
+    const Rect inPicture = changedRect(before, after, Rect(0, 0, before.pixelWidth(), before.pixelHeight()));
+    ASSERT_FALSE(onScreen.isEmpty());
+    ASSERT_FALSE(inPicture.isEmpty());
+    const double f = before.pixelWidth() / 375.0;
+    const Rect expected((onScreen.minX() / kScreenScale) * f, (onScreen.minY() / kScreenScale - kTop) * f,
+                        onScreen.width() / kScreenScale * f, onScreen.height() / kScreenScale * f);
+    const double tx = before.pixelWidth() * 0.01, ty = before.pixelHeight() * 0.01;
+    EXPECT_NEAR(inPicture.minX(), expected.minX(), tx) << inPicture << " vs " << expected;
+    EXPECT_NEAR(inPicture.maxX(), expected.maxX(), tx) << inPicture << " vs " << expected;
+    EXPECT_NEAR(inPicture.minY(), expected.minY(), ty) << inPicture << " vs " << expected;
+    EXPECT_NEAR(inPicture.maxY(), expected.maxY(), ty) << inPicture << " vs " << expected;
+  };
+  auto expectLandsWhereShown = [&](const char* what, const Image& screenBefore, const Image& screenAfter,
+                                   const Image& before, const Image& after) {
+    expectAtPlace(what, changedRect(screenBefore, screenAfter, shownOnScreen), before, after);
+  };
+  // The focus tool shows the picture from a copy of its own, drawn a little
+  // differently from the editor's: its glass is found on the screen by its grey rim.
+  auto greyOnScreen = [&](const Image& screen) {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    for (int y = static_cast<int>(shownOnScreen.minY()); y < static_cast<int>(shownOnScreen.maxY()); ++y)
+      for (int x = 0; x < static_cast<int>(shownOnScreen.maxX()); ++x) {
+        const Rgba p = pixelAt(screen, x, y);
+        if (std::abs(p.r - 128) > 2 || std::abs(p.g - 128) > 2 || std::abs(p.b - 128) > 2) continue;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    return right > left ? Rect(left, top, right - left, bottom - top) : Rect();
+  };
+
+  const Image opened = load("0-opened.png");
+  ASSERT_EQ(opened.pixelWidth(), 4000);
+  const Image blurred = load("1-blur.png");
+  ASSERT_EQ(blurred.pixelWidth(), 4000);
+  ASSERT_EQ(blurred.pixelHeight(), 3000);
+  expectLandsWhereShown("blur", load("1-blur-before.png"), load("1-blur-after.png"), opened, blurred);
+  // The blur is strong: the middle of the stroke is one even grey, no squares left.
+  const Rect stroke = changedRect(opened, blurred, Rect(0, 0, 4000, 3000));
+  const Point middle(stroke.midX(), stroke.midY());
+  int lightest = 0, darkest = 255;
+  for (int d = -100; d <= 100; d += 10) {
+    const int v = pixelAt(blurred, static_cast<int>(middle.x) + d, static_cast<int>(middle.y) + d / 3).r;
+    lightest = std::max(lightest, v);
+    darkest = std::min(darkest, v);
+  }
+  EXPECT_LT(lightest - darkest, 30);
+
+  const Image line1 = load("2-line.png");
+  ASSERT_EQ(line1.pixelWidth(), 4000);
+  ASSERT_EQ(line1.pixelHeight(), 3000);
+  expectLandsWhereShown("line after blur", load("2-line-before.png"), load("2-line-after.png"), blurred, line1);
+
+  const Image focused = load("3-focus.png");
+  ASSERT_EQ(focused.pixelWidth(), 4000);
+  ASSERT_EQ(focused.pixelHeight(), 3000);
+  expectAtPlace("focus", greyOnScreen(load("3-focus-after.png")), line1, focused);
+
+  const Image line2 = load("4-line.png");
+  ASSERT_EQ(line2.pixelWidth(), 4000);
+  ASSERT_EQ(line2.pixelHeight(), 3000);
+  expectLandsWhereShown("line after focus", load("4-line-before.png"), load("4-line-after.png"), focused, line2);
+
+  // The crop's first rectangle, the centred three quarters: its own pixels.
+  const Image cropped = load("5-crop.png");
+  ASSERT_EQ(cropped.pixelWidth(), 3000);
+  ASSERT_EQ(cropped.pixelHeight(), 2250);
+  for (int y = 0; y < 2250; y += 37)
+    for (int x = 0; x < 3000; x += 41)
+      ASSERT_EQ(pixelAt(cropped, x, y), pixelAt(line2, 500 + x, 375 + y)) << x << "," << y;
+
+  const Image line3 = load("6-line.png");
+  ASSERT_EQ(line3.pixelWidth(), 3000);
+  ASSERT_EQ(line3.pixelHeight(), 2250);
+  expectLandsWhereShown("line after crop", load("6-line-before.png"), load("6-line-after.png"), cropped, line3);
 }
 
 TEST_F(EditorScriptsTest, TextToolSavesThePictureWithTheTextBurntIn) {

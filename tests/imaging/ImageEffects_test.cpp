@@ -411,6 +411,21 @@ TEST(AddImage, SameSizeOverlayIsTheDrawnCompositeExactly) {
   }
 }
 
+TEST(AddImage, TheResultKeepsTheReceiversPixelsWhateverTheOverlaysScale) {
+  // A cut-out at scale 2 (120 x 80 points) under a canvas picture of another size
+  // and scale: the receiver's 240 x 160 pixels and scale stay.
+  const Image receiver(gradientImage(240, 160).bitmap(), 2.0);
+  for (const Image& overlay : {Image(drawingOverlay(300, 200).bitmap(), 2.0), drawingOverlay(60, 40),
+                               Image(drawingOverlay(240, 160).bitmap(), 3.0)}) {
+    const Image out = addImage(receiver, overlay);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out.pixelWidth(), 240);
+    EXPECT_EQ(out.pixelHeight(), 160);
+    EXPECT_EQ(out.scale(), 2.0);
+    EXPECT_EQ(out.size(), Size(120, 80));
+  }
+}
+
 TEST(AddImage, NoOverlayGivesACopyAndNoReceiverGivesNoPicture) {
   const Image receiver = gradientImage(30, 20);
   EXPECT_TRUE(imagesNear(addImage(receiver, Image()), receiver, 0));

@@ -13,6 +13,7 @@
 
 #include "platform/graphics/Resources.h"
 #include "platform/ui/BarButtonItem.h"
+#include "settings/DeploymentValues.h"
 #include "sources/HomeFixture.h"
 #include "support/FakeWebEngine.h"
 #include "tools/ToolCatalogRows.h"
@@ -45,8 +46,11 @@ TEST_F(HelpScreenTest, ShowsTheBundledManualUntilDone) {
   // The web view fills the screen below the navigation bar.
   EXPECT_EQ(help()->webView()->frame(), Rect(0, 64, 375, 603));
 
-  const std::string manual = HelpWebViewController::bundledHelpPageUrl();
+  // The screen opens the deployment value's page, the manual in the resources.
+  const std::string manual = DeploymentValues::helpPageAddress();
   EXPECT_EQ(manual, WebView::fileUrl(Resources::path("help/index.html")));
+  EXPECT_TRUE(std::filesystem::exists(Resources::path(DeploymentValues::kHelpPage)));
+  EXPECT_EQ(help()->webPageUrl(), manual);
   EXPECT_EQ(engines_.log(), (test::FakeWebEngine::Log{"load " + manual}));
 
   engines_.last()->start(manual);
@@ -64,7 +68,7 @@ TEST_F(HelpScreenTest, ShowsTheBundledManualUntilDone) {
 
 TEST_F(HelpScreenTest, ClosingOrFailingMidLoadLeavesNoNetworkActivityBehind) {
   openHelp();
-  const std::string manual = HelpWebViewController::bundledHelpPageUrl();
+  const std::string manual = DeploymentValues::helpPageAddress();
   engines_.last()->start(manual);
   host().wait(0.1);
   engines_.last()->fail(WebLoadError::other, true);

@@ -167,7 +167,9 @@ TEST_F(SettingsScreenTest, RowsReachTheirScreensAndDoneClosesSettings) {
   press("How to use Lorvane?");
   auto* helpStack = dynamic_cast<NavigationController*>(Application::shared().topViewController());
   ASSERT_NE(helpStack, nullptr);
-  EXPECT_NE(dynamic_cast<HelpWebViewController*>(helpStack->topViewController()), nullptr);
+  auto* help = dynamic_cast<HelpWebViewController*>(helpStack->topViewController());
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->webPageUrl(), DeploymentValues::helpPageAddress()) << "the deployment value's page";
   press("Done");
   EXPECT_EQ(dynamic_cast<HelpWebViewController*>(Application::shared().topViewController()), nullptr);
 
@@ -196,7 +198,7 @@ TEST_F(SettingsScreenTest, TheHelpPageIsAFileAddressInTheResources) {
   else
     unsetenv("LORVANE_RESOURCES");
   EXPECT_EQ(address.rfind("file:///", 0), 0u) << address;
-  EXPECT_NE(address.find("/my%20resources%20%231/help/help.html"), std::string::npos) << address;
+  EXPECT_NE(address.find("/my%20resources%20%231/help/index.html"), std::string::npos) << address;
 }
 
 }  // namespace

@@ -163,11 +163,13 @@ TEST_F(BlurToolTest, ADragBlursTheSquaresAlongItsPathAndNothingElse) {
       EXPECT_TRUE(result.isSame(pad->imgOrignal())) << "nothing blurred: the picture as it was opened";
       EXPECT_TRUE(pad->imgView()->image().isSame(shownAtStart_));
     } else {
-      ASSERT_EQ(result.size(), Size(375, 250));
-      ASSERT_EQ(result.scale(), 2);
+      // The picture at its own size, blurred where the shown copy was.
+      ASSERT_EQ(result.size(), Size(750, 500));
+      ASSERT_EQ(result.scale(), 1);
       const Box& b = *c.blurred;
-      EXPECT_EQ(changedBox(shownAtStart_, result), (Box{b.x0 * 2, b.y0 * 2, b.x1 * 2, b.y1 * 2}));
-      EXPECT_TRUE(pad->imgView()->image().isSame(result)) << "shown at once";
+      const Box pixels{b.x0 * 2, b.y0 * 2, b.x1 * 2, b.y1 * 2};
+      EXPECT_EQ(changedBox(picture_, result), pixels);
+      EXPECT_EQ(changedBox(shownAtStart_, pad->imgView()->image()), pixels) << "shown at once";
     }
   }
 }
@@ -175,18 +177,22 @@ TEST_F(BlurToolTest, ADragBlursTheSquaresAlongItsPathAndNothingElse) {
 TEST_F(BlurToolTest, DraggingOverAPlaceAgainBlursItFurther) {
   BlurImagePad* pad = openBlur();
   ASSERT_NE(pad, nullptr);
-  // The square's inside, away from its edges where fewer shifted copies overlap.
+  // The square's inside, away from its edges.
   const Box inside{2 * 125, 2 * 105, 2 * 145, 2 * 125};
   const double before = roughness(shownAtStart_, inside);
   dragOnPicture(*pad, {100, 100}, {120, 100}, 1);
-  const double once = roughness(pad->getResultImage(), inside);
+  const Image first = pad->getResultImage();
+  const double once = roughness(first, inside);
   dragOnPicture(*pad, {100, 100}, {120, 100}, 1);
-  const double twice = roughness(pad->getResultImage(), inside);
-  EXPECT_LT(once, before * 0.9);
-  EXPECT_LT(twice, once * 0.9);
+  const Image second = pad->getResultImage();
+  const double twice = roughness(second, inside);
+  // One pass leaves the noise flat; the second blurs what is left once more.
+  EXPECT_LT(once, before * 0.1);
+  EXPECT_LE(twice, once);
+  EXPECT_TRUE(changedBox(first, second)) << "the second pass changes the place again";
 }
 
-TEST_F(BlurToolTest, ApplyTakesTheShownCopyOnlyOnceSomethingWasBlurred) {
+TEST_F(BlurToolTest, ApplyTakesThePictureAtItsOwnSizeWithTheSquaresBlurred) {
   ASSERT_NE(openBlur(), nullptr);
   press("Apply");
   EXPECT_TRUE(imagesNear(editor()->resultImage(), picture_, 0)) << "untouched: the full-size picture";
@@ -199,8 +205,8 @@ TEST_F(BlurToolTest, ApplyTakesTheShownCopyOnlyOnceSomethingWasBlurred) {
   press("Apply");
   const Image result = editor()->resultImage();
   EXPECT_TRUE(result.isSame(blurred));
-  EXPECT_EQ(result.size(), Size(375, 250));
-  EXPECT_EQ(result.scale(), 2);
+  EXPECT_EQ(result.size(), Size(750, 500));
+  EXPECT_EQ(result.scale(), 1);
   EXPECT_EQ(editor()->padForTool("Blur"), nullptr);
 }
 

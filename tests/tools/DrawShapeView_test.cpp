@@ -87,7 +87,7 @@ TEST_F(DrawShapeViewTest, EachShapeCommitsItsRecordAndAPictureOfTheCanvas) {
   }
 }
 
-TEST_F(DrawShapeViewTest, StrokesSmallerThanTwoPointsAcrossAreDropped) {
+TEST_F(DrawShapeViewTest, StrokesSmallerThanTwoPointsAcrossAreDroppedAndCleared) {
   using S = DrawShapeView;
   struct Case {
     int32_t shape;
@@ -101,22 +101,27 @@ TEST_F(DrawShapeViewTest, StrokesSmallerThanTwoPointsAcrossAreDropped) {
       {S::kCircle, flat, false},
       {S::kRectangle, flat, false},
       {S::kTriangle, flat, false},
-      {S::kFreeDraw, flat, false},
-      // A loop closed near its start, however long.
-      {S::kFreeDraw, {{100, 100}, {200, 100}, {200, 180}, {101, 101}}, false},
+      // A level free-hand line and a loop that closes exactly on its start are
+      // kept: their points span far more than 2 points.
+      {S::kFreeDraw, flat, true},
+      {S::kFreeDraw, {{100, 100}, {200, 100}, {200, 180}, {100, 100}}, true},
+      {S::kFreeDraw, {{100, 100}, {200, 100}, {200, 180}, {101, 101}}, true},
+      // Tap-sized strokes.
+      {S::kFreeDraw, {{100, 100}, {101, 101}, {100.5, 100}}, false},
       {S::kArrow, {{100, 100}, {101, 101}}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.shape);
+    SCOPED_TRACE(testing::Message() << c.shape << " through " << c.path.size() << " points");
     delegate->commits.clear();
     DrawShapeView& v = canvas(c.shape);
     drag(c.path);
     EXPECT_EQ(delegate->commits.size(), c.commits ? 1u : 0u);
     EXPECT_TRUE(v.isFirstLayerGenerated()) << "any finished touch counts as a drawing";
-    if (!c.commits && c.path.size() > 2) {
-      window->displayIfNeeded();
-      EXPECT_FALSE(isBlank(shown())) << "a dropped shape stays until the next drag";
+    if (c.commits && c.shape == S::kFreeDraw) {
+      EXPECT_TRUE(inkedAt(delegate->commits[0].layer, 150, 80)) << "the committed picture holds the line";
     }
+    window->displayIfNeeded();
+    EXPECT_TRUE(isBlank(shown())) << "committed or dropped, the canvas is clear for the next stroke";
     canvas_->removeFromSuperview();
   }
 }

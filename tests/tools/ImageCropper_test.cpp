@@ -17,16 +17,14 @@
 namespace lv::test {
 namespace {
 
-// Every sampled pixel of `cut` (two pixels a picture point) is the picture's
-// pixel at `origin` plus half its position, within one level. The test picture's
-// colours wrap every 256 pixels; samples that straddle a wrap are skipped.
+// Every pixel of `cut` is the picture's own pixel at `origin` (whole pixels)
+// plus its position: the cut-out keeps the picture's pixels.
 void expectShowsPictureFrom(const Image& cut, const Image& picture, Point origin) {
-  auto nearWrap = [](int v) { return v % 256 == 255 || (v > 0 && v % 256 == 0); };
-  for (int y = 1; y < cut.pixelHeight(); y += 23)
-    for (int x = 1; x < cut.pixelWidth(); x += 31) {
-      const int sx = static_cast<int>(origin.x + x / 2.0), sy = static_cast<int>(origin.y + y / 2.0);
-      if (nearWrap(sx) || nearWrap(sy)) continue;
-      ASSERT_TRUE(pixelNear(shownPixelAt(cut, x, y), shownPixelAt(picture, sx, sy), 1)) << x << "," << y;
+  ASSERT_EQ(cut.scale(), picture.scale());
+  for (int y = 0; y < cut.pixelHeight(); y += 7)
+    for (int x = 0; x < cut.pixelWidth(); x += 11) {
+      const int sx = static_cast<int>(origin.x) + x, sy = static_cast<int>(origin.y) + y;
+      ASSERT_EQ(pixelAt(cut, x, y), pixelAt(picture, sx, sy)) << x << "," << y;
     }
 }
 
@@ -116,7 +114,7 @@ TEST_F(ImageCropperTest, ItStartsAtThreeQuartersCentredWithTheDarkPiecesAround) 
   EXPECT_EQ(cropper->crop(), Rect(50, 37.5, 300, 225));
 }
 
-TEST_F(ImageCropperTest, TheCutOutIsTheCropAtTheScreensScale) {
+TEST_F(ImageCropperTest, TheCutOutIsTheCropInThePicturesOwnPixels) {
   // Shown at a quarter: the crop in picture points is the shown crop times 4.
   const Image picture = gradientImage(480, 320);
   open(picture, {120, 80});
@@ -126,8 +124,19 @@ TEST_F(ImageCropperTest, TheCutOutIsTheCropAtTheScreensScale) {
   EXPECT_EQ(cropper->crop(), Rect(70, 50, 360, 240));
   const Image cut = cropper->getCroppedImage();
   EXPECT_EQ(cut.size(), Size(360, 240));
-  EXPECT_EQ(cut.scale(), 2);
+  EXPECT_EQ(cut.scale(), 1);
   expectShowsPictureFrom(cut, picture, {70, 50});
+
+  // A picture of scale 2 is cut in its own pixels and keeps its scale; edges
+  // between pixels go to the nearest one.
+  const Image sharp(gradientImage(960, 640).bitmap(), 2.0);
+  open(sharp, {120, 80});
+  drag({60, 40}, {{62.5, 42.5}});
+  const Image sharpCut = cropper->getCroppedImage();
+  EXPECT_EQ(sharpCut.pixelWidth(), 720);
+  EXPECT_EQ(sharpCut.pixelHeight(), 480);
+  EXPECT_EQ(sharpCut.size(), Size(360, 240));
+  expectShowsPictureFrom(sharpCut, sharp, {140, 100});
 }
 
 // ---- One finger ----
@@ -274,7 +283,7 @@ class CropInEditorTest : public EditorTest {
   ImageCropper* cropper() const { return dynamic_cast<ImageCropper*>(editor()->padForTool("Crop")); }
 };
 
-TEST_F(CropInEditorTest, ApplyGivesTheRectangleAtTheScreensScale) {
+TEST_F(CropInEditorTest, ApplyGivesTheRectangleInThePicturesPixels) {
   // The iPad's picture area shows a 400 x 300 picture unscaled.
   test::freshApp("ipad");
   launch();
@@ -287,9 +296,11 @@ TEST_F(CropInEditorTest, ApplyGivesTheRectangleAtTheScreensScale) {
   EXPECT_EQ(cropper()->cropView()->frame(), Rect(50, 37.5, 300, 225));
   press("Apply");
   const Image result = editor()->resultImage();
-  ASSERT_EQ(result.size(), Size(300, 225));
-  EXPECT_EQ(result.scale(), 2);
-  expectShowsPictureFrom(result, picture, {50, 37.5});
+  // (50, 37.5, 300, 225): the half pixel edges go to the nearest whole pixels.
+  ASSERT_EQ(result.pixelWidth(), 300);
+  ASSERT_EQ(result.pixelHeight(), 225);
+  EXPECT_EQ(result.scale(), 1);
+  expectShowsPictureFrom(result, picture, {50, 38});
 }
 
 TEST_F(CropInEditorTest, WhenTheIPadTurnsOneCropViewIsRebuiltOnTheNewGeometry) {

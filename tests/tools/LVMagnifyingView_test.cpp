@@ -210,32 +210,63 @@ INSTANTIATE_TEST_SUITE_P(
                       PinchCase{"out to the iPad's largest", "ipad", {{20, 200}, {20, 200}, {20, 200}}, 520}),
     [](const ::testing::TestParamInfo<PinchCase>& info) { return std::to_string(info.index); });
 
-TEST_F(FocusToolTest, ApplyBurnsTheGlassIntoThePictureAtTheScreensScale) {
-  const Image picture = gradientImage(240, 160);
-  LVMagnifyingView* view = openFocus(picture);
-  ASSERT_NE(view, nullptr);
-  LVMagnifyingGlass* glass = view->magnifyingGlass();
-  const Image glassShown = glass->snapshotImage();
-  const std::weak_ptr<View> glassAlive = glass->shared_from_this();
-  press("Apply");
-  const Image result = editor()->resultImage();
-  ASSERT_EQ(result.size(), Size(240, 160));
-  EXPECT_EQ(result.scale(), 2);
-  EXPECT_TRUE(glassAlive.expired() || glassAlive.lock()->superview() == nullptr) << "the glass left with the pad";
-  EXPECT_EQ(editor()->padForTool("Focus"), nullptr);
-  // The glass spans (55, 15) to (185, 145): its grey rim, its enlarged middle,
-  // and the picture as it was around it.
-  const Rgba grey{128, 128, 128, 255};
-  for (Point rim : {Point{55.5, 80}, Point{184.5, 80}, Point{120, 15.5}, Point{120, 144.5}})
-    EXPECT_TRUE(pixelNear(shownPixelAt(result, static_cast<int>(rim.x * 2), static_cast<int>(rim.y * 2)), grey, 1))
-        << rim.x << "," << rim.y;
-  for (int k = -80; k <= 80; k += 20)
-    EXPECT_TRUE(pixelNear(shownPixelAt(result, 110 + 130 + k, 30 + 130 - k / 2),
-                          shownPixelAt(glassShown, 130 + k, 130 - k / 2), 1))
-        << k;
-  for (Point outside : {Point{10, 10}, Point{230, 150}, Point{20, 140}})
-    EXPECT_TRUE(pixelNear(shownPixelAt(result, static_cast<int>(outside.x * 2), static_cast<int>(outside.y * 2)),
-                          shownPixelAt(picture, static_cast<int>(outside.x), static_cast<int>(outside.y)), 1));
+// Red grows to the right and green downwards across the whole picture.
+Image rampImage(int width, int height) {
+  ImageContext ctx = ImageContext::unit(Size(width, height));
+  Bitmap& out = *ctx.pixels();
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(out.mutableData() + static_cast<std::size_t>(y) * out.stride());
+    for (int x = 0; x < width; ++x)
+      row[x] = 0xff000000u | (static_cast<uint32_t>(x * 255 / (width - 1)) << 16) |
+               (static_cast<uint32_t>(y * 255 / (height - 1)) << 8) | 100u;
+  }
+  ctx.pixelsChanged();
+  return ctx.takeImage();
+}
+
+TEST_F(FocusToolTest, ApplyBurnsTheGlassIntoThePictureAtItsOwnSize) {
+  struct Case {
+    int width, height;
+    double factor;  // picture pixels per shown point
+  };
+  // A large photo shown at a quarter of its size.
+  for (const Case& c : {Case{1500, 1000, 4}}) {
+    SCOPED_TRACE(c.width);
+    const Image picture = rampImage(c.width, c.height);
+    LVMagnifyingView* view = openFocus(picture);
+    ASSERT_NE(view, nullptr);
+    LVMagnifyingGlass* glass = view->magnifyingGlass();
+    const std::weak_ptr<View> glassAlive = glass->shared_from_this();
+    // The glass sits in the middle of the shown picture, 65 points in radius.
+    const Point centre(c.width / 2.0, c.height / 2.0);
+    const double radius = 65 * c.factor;
+    press("Apply");
+    const Image result = editor()->resultImage();
+    ASSERT_EQ(result.pixelWidth(), c.width);
+    ASSERT_EQ(result.pixelHeight(), c.height);
+    EXPECT_EQ(result.scale(), 1);
+    EXPECT_TRUE(glassAlive.expired() || glassAlive.lock()->superview() == nullptr) << "the glass left with the pad";
+    EXPECT_EQ(editor()->padForTool("Focus"), nullptr);
+    // The grey rim, 2 points wide inside the glass's edge, grows with the picture.
+    const Rgba grey{128, 128, 128, 255};
+    const double onRim = radius - c.factor;
+    for (Point d : {Point{-1, 0}, Point{1, 0}, Point{0, -1}, Point{0, 1}})
+      EXPECT_TRUE(pixelNear(
+          pixelAt(result, static_cast<int>(centre.x + d.x * onRim), static_cast<int>(centre.y + d.y * onRim)), grey, 1))
+          << d.x << "," << d.y;
+    // Inside, the picture enlarged 1.5 times about the centre.
+    for (double k : {-0.8, -0.4, 0.0, 0.5, 0.8}) {
+      const double x = centre.x + k * radius, y = centre.y - k * radius / 2;
+      const double fromX = centre.x + (x - centre.x) / 1.5, fromY = centre.y + (y - centre.y) / 1.5;
+      EXPECT_TRUE(pixelNear(pixelAt(result, static_cast<int>(x), static_cast<int>(y)),
+                            pixelAt(picture, static_cast<int>(fromX), static_cast<int>(fromY)), 2))
+          << k;
+    }
+    // Outside, the picture's own pixels.
+    for (Point outside : {Point{2, 2}, Point{c.width - 3.0, c.height - 3.0}, Point{5, c.height - 5.0}})
+      EXPECT_EQ(pixelAt(result, static_cast<int>(outside.x), static_cast<int>(outside.y)),
+                pixelAt(picture, static_cast<int>(outside.x), static_cast<int>(outside.y)));
+  }
 }
 
 TEST_F(FocusToolTest, OnTheIPadATurnFitsThePictureIntoTheNewSize) {

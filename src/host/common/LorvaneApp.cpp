@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "settings/DeploymentValues.h"
 #include "settings/HelpWebViewController.h"
 #include "sources/HomeViewController.h"
 
@@ -68,7 +69,7 @@ class LorvaneApp : public HostedApp {
     ViewController* top = Application::shared().topViewController();
     if (!top) return Error{"the app has not been launched"};
     auto help = HelpWebViewController::create();
-    help->setWebPageUrl(HelpWebViewController::bundledHelpPageUrl());
+    help->setWebPageUrl(DeploymentValues::helpPageAddress());
     auto nav = NavigationController::create(help);
     nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
     if (!top->presentViewController(nav, true)) return Error{"the help page cannot be shown over this screen now"};

@@ -1,5 +1,6 @@
 #include "tools/draw/DrawShapeView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/CommonMethodsHelper.h"
@@ -53,6 +54,7 @@ void DrawShapeView::touchesBegan(const TouchSet& touches, const TouchEvent&) {
     lastPoint_ = {t.x, t.y + strokeOffsetFor(touch)};
     pathFreeDraw_ = Path();
     pathFreeDraw_.moveTo(lastPoint_);
+    freeDrawMin_ = freeDrawMax_ = lastPoint_;
   }
 }
 
@@ -62,6 +64,8 @@ void DrawShapeView::touchesMoved(const TouchSet& touches, const TouchEvent&) {
   endPoint_ = t;
   if (shapeType_ == kFreeDraw) {
     lastPoint_ = {t.x, t.y + strokeOffsetFor(touch)};
+    freeDrawMin_ = {std::min(freeDrawMin_.x, lastPoint_.x), std::min(freeDrawMin_.y, lastPoint_.y)};
+    freeDrawMax_ = {std::max(freeDrawMax_.x, lastPoint_.x), std::max(freeDrawMax_.y, lastPoint_.y)};
   } else {
     drawingFrame_ = Rect(std::min(startPoint_.x, endPoint_.x), std::min(startPoint_.y, endPoint_.y),
                          singleDistance(startPoint_.x, endPoint_.x), singleDistance(startPoint_.y, endPoint_.y));
@@ -85,15 +89,24 @@ void DrawShapeView::commitStroke(Point end) {
   Image layer;
   if ((shapeType_ == kArrow || shapeType_ == kLine) && (dx >= kCommitThreshold || dy >= kCommitThreshold)) {
     record = std::make_unique<ArrowLineTexture>(startPoint_, endPoint_, shapeType_);
+  } else if (shapeType_ == kFreeDraw) {
+    // Every point of the stroke counts, not only where it ends: a level line and
+    // a loop that closes on its start are kept; only a tap-sized stroke is dropped.
+    const float spanX = singleDistance(freeDrawMin_.x, freeDrawMax_.x);
+    const float spanY = singleDistance(freeDrawMin_.y, freeDrawMax_.y);
+    if (spanX < kCommitThreshold && spanY < kCommitThreshold) {
+      resetDrawer();
+      return;
+    }
+    layer = CommonMethodsHelper::getScreenshotOfView(*this);
+    record = std::make_unique<FreeDrawTexture>(layer, shapeType_);
   } else {
-    // Too small in either direction: dropped, and left on the canvas until the
-    // next drag redraws it.
-    if (dx < kCommitThreshold || dy < kCommitThreshold) return;
+    // Too small in either direction: dropped, and cleared from the canvas at once.
+    if (dx < kCommitThreshold || dy < kCommitThreshold) {
+      resetDrawer();
+      return;
+    }
     switch (shapeType_) {
-      case kFreeDraw:
-        layer = CommonMethodsHelper::getScreenshotOfView(*this);
-        record = std::make_unique<FreeDrawTexture>(layer, shapeType_);
-        break;
       case kCircle:
       case kRectangle:
       case kTriangle:

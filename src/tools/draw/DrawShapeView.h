@@ -28,7 +28,11 @@ class DrawShapeView : public View, public ToolPad {
   // a stylus draws almost at its tip.
   static constexpr double kFingerStrokeOffset = -20;
   static constexpr double kStylusStrokeOffset = -2;
-  // A stroke is committed only when it spans at least this much (points).
+  // A stroke is committed only when it spans at least this much (points): a
+  // free-hand stroke whose points reach this far apart in either direction (a
+  // level line or a closed loop counts), an arrow or line whose end lies this far
+  // from its start in either direction, a rectangle, circle or triangle this wide
+  // and this high. A smaller drag is dropped and cleared from the canvas.
   static constexpr float kCommitThreshold = 2;
 
   // initWithFrame:Shape:DrawingColor:BorderWidth:
@@ -81,6 +85,9 @@ class DrawShapeView : public View, public ToolPad {
   Point startPoint_;
   Point endPoint_;
   Point lastPoint_;
+  // The free-hand stroke's points so far: the smallest and largest x and y.
+  Point freeDrawMin_;
+  Point freeDrawMax_;
   Rect drawingFrame_;
   Path pathFreeDraw_;
   bool isClearOn_ = false;

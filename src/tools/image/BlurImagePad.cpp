@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "imaging/BlurEffects.h"
-#include "imaging/ImageEffects.h"
+#include "imaging/PictureRegions.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageViewCoordinateTransform.h"
@@ -91,18 +90,27 @@ void BlurImagePad::panHandler(GestureRecognizer& recognizer) {
 }
 
 void BlurImagePad::blurRegionOfInterest(const Rect& rect) {
-  // A square partly outside the picture gives the smaller piece inside it, which
-  // is stretched over the whole square, so only its inside part shows. A square
-  // wholly outside gives no piece: nothing is blurred and the result stays as it
-  // was (an untouched picture is still handed over at its full size).
-  const Image piece = cropImage(baseImageToBeBlurred_, rect);
-  if (!piece) return;
-  const Image blurred = applyBlurEffect(piece);
-  const Image result = drawImageInRect(imgView_->image(), blurred, rect);
-  if (!result) return;
+  // A square partly outside the picture blurs the part inside it; a square wholly
+  // outside blurs nothing and is not recorded.
+  const Image shown = baseImageToBeBlurred_;
+  const Image result = blurSquare(shown, rect);
+  if (!result || result.isSame(shown)) return;
   baseImageToBeBlurred_ = result;
   imgModified_ = result;
   imgView_->setImage(result);
+  // The same square in the picture's points.
+  const Size from = shown.size(), to = imgOrignal_.size();
+  const double fx = to.width / from.width, fy = to.height / from.height;
+  blurredSquares_.emplace_back(rect.x() * fx, rect.y() * fy, rect.width() * fx, rect.height() * fy);
+}
+
+Image BlurImagePad::getResultImage() {
+  if (blurredSquares_.empty()) return imgOrignal_;
+  if (!result_ || resultSquares_ != blurredSquares_.size()) {
+    result_ = blurSquares(imgOrignal_, blurredSquares_);
+    resultSquares_ = blurredSquares_.size();
+  }
+  return result_;
 }
 
 }  // namespace lv

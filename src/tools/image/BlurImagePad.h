@@ -3,12 +3,18 @@
 // buttons (10, 20 and 30 points, 30 chosen at the start). Every report of a drag
 // on the picture blurs one square of the shown copy whose top-left corner lies
 // under the finger; the squares add up to a blurred stroke, and passing over a
-// place again blurs it further. The pad works on the shown copy (the picture at
-// the size it is shown, at the screen's scale) throughout, so "Apply" takes that
-// copy once anything was blurred, and the picture as it was opened otherwise
-// (getResultImage, unchanged from the pad base).
+// place again blurs it further. The blur is opaque and strong (imaging/
+// PictureRegions.h): what it passes over cannot be read afterwards.
+//
+// While the finger drags, the pad blurs the shown copy (the picture at the size
+// it is shown, at the screen's scale), so a step costs the same on any photo,
+// and records each square in the picture's points. "Apply" (getResultImage)
+// blurs the recorded squares, in order, on the picture itself in its own
+// pixels: the result keeps the picture's size. With no square it is the picture
+// as it was opened.
 
 #include <memory>
+#include <vector>
 
 #include "editor/ImagePadView.h"
 
@@ -42,12 +48,21 @@ class BlurImagePad : public ImagePadView {
   float blurViewHeight() const { return blurViewHeight_; }
   float blurRadius() const { return blurRadius_; }
   const Image& baseImageToBeBlurred() const { return baseImageToBeBlurred_; }
+  // The squares blurred so far, in points of the picture the pad was opened with.
+  const std::vector<Rect>& blurredSquares() const { return blurredSquares_; }
+
+  // The picture with every recorded square blurred in its own pixels.
+  Image getResultImage() override;
 
  private:
   float blurViewWidth_ = 0;
   float blurViewHeight_ = 0;
   float blurRadius_ = 0;
   Image baseImageToBeBlurred_;
+  std::vector<Rect> blurredSquares_;
+  // The last result and how many squares it holds.
+  Image result_;
+  std::size_t resultSquares_ = 0;
 };
 
 }  // namespace lv

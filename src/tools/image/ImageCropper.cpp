@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "imaging/ImageEffects.h"
-#include "platform/graphics/ImageContext.h"
+#include "imaging/PictureRegions.h"
 
 namespace lv {
 
@@ -354,10 +354,12 @@ Rect ImageCropper::crop() const {
 }
 
 Image ImageCropper::getCroppedImage() {
-  const Rect c = crop();
-  ImageContext ctx = ImageContext::screen(c.size);
-  ctx.context().drawImage(image_, Rect(-c.x(), -c.y(), image_.size().width, image_.size().height));
-  return ctx.takeImage();
+  // The rectangle in the picture's own pixels, its edges on the nearest whole
+  // pixels: the cut-out keeps the picture's resolution and scale.
+  const Rect pixels = pixelRectForPoints(image_, crop());
+  if (pixels.isEmpty()) return {};
+  const double s = image_.scale();
+  return cropImage(image_, Rect(pixels.x() / s, pixels.y() / s, pixels.width() / s, pixels.height() / s));
 }
 
 }  // namespace lv

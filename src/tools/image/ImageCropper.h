@@ -6,7 +6,7 @@
 // top-left corner, and so on. A finger well inside the rectangle moves it; two
 // fingers placed inside it together scale it about its centre; a second finger
 // added while the first holds a handle reshapes the rectangle between the two.
-// "Apply" takes getCroppedImage: the cut-out at the screen's scale.
+// "Apply" takes getCroppedImage: the cut-out in the picture's own pixels.
 //
 // Every step ends in the constraint step: the rectangle stays inside the picture
 // and at least 20 × 20 shown points (or the whole side of a picture shown
@@ -65,7 +65,9 @@ class ImageCropper : public View, public ToolPad {
   void constrainCropToImage();
   // Euclidean distance, its differences and their squares in single precision.
   static double distanceBetweenTwoPointsToPoint(Point from, Point to);
-  // The crop of the picture, its size in picture points at the screen's scale.
+  // The crop of the picture cut from its own pixels (edges on the nearest whole
+  // pixels), at the picture's scale: a crop of the centred three quarters of a
+  // 4000 x 3000 photo is 3000 x 2250 pixels.
   Image getCroppedImage();
   // "Apply" takes the cut-out.
   std::optional<Image> resultForApply() override { return getCroppedImage(); }

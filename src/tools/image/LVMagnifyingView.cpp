@@ -1,7 +1,11 @@
 #include "tools/image/LVMagnifyingView.h"
 
+#include <cmath>
+
 #include "editor/CommonMethodsHelper.h"
 #include "imaging/ImageEffects.h"
+#include "imaging/PictureRegions.h"
+#include "platform/graphics/ImageContext.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/runtime/Timer.h"
@@ -77,12 +81,49 @@ void LVMagnifyingView::updateMagnifyingGlassAtPoint(Point point) {
 }
 
 Image LVMagnifyingView::getResultImage() {
-  // The picture view the editor laid this view into holds the shown picture, this
-  // view's picture and the glass; outside the editor, this view alone does.
-  View* pictureView = superview() ? superview() : this;
-  const Image rendered = CommonMethodsHelper::getScreenshotOfView(*pictureView);
+  const Image rendered = pictureWithGlass();
   removeMagnifyingGlass();
   return rendered;
+}
+
+Image LVMagnifyingView::pictureWithGlass() const {
+  const Image& picture = originalImage_;
+  const Rect shown = imageView_->frame();
+  if (!picture || !magnifyingGlass_ || magnifyingGlass_->superview() != this || shown.isEmpty()) return picture;
+  // The glass as it lies on the shown picture, mapped into the picture's pixels:
+  // its centre, radius and border grow with the picture, and it enlarges the
+  // picture about its centre 1.5 times as on the screen.
+  const Size size = picture.size();
+  const double s = picture.scale();
+  const double fx = size.width / shown.width() * s, fy = size.height / shown.height() * s;
+  const Point centre = magnifyingGlass_->center();
+  const Point at((centre.x - shown.x()) * fx, (centre.y - shown.y()) * fy);
+  const double radius = magnifyingGlass_->frame().width() / 2 * fx;
+  const double border = magnifyingGlass_->borderWidth() * fx;
+  const double zoom = magnifyingGlass_->scale();
+
+  const int x0 = static_cast<int>(std::floor(at.x - radius)), y0 = static_cast<int>(std::floor(at.y - radius));
+  const int side = static_cast<int>(std::ceil(2 * radius)) + 2;
+  ImageContext ctx = ImageContext::unit(Size(side, side));
+  if (!ctx.isValid()) return picture;
+  GraphicsContext& gc = ctx.context();
+  gc.translate(-x0, -y0);
+  const Rect circle(at.x - radius, at.y - radius, 2 * radius, 2 * radius);
+  gc.clipToPath(Path::oval(circle));
+  gc.save();
+  gc.translate(at.x, at.y);
+  gc.scale(zoom, zoom);
+  gc.translate(-at.x, -at.y);
+  gc.drawImage(picture, Rect(0, 0, size.width * s, size.height * s));
+  gc.restore();
+  // The border lies inside the glass's edge, as a layer's border does.
+  gc.setStrokeColor(magnifyingGlass_->borderColor());
+  gc.setLineWidth(border);
+  gc.strokePath(Path::oval(circle.inset(border / 2, border / 2)));
+  const Image piece = ctx.takeImage();
+  if (!piece) return picture;
+  const Image result = drawPieceOver(picture, *piece.bitmap(), x0, y0);
+  return result ? result : picture;
 }
 
 void LVMagnifyingView::updateScreenOnCnageOrientation() {

@@ -2,8 +2,8 @@
 // The focus tool: laid over the editor's picture view, it shows the picture and
 // puts a round magnifying glass on it at the next turn of the main loop, in the
 // middle of the picture. The glass can be dragged and pinched (LVMagnifyingGlass).
-// "Apply" takes the editor's picture view rendered with the glass on it, at the
-// screen's scale (getResultImage).
+// "Apply" takes the picture at its own size with the glass drawn on it where it
+// lies on the shown copy, mapped into the picture's pixels (getResultImage).
 
 #include <memory>
 
@@ -37,9 +37,13 @@ class LVMagnifyingView : public View, public ToolPad {
   void removeMagnifyingGlass();
   // Moves the point the glass enlarges and redraws it.
   void updateMagnifyingGlassAtPoint(Point point);
-  // The editor's picture view (this view's superview) rendered with the glass
-  // on it at the screen's scale; the glass is taken off afterwards.
+  // The picture the tool was opened with, at its own size and scale, with the
+  // glass (its enlarged view of the picture and its grey border) drawn where it
+  // lies on the shown picture, everything mapped into the picture's pixels; the
+  // glass is taken off afterwards. The picture itself while no glass shows.
   Image getResultImage();
+  // The same without taking the glass off.
+  Image pictureWithGlass() const;
   // Fits the picture into the view's current size (the iPad turned).
   void updateScreenOnCnageOrientation();
   void removeFromSuperview() override;
