@@ -49,7 +49,7 @@ lv::HeadlessHost& host() {
       {.home = "full-resolution-bench-home", .device = "phone-notched", .openFile = photoPath(), .settleSeconds = 2});
 }
 
-lv::View* openTool(const char* toolName, lv::PadRole role) {
+lv::View* openTool(const char* toolName) {
   lv::HeadlessHost& h = host();
   if (const lv::Status tapped = h.tool(toolName); !tapped) {
     std::fprintf(stderr, "%s: %s\n", toolName, tapped.reason().c_str());
@@ -57,7 +57,7 @@ lv::View* openTool(const char* toolName, lv::PadRole role) {
   }
   h.wait(0.1);
   lv::EditorViewController* editor = lv::bench::visibleEditor();
-  return editor ? editor->padForRole(role) : nullptr;
+  return editor ? editor->padForTool(toolName) : nullptr;
 }
 
 void closeTool() {
@@ -96,7 +96,7 @@ void BM_MemcpyOfThePhoto(benchmark::State& state) {
 // The step the blur tool took on its shown copy before: cut the square, the
 // cheap shifted-redraw blur, lay it back over a new copy at the screen's scale.
 void BM_BlurStepBefore(benchmark::State& state) {
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur", lv::PadRole::blurPad));
+  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
   if (!pad) {
     state.SkipWithError("the blur tool did not open");
     return;
@@ -114,7 +114,7 @@ void BM_BlurStepBefore(benchmark::State& state) {
 
 // The blur tool's step now: the opaque blur of the square on a copy of the shown copy.
 void BM_BlurStepNow(benchmark::State& state) {
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur", lv::PadRole::blurPad));
+  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
   if (!pad) {
     state.SkipWithError("the blur tool did not open");
     return;
@@ -131,7 +131,7 @@ void BM_BlurStepNow(benchmark::State& state) {
 // The whole pan report as the window delivers it (touch, step, redraw request).
 void BM_BlurPanReport(benchmark::State& state) {
   lv::HeadlessHost& h = host();
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur", lv::PadRole::blurPad));
+  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
   if (!pad) {
     state.SkipWithError("the blur tool did not open");
     return;
@@ -148,7 +148,7 @@ void BM_BlurPanReport(benchmark::State& state) {
 }
 
 void BM_CropApply(benchmark::State& state) {
-  auto* cropper = dynamic_cast<lv::ImageCropper*>(openTool("Crop", lv::PadRole::imageCropper));
+  auto* cropper = dynamic_cast<lv::ImageCropper*>(openTool("Crop"));
   if (!cropper) {
     state.SkipWithError("the crop tool did not open");
     return;
@@ -161,7 +161,7 @@ void BM_CropApply(benchmark::State& state) {
 // the recorded squares blurred on the photo in its own pixels.
 void BM_BlurApplyAfterADrag(benchmark::State& state) {
   lv::HeadlessHost& h = host();
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur", lv::PadRole::blurPad));
+  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
   if (!pad) {
     state.SkipWithError("the blur tool did not open");
     return;
@@ -175,7 +175,7 @@ void BM_BlurApplyAfterADrag(benchmark::State& state) {
 }
 
 void BM_FocusApply(benchmark::State& state) {
-  auto* view = dynamic_cast<lv::LVMagnifyingView*>(openTool("Focus", lv::PadRole::magnifier));
+  auto* view = dynamic_cast<lv::LVMagnifyingView*>(openTool("Focus"));
   if (!view || !view->magnifyingGlass()) {
     state.SkipWithError("the focus tool did not show its glass");
     return;

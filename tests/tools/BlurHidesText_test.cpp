@@ -110,7 +110,7 @@ TEST_F(BlurHidesTextTest, OnePassOfTheLargestBlurAlongEachLineLeavesNoWordReadab
 
   open(picture);
   tool("Blur");
-  auto* pad = dynamic_cast<BlurImagePad*>(editor()->padForRole(PadRole::blurPad));
+  auto* pad = dynamic_cast<BlurImagePad*>(editor()->padForTool("Blur"));
   ASSERT_NE(pad, nullptr);
   ASSERT_EQ(pad->blurRadius(), 30) << "the largest squares are chosen at the start";
   ImageView* shown = pad->imgView();
