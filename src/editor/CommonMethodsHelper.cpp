@@ -68,7 +68,9 @@ unsigned CommonMethodsHelper::getTempImageCount() {
 void CommonMethodsHelper::clearSavedImages() { SharedModel::sharedInstance().tempImages().clear(); }
 
 Image CommonMethodsHelper::getScreenshotOfView(View& view) {
-  ImageContext ctx = ImageContext::screen(view.frame().size);
+  // The view's own size: a view shown zoomed (a canvas over a zoomed picture)
+  // gives the picture of its content at its own points, as when not zoomed.
+  ImageContext ctx = ImageContext::screen(view.bounds().size);
   view.renderInContext(ctx.context());
   return ctx.takeImage();
 }

@@ -30,7 +30,8 @@ class CommonMethodsHelper {
   // whole points; a size that already fits is returned unchanged (never enlarged).
   static Size modifiedSizeScaledToSize(Size size, Size box);
 
-  // The view rendered at the screen's scale into a picture of its frame's size,
+  // The view rendered at the screen's scale into a picture of its own size
+  // (its bounds, whatever transform it is shown with),
   // transparent where the view draws nothing.
   static Image getScreenshotOfView(View& view);
 

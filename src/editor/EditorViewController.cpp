@@ -141,24 +141,47 @@ void EditorViewController::loadImageInContainer() {
   const double y = area.height() > fitted.height ? (area.height() - fitted.height) / 2 : 0;
   imageView_->setFrame(Rect(x, y, fitted.width, fitted.height));
 
-  if (!isPad()) return;
-  // The iPad turned: bring an open tool back over the re-fitted picture. A pad
-  // that lives inside the picture view and asks for it is rebuilt on the new
-  // geometry; a pad over the picture follows its frame.
-  for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
-    View* pad = padFor(tool);
-    if (!pad || !tool.reopenOnRefit || pad->superview() != imageView_.get()) continue;
-    pad->removeFromSuperview();
-    pads_.erase(ToolCatalog::padSlot(tool));
-    openToolPad(tool);
-    return;
-  }
-  for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
-    if (tool.placement != PadPlacement::overPicture) continue;
-    if (View* canvas = padFor(tool)) {
-      canvas->setFrame(canvasFrame());
+  // The device turned: bring an open tool back over the re-fitted picture. On
+  // the tablet the crop view is rebuilt on the new geometry; on the phone it
+  // follows the picture view's new size and keeps covering the same part. A
+  // canvas over the picture follows it on every device.
+  if (isPad()) {
+    for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
+      View* pad = padFor(tool);
+      if (!pad || !tool.reopenOnRefit || pad->superview() != imageView_.get()) continue;
+      pad->removeFromSuperview();
+      pads_.erase(ToolCatalog::padSlot(tool));
+      openToolPad(tool);
       return;
     }
+  }
+  layCanvasesOverPicture();
+}
+
+void EditorViewController::layCanvasesOverPicture() {
+  if (!imageView_ || !mainContainerScrollView_) return;
+  bool canvasOpen = false;
+  for (const ToolCatalogEntry& tool : ToolCatalog::entries()) {
+    if (tool.placement != PadPlacement::overPicture) continue;
+    View* canvas = padFor(tool);
+    if (!canvas || canvas->superview() != mainContainerScrollView_.get()) continue;
+    canvasOpen = true;
+    // The canvas keeps the size the picture is shown at, so what it draws maps
+    // onto the picture as at zoom 1, and takes the picture's zoom and place.
+    canvas->setTransform(AffineTransform::identity());
+    canvas->setFrame(Rect(Point(), imageView_->bounds().size));
+    canvas->setTransform(imageView_->transform());
+    canvas->setCenter(imageView_->center());
+  }
+  // Over a canvas one finger draws; two fingers move and zoom the picture.
+  mainContainerScrollView_->panGestureRecognizer().setMinimumNumberOfTouches(canvasOpen ? 2 : 1);
+  // A canvas lies above the colour panel's surround, as a pad opened over the
+  // screen does; the picture area and the panel never overlap.
+  if (View* screen = view().get()) {
+    if (canvasOpen)
+      screen->bringSubviewToFront(mainContainerScrollView_.get());
+    else
+      screen->sendSubviewToBack(mainContainerScrollView_.get());
   }
 }
 
@@ -174,7 +197,10 @@ void EditorViewController::scrollViewDidZoom(ScrollView& scrollView) {
   const Size c = scrollView.contentSize();
   imageView_->setCenter({c.width * 0.5 + std::max(0.0, (b.width - c.width) * 0.5),
                          c.height * 0.5 + std::max(0.0, (b.height - c.height) * 0.5)});
+  layCanvasesOverPicture();
 }
+
+void EditorViewController::scrollViewDidScroll(ScrollView&) { layCanvasesOverPicture(); }
 
 // ---- Navigation bar ----
 
@@ -318,6 +344,7 @@ void EditorViewController::closePad(int slot) {
     }
   }
   pads_.erase(slot);
+  layCanvasesOverPicture();
 }
 
 void EditorViewController::removeAllToolsFromContainer() {
@@ -481,10 +508,7 @@ Rect EditorViewController::imagePadFrame() const {
   return {0, kNavigationBarBottom, width, height - kNavigationBarBottom};
 }
 
-Rect EditorViewController::canvasFrame() const {
-  const Rect iv = imageView_->frame();
-  return {iv.x(), iv.y() + pictureAreaTop(), iv.width(), iv.height()};
-}
+Rect EditorViewController::canvasFrame() const { return imageView_->frame(); }
 
 void EditorViewController::prepareAreaForTool(double maximumZoom) {
   mainContainerScrollView_->setMaximumZoomScale(maximumZoom);
@@ -516,6 +540,7 @@ void EditorViewController::openToolPad(const ToolCatalogEntry& tool) {
       pads_[slot] = pad;
     }
     if (ToolPad* open = asToolPad(padFor(tool))) open->colorSelectionPadShow(true);
+    layCanvasesOverPicture();
     return;
   }
   prepareAreaForTool(tool.maximumZoom);
@@ -526,10 +551,13 @@ void EditorViewController::openToolPad(const ToolCatalogEntry& tool) {
   if (tool.blueBackdrop) imageView_->setBackgroundColor(canvasBackdropColor());
   if (tool.placement == PadPlacement::insidePicture)
     imageView_->addSubview(pad);
+  else if (tool.placement == PadPlacement::overPicture)
+    mainContainerScrollView_->addSubview(pad);
   else
     view()->addSubview(pad);
   if (tool.placement == PadPlacement::belowNavigationBar) imageView_->setHidden(true);
   pads_[slot] = pad;
+  layCanvasesOverPicture();
 }
 
 PadRequest EditorViewController::request(const ToolCatalogEntry& tool) {

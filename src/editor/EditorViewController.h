@@ -144,6 +144,7 @@ class EditorViewController : public BaseViewController,
   // ---- Delegates ----
   View* viewForZoomingInScrollView(ScrollView& scrollView) override;
   void scrollViewDidZoom(ScrollView& scrollView) override;
+  void scrollViewDidScroll(ScrollView& scrollView) override;
   void popoverPresentationControllerWillRepositionPopoverToRectInView(PopoverPresentationController& popover,
                                                                       Rect& rect, View*& view) override;
   void popoverPresentationControllerDidDismissPopover(PopoverPresentationController& popover) override;
@@ -162,8 +163,12 @@ class EditorViewController : public BaseViewController,
   double pictureAreaTop() const;
   // The frame the full-screen image pads are opened with.
   Rect imagePadFrame() const;
-  // The frame the shape and curve canvases are opened with: over the shown picture.
+  // The frame the shape and curve canvases are opened with: over the shown
+  // picture, in the picture area's coordinates.
   Rect canvasFrame() const;
+  // Lays every open drawing canvas exactly over the picture as it shows now,
+  // zoomed and scrolled with it: a touch lands on the picture point under it.
+  void layCanvasesOverPicture();
   // Every opener but the colour pad's starts with this.
   void prepareAreaForTool(double maximumZoom);
   // "Editor", "Apply" and "Reset" end with this: the components reset, the undo

@@ -3,7 +3,6 @@
 #include "editor/CommonMethodsHelper.h"
 #include "editor/SharedModel.h"
 #include "imaging/ImageEffects.h"
-#include "platform/runtime/Device.h"
 #include "platform/runtime/NotificationCenter.h"
 
 namespace lv {
@@ -18,11 +17,11 @@ void ImagePadView::initWithFrameImage(const Rect& frame, const Image& image) {
   setAutoresizesSubviews(true);
   setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
   imgOrignal_ = image;
-  if (Device::current().isPad()) {
-    observing_ = true;
-    NotificationCenter::defaultCenter().addObserver(this, Notification::deviceOrientationDidChange,
-                                                    [this](const Notification&) { updateScreenOnCnageOrientation(); });
-  }
+  // Every device re-fits when it turns.
+  observing_ = true;
+  NotificationCenter::defaultCenter().addObserver(this, Notification::deviceOrientationDidChange,
+                                                  [this](const Notification&) { updateScreenOnCnageOrientation(); });
+
   resizeFactor_ = model.bottomViewHeight() + static_cast<float>(model.doubleTheGapForMainImage());
 
   const Size fitted =

@@ -25,7 +25,8 @@ enum class PadPlacement {
   // Over the whole screen, inserted above the picture area and the tool bar but
   // below any pad opened before it; made only once, and reopened while it exists.
   overScreen,
-  // Exactly over the shown picture, in the editor's view (the canvases).
+  // Exactly over the shown picture, in the picture area, following its zoom and
+  // scrolling (the canvases).
   overPicture,
   // Over the screen below the navigation bar; hides the editor's picture view
   // (the image pads show their own fitted copy).

@@ -251,9 +251,9 @@ TEST_F(ToolBarTest, ShapeCanvasLiesExactlyOverTheShownPicture) {
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->shapeType, 7);
   EXPECT_EQ(canvas->tag(), 100);
-  EXPECT_EQ(canvas->superview(), e->view().get());
-  const Rect shown = e->imageView()->convertRectToView(e->imageView()->bounds(), e->view().get());
-  EXPECT_EQ(canvas->frame(), shown);
+  // In the picture area, so that it zooms and scrolls with the picture.
+  EXPECT_EQ(canvas->superview(), e->mainContainerScrollView());
+  EXPECT_EQ(canvas->frame(), e->imageView()->frame());
   EXPECT_EQ(e->imageView()->backgroundColor(), EditorViewController::canvasBackdropColor());
   EXPECT_EQ(e->mainContainerScrollView()->maximumZoomScale(), 5);
   EXPECT_EQ(canvas->color, InitialSetupHelper::getColorPadDrawingColor());

@@ -14,11 +14,10 @@ DrawCurveView::DrawCurveView(const Rect& frame, const Image& image, const Color&
     : View(frame), imgOrignal_(image), shapeBorderColor_(color), shapeBorderWidth_(width) {
   rememberForOrientation();
   setBackgroundColor(Color::clear());
-  if (Device::current().isPad()) {
-    observing_ = true;
-    NotificationCenter::defaultCenter().addObserver(this, Notification::deviceOrientationDidChange,
-                                                    [this](const Notification&) { updateScreenOnCnageOrientation(); });
-  }
+  // Every device re-fits when it turns.
+  observing_ = true;
+  NotificationCenter::defaultCenter().addObserver(this, Notification::deviceOrientationDidChange,
+                                                  [this](const Notification&) { updateScreenOnCnageOrientation(); });
 }
 
 DrawCurveView::~DrawCurveView() { stopObservingOrientation(); }
@@ -53,6 +52,9 @@ void DrawCurveView::resetDrawer() {
 void DrawCurveView::touchesBegan(const TouchSet& touches, const TouchEvent&) {
   if (auto delegate = delegate_.lock()) delegate->touchDelegateAction();
   const Point t = touches.anyObject().locationInView(this);
+  startBeforeTouch_ = startPoint_;
+  endBeforeTouch_ = endPoint_;
+  controlBeforeTouch_ = controlPoint_;
   // The first touch starts the curve; every later one grabs its middle point,
   // which jumps to the finger at once and is drawn there at the next move.
   if (isSet(startPoint_))
@@ -69,6 +71,13 @@ void DrawCurveView::touchesMoved(const TouchSet& touches, const TouchEvent&) {
     controlPoint_ = t;
   const Rect screen = Device::current().screenBounds();
   setNeedsDisplayInRect(Rect(0, 0, screen.width(), screen.height()));
+}
+
+void DrawCurveView::touchesCancelled(const TouchSet&, const TouchEvent&) {
+  startPoint_ = startBeforeTouch_;
+  endPoint_ = endBeforeTouch_;
+  controlPoint_ = controlBeforeTouch_;
+  setNeedsDisplay();
 }
 
 void DrawCurveView::touchesEnded(const TouchSet&, const TouchEvent&) {

@@ -43,6 +43,9 @@ class DrawCurveView : public View, public ToolPad {
   void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
   void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
   void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
+  // A second finger went down to move or zoom the picture: the curve goes back
+  // to where it was before this touch.
+  void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override;
 
   // ---- ToolPad ----
   bool holdsUnappliedDrawing() const override { return isFirstLayerGenerated_; }
@@ -80,6 +83,8 @@ class DrawCurveView : public View, public ToolPad {
   Point startPoint_;
   Point endPoint_;
   Point controlPoint_;
+  // The three points as they were when the current touch began.
+  Point startBeforeTouch_, endBeforeTouch_, controlBeforeTouch_;
   bool isClearOn_ = false;
   bool isFirstLayerGenerated_ = false;
   // The canvas itself once remembered for that orientation (not owned).

@@ -51,7 +51,7 @@ void DrawShapeView::touchesBegan(const TouchSet& touches, const TouchEvent&) {
   const Point t = touch.locationInView(this);
   startPoint_ = endPoint_ = t;
   if (shapeType_ == kFreeDraw) {
-    lastPoint_ = {t.x, t.y + strokeOffsetFor(touch)};
+    lastPoint_ = {t.x, t.y + strokeOffsetFor(touch) / zoom()};
     pathFreeDraw_ = Path();
     pathFreeDraw_.moveTo(lastPoint_);
     freeDrawMin_ = freeDrawMax_ = lastPoint_;
@@ -63,7 +63,7 @@ void DrawShapeView::touchesMoved(const TouchSet& touches, const TouchEvent&) {
   const Point t = touch.locationInView(this);
   endPoint_ = t;
   if (shapeType_ == kFreeDraw) {
-    lastPoint_ = {t.x, t.y + strokeOffsetFor(touch)};
+    lastPoint_ = {t.x, t.y + strokeOffsetFor(touch) / zoom()};
     freeDrawMin_ = {std::min(freeDrawMin_.x, lastPoint_.x), std::min(freeDrawMin_.y, lastPoint_.y)};
     freeDrawMax_ = {std::max(freeDrawMax_.x, lastPoint_.x), std::max(freeDrawMax_.y, lastPoint_.y)};
   } else {
@@ -72,6 +72,17 @@ void DrawShapeView::touchesMoved(const TouchSet& touches, const TouchEvent&) {
   }
   const Rect screen = Device::current().screenBounds();
   setNeedsDisplayInRect(Rect(0, 0, screen.width(), screen.height()));
+}
+
+void DrawShapeView::touchesCancelled(const TouchSet&, const TouchEvent&) {
+  // A second finger went down to move or zoom the picture: the shape begun is
+  // dropped and cleared.
+  resetDrawer();
+}
+
+double DrawShapeView::zoom() const {
+  const double a = transform().a;
+  return a > 0 ? a : 1;
 }
 
 void DrawShapeView::touchesEnded(const TouchSet& touches, const TouchEvent&) {

@@ -24,7 +24,7 @@ class DrawShapeView : public View, public ToolPad {
  public:
   // The shape types, equal to the tool tags.
   enum ShapeType : int32_t { kFreeDraw = 2, kArrow = 3, kCircle = 4, kRectangle = 5, kLine = 6, kTriangle = 7 };
-  // The free-hand line runs this far above the fingertip (points, y grows down);
+  // The free-hand line runs this far above the fingertip (screen points, y grows down);
   // a stylus draws almost at its tip.
   static constexpr double kFingerStrokeOffset = -20;
   static constexpr double kStylusStrokeOffset = -2;
@@ -53,6 +53,7 @@ class DrawShapeView : public View, public ToolPad {
   void touchesBegan(const TouchSet& touches, const TouchEvent& event) override;
   void touchesMoved(const TouchSet& touches, const TouchEvent& event) override;
   void touchesEnded(const TouchSet& touches, const TouchEvent& event) override;
+  void touchesCancelled(const TouchSet& touches, const TouchEvent& event) override;
 
   // ---- ToolPad ----
   bool holdsUnappliedDrawing() const override { return isFirstLayerGenerated_; }
@@ -75,6 +76,10 @@ class DrawShapeView : public View, public ToolPad {
 
  private:
   static double strokeOffsetFor(const Touch& touch);
+  // How much larger the canvas shows than its own points (it follows the
+  // picture's zoom): the free-hand line keeps its offset above the fingertip in
+  // screen points.
+  double zoom() const;
   void commitStroke(Point end);
   // The outline of the current shape (free drawing: the stroke so far).
   Path currentShapePath() const;

@@ -6,7 +6,6 @@
 #include "imaging/ImageEffects.h"
 #include "imaging/PictureRegions.h"
 #include "platform/graphics/ImageContext.h"
-#include "platform/runtime/Device.h"
 #include "platform/runtime/NotificationCenter.h"
 #include "platform/runtime/Timer.h"
 #include "tools/image/LVMagnifyingGlass.h"
@@ -41,11 +40,10 @@ void LVMagnifyingView::initWithFrameWithImage(const Rect& frame, const Image& im
   magnifyingGlassShowDelay_ = 0;
   setBackgroundColor(Color::clear());
 
-  if (Device::current().isPad()) {
-    observing_ = true;
-    NotificationCenter::defaultCenter().addObserver(this, Notification::deviceOrientationDidChange,
-                                                    [this](const Notification&) { updateScreenOnCnageOrientation(); });
-  }
+  // Every device re-fits when it turns.
+  observing_ = true;
+  NotificationCenter::defaultCenter().addObserver(this, Notification::deviceOrientationDidChange,
+                                                  [this](const Notification&) { updateScreenOnCnageOrientation(); });
 
   // With no delay the glass appears at the next turn of the main loop, in the
   // middle of the picture.
