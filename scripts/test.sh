@@ -39,7 +39,10 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLV_BUILD_BENCH=
 ninja -C build -j"$jobs"
 
 stage "test"
-(cd build && ctest --output-on-failure -j"$jobs")
+# The suites that drive a real window under a virtual X display (label xvfb) run
+# one at a time after the rest: their pointer and window-activation steps are
+# timed by the window system, which a second test loading the cores can upset.
+(cd build && ctest --output-on-failure -j"$jobs" -LE xvfb && ctest --output-on-failure -j1 -L xvfb)
 
 stage "static checks"
 bash scripts/lint.sh
