@@ -49,22 +49,8 @@ lv::HeadlessHost& host() {
       {.home = "full-resolution-bench-home", .device = "phone-notched", .openFile = photoPath(), .settleSeconds = 2});
 }
 
-lv::View* openTool(const char* toolName) {
-  lv::HeadlessHost& h = host();
-  if (const lv::Status tapped = h.tool(toolName); !tapped) {
-    std::fprintf(stderr, "%s: %s\n", toolName, tapped.reason().c_str());
-    return nullptr;
-  }
-  h.wait(0.1);
-  lv::EditorViewController* editor = lv::bench::visibleEditor();
-  return editor ? editor->padForTool(toolName) : nullptr;
-}
-
-void closeTool() {
-  lv::HeadlessHost& h = host();
-  lv::logIfFailed(h.press("Editor"), "leaving the tool");
-  h.wait(0.1);
-}
+lv::View* openTool(const char* toolName) { return lv::bench::openTool(host(), toolName); }
+void closeTool() { lv::bench::closeTool(host()); }
 
 lv::Image targetPicture() {
   lv::EditorViewController* editor = lv::bench::visibleEditor();

@@ -57,24 +57,8 @@ lv::HeadlessHost& host() {
       {.home = "image-tools-bench-home", .device = "phone-notched", .openFile = photoPath(), .settleSeconds = 2});
 }
 
-// Opens a tool and returns its pad, or null.
-lv::View* openTool(const char* toolName) {
-  lv::HeadlessHost& h = host();
-  if (const lv::Status tapped = h.tool(toolName); !tapped) {
-    std::fprintf(stderr, "%s: %s\n", toolName, tapped.reason().c_str());
-    return nullptr;
-  }
-  h.wait(0.1);
-  lv::EditorViewController* editor = visibleEditor();
-  return editor ? editor->padForTool(toolName) : nullptr;
-}
-
-// Leaves the tool ("Editor"), so the next benchmark finds the tool bar uncovered.
-void closeTool() {
-  lv::HeadlessHost& h = host();
-  lv::logIfFailed(h.press("Editor"), "leaving the tool");
-  h.wait(0.1);
-}
+lv::View* openTool(const char* toolName) { return lv::bench::openTool(host(), toolName); }
+void closeTool() { lv::bench::closeTool(host()); }
 
 // Points back and forth along a line, one per call.
 struct Zigzag {

@@ -64,7 +64,7 @@ fail() {
 
 echo "setup: ${#missing[@]} of ${#packages[@]} packages missing: ${missing[*]}"
 if [ ${#missing[@]} -gt 20 ]; then
-  echo "setup: on a fresh machine this installs about 550 packages (430 MB) and takes 5 to 15 minutes"
+  echo "setup: on a fresh machine this installs about 630 packages (450 MB) and takes 5 to 15 minutes"
 fi
 echo "setup: the package manager's output goes to $log"
 SUDO=""

@@ -12,6 +12,7 @@
 #include "editor/SharedModel.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
+#include "platform/core/Result.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/ui/Application.h"
@@ -112,6 +113,21 @@ void closeEditor() {
   if (ViewController* root = Application::shared().rootViewController()) root->dismissViewController(false);
   if (theApp()) theApp()->wait(0.1);
   CommonMethodsHelper::clearSavedImages();
+}
+
+View* openTool(HeadlessHost& host, const char* toolName) {
+  if (const Status tapped = host.tool(toolName); !tapped) {
+    std::fprintf(stderr, "%s: %s\n", toolName, tapped.reason().c_str());
+    return nullptr;
+  }
+  host.wait(0.1);
+  EditorViewController* editor = visibleEditor();
+  return editor ? editor->padForTool(toolName) : nullptr;
+}
+
+void closeTool(HeadlessHost& host) {
+  logIfFailed(host.press("Editor"), "leaving the tool");
+  host.wait(0.1);
 }
 
 void MedianCollector::ReportRuns(const std::vector<Run>& runs) {

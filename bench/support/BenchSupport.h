@@ -14,6 +14,7 @@
 namespace lv {
 class EditorViewController;
 class HeadlessHost;
+class View;
 }  // namespace lv
 
 namespace lv::bench {
@@ -43,6 +44,10 @@ EditorViewController* visibleEditor();
 // Ends the editing session at once (no animation), as "Cancel" does once the
 // editor has gone, and drops the pictures it kept.
 void closeEditor();
+// Taps a tool of the open editor and returns its pad, or null (saying why).
+View* openTool(HeadlessHost& host, const char* toolName);
+// Leaves the tool ("Editor"), so the next benchmark finds the tool bar uncovered.
+void closeTool(HeadlessHost& host);
 
 // Makes a photo-like JPEG (quality 90) at `path` once: sky-to-ground shading lit
 // from the left, colour detail at several scales and a little sensor grain, so it

@@ -76,7 +76,7 @@ void blurPixelsInPlace(Bitmap& bitmap, const Rect& pixels, double radius) {
     const std::size_t cellRow = static_cast<std::size_t>(y / k) * cw;
     for (int x = 0; x < w; ++x) {
       const std::size_t cell = cellRow + static_cast<std::size_t>(x / k);
-      for (int c = 0; c < 4; ++c) cells[cell * 4 + c] += row[x * 4 + c];
+      for (int c = 0; c < 4; ++c) cells[cell * 4 + c] += static_cast<float>(row[x * 4 + c]);
       counts[cell] += 1;
     }
   }

@@ -155,7 +155,9 @@ TEST_F(HomeTest, AFileThatIsNoPictureShowsTheSorryAlertAndLeavesTheHomeScreen) {
     launch("phone");
     const Status opened = host().app()->openPictureFile(file);
     EXPECT_EQ(static_cast<bool>(opened), !failsAtOnce);
-    if (!opened) EXPECT_NE(opened.reason().find(file.string()), std::string::npos) << opened.reason();
+    if (!opened) {
+      EXPECT_NE(opened.reason().find(file.string()), std::string::npos) << opened.reason();
+    }
     host().wait(0.5);
     auto* alert = dynamic_cast<AlertController*>(top());
     ASSERT_NE(alert, nullptr);
