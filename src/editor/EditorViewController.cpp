@@ -23,6 +23,21 @@ namespace lv {
 
 namespace {
 
+// The picture area. While a drawing canvas is open the area lies above the
+// colour panel's surround; a touch on its own empty band (outside the picture)
+// then goes through to what lies below, so a tap there still closes the panel.
+class PictureArea final : public ScrollView {
+ public:
+  void setPassesTouchesOutsidePicture(bool passes) { passesOutsidePicture_ = passes; }
+  View* hitTest(Point point, const TouchEvent* event) override {
+    View* hit = ScrollView::hitTest(point, event);
+    return passesOutsidePicture_ && hit == this ? nullptr : hit;
+  }
+
+ private:
+  bool passesOutsidePicture_ = false;
+};
+
 // The navigation bar ends here; the picture area and the full-screen pads start
 // below it.
 constexpr double kNavigationBarBottom = 64;
@@ -79,7 +94,7 @@ void EditorViewController::viewDidLoad() {
 }
 
 void EditorViewController::addMainContainerScrollView() {
-  mainContainerScrollView_ = ScrollView::create();
+  mainContainerScrollView_ = std::make_shared<PictureArea>();
   ScrollView& area = *mainContainerScrollView_;
   area.setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleTopMargin);
   area.setBackgroundColor(Color::clear());
@@ -175,6 +190,7 @@ void EditorViewController::layCanvasesOverPicture() {
   }
   // Over a canvas one finger draws; two fingers move and zoom the picture.
   mainContainerScrollView_->panGestureRecognizer().setMinimumNumberOfTouches(canvasOpen ? 2 : 1);
+  static_cast<PictureArea&>(*mainContainerScrollView_).setPassesTouchesOutsidePicture(canvasOpen);
   // A canvas lies above the colour panel's surround, as a pad opened over the
   // screen does; the picture area and the panel never overlap.
   if (View* screen = view().get()) {
