@@ -29,7 +29,8 @@ class DeviceTest : public ::testing::Test {
 };
 
 TEST_F(DeviceTest, ProfilesAreListedAndThePlainPhoneIsTheDefault) {
-  EXPECT_EQ((std::vector<std::string>{"phone", "phone-small", "phone-notched", "ipad"}), DeviceProfile::names());
+  EXPECT_EQ((std::vector<std::string>{"phone", "phone-small", "phone-notched", "ipad", "desktop"}),
+            DeviceProfile::names());
   EXPECT_FALSE(DeviceProfile::named("watch"));
   const Device& device = Device::current();
   EXPECT_EQ(device.profile().name, "phone");
@@ -69,6 +70,32 @@ TEST_F(DeviceTest, RotatingSwapsTheBoundsUpdatesOrientationsAndPosts) {
 
   device.setOrientation(DeviceOrientation::landscapeRight);  // no change, no post
   EXPECT_EQ((std::vector<Rect>{{0, 0, 812, 375}, {0, 0, 375, 812}, {0, 0, 812, 375}}), boundsSeen);
+}
+
+TEST_F(DeviceTest, TheDesktopWindowIsResizedNotTurnedAndIsLandscapeWhenWide) {
+  Device::setCurrent(*DeviceProfile::named("desktop"));
+  countTurns();
+  Device& desktop = Device::current();
+  EXPECT_TRUE(desktop.isPad());
+  EXPECT_TRUE(desktop.screenIsWindow());
+  EXPECT_EQ(desktop.screenBounds(), Rect(0, 0, 1280, 800));
+  EXPECT_TRUE(isLandscape(desktop.interfaceOrientation()));
+
+  desktop.rotateLeft();                // a window does not turn
+  desktop.setScreenSize({1280, 800});  // the same size: nothing to lay out
+  EXPECT_TRUE(boundsSeen.empty());
+
+  desktop.setScreenSize({700, 900});
+  EXPECT_EQ(desktop.screenBounds(), Rect(0, 0, 700, 900));
+  EXPECT_FALSE(isLandscape(desktop.interfaceOrientation()));
+  desktop.setScreenSize({0, 900});  // not a size
+  desktop.setScreenScale(2);
+  EXPECT_EQ(ImageContext::screenScale(), 2);
+  EXPECT_EQ((std::vector<Rect>{{0, 0, 700, 900}}), boundsSeen);
+
+  Device::setCurrent(*DeviceProfile::named("phone"));
+  Device::current().setScreenSize({500, 500});  // a phone's screen keeps its size
+  EXPECT_EQ(Device::current().screenBounds(), Rect(0, 0, 375, 667));
 }
 
 TEST_F(DeviceTest, APhoneHeldUpsideDownKeepsItsInterfaceAPadTurns) {

@@ -50,7 +50,28 @@ void Device::setCurrent(const DeviceProfile& profile) {
   device.profile_ = profile;
   device.orientation_ = DeviceOrientation::portrait;
   device.interface_ = InterfaceOrientation::portrait;
+  if (profile.screenIsWindow) device.holdAsShaped(profile.portraitScreenSize);
   setDrawingScale(profile.scale);
+}
+
+void Device::holdAsShaped(Size size) {
+  const bool wide = size.width > size.height;
+  orientation_ = wide ? DeviceOrientation::landscapeLeft : DeviceOrientation::portrait;
+  interface_ = interfaceFor(orientation_);
+}
+
+void Device::setScreenSize(Size size) {
+  if (!profile_.screenIsWindow || size.width <= 0 || size.height <= 0) return;
+  if (size == profile_.portraitScreenSize) return;
+  profile_.portraitScreenSize = size;
+  holdAsShaped(size);
+  NotificationCenter::defaultCenter().post(Notification::deviceOrientationDidChange, this);
+}
+
+void Device::setScreenScale(double scale) {
+  if (scale <= 0) return;
+  profile_.scale = scale;
+  setDrawingScale(scale);
 }
 
 double Device::drawingScale() { return gDrawingScale.load(); }
@@ -58,7 +79,7 @@ void Device::setDrawingScale(double scale) { gDrawingScale.store(scale > 0 ? sca
 
 Rect Device::screenBounds() const {
   Size size = profile_.portraitScreenSize;
-  if (isLandscape(interface_)) size = {size.height, size.width};
+  if (isLandscape(interface_) && !profile_.screenIsWindow) size = {size.height, size.width};
   return {{0, 0}, size};
 }
 
@@ -67,6 +88,7 @@ EdgeInsets Device::safeAreaInsets() const {
 }
 
 void Device::setOrientation(DeviceOrientation orientation) {
+  if (profile_.screenIsWindow) return;
   if (orientation == orientation_ || orientation == DeviceOrientation::unknown) return;
   orientation_ = orientation;
   if (orientation != DeviceOrientation::portraitUpsideDown || profile_.supportsUpsideDown) {

@@ -26,6 +26,9 @@ class Device {
   const DeviceProfile& profile() const { return profile_; }
   DeviceIdiom userInterfaceIdiom() const { return profile_.idiom; }
   bool isPad() const { return profile_.idiom == DeviceIdiom::pad; }
+  // The screen is the app's window (the desktop device): it is resized, not
+  // turned, and has a pointer and a physical keyboard.
+  bool screenIsWindow() const { return profile_.screenIsWindow; }
 
   // The screen in points, origin (0, 0); width and height swap in a landscape
   // interface.
@@ -45,12 +48,22 @@ class Device {
   // posted. Holding it as it is already held does nothing.
   void setOrientation(DeviceOrientation orientation);
   // A quarter turn counter-clockwise (portrait → landscapeLeft) or clockwise
-  // (portrait → landscapeRight).
+  // (portrait → landscapeRight). A window is not turned: nothing happens there.
   void rotateLeft();
   void rotateRight();
 
+  // The window's new size in points (a device whose screen is the window only;
+  // elsewhere nothing happens). The interface counts as landscape when the
+  // window is wider than tall. A changed size posts the orientation
+  // notification, so every screen lays itself out again as after a turn.
+  void setScreenSize(Size size);
+  // Makes the screen scale (and the drawing scale) the monitor's; posts nothing.
+  void setScreenScale(double scale);
+
  private:
   explicit Device(DeviceProfile profile) : profile_(std::move(profile)) {}
+  // A window is held landscape when wider than tall, else portrait.
+  void holdAsShaped(Size size);
 
   DeviceProfile profile_;
   DeviceOrientation orientation_ = DeviceOrientation::portrait;

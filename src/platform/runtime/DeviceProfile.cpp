@@ -22,6 +22,10 @@ const std::vector<DeviceProfile>& DeviceProfile::all() {
       // everything below it where the layout numbers (navigation bar ending at
       // y 64) expect it.
       {"ipad", DeviceIdiom::pad, {768, 1024}, 2, {}, {}, true},
+      // The desktop window: laid out as the tablet at the window's size, at the
+      // monitor's scale, with no status bar or sensor to keep clear of. Hosts
+      // give it the window's size; 1280 x 800 until then.
+      {"desktop", DeviceIdiom::pad, {1280, 800}, 1, {}, {}, true, true},
   };
   return profiles;
 }

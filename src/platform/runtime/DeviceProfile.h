@@ -1,8 +1,8 @@
 #pragma once
 // The devices the app can be shown as: idiom, screen size in points (portrait),
 // scale and safe-area insets per orientation. Hosts pick one by name
-// (`--device NAME`); "phone" is the default and the one the worked layout numbers
-// use.
+// (`--device NAME`); "phone" is the default of scripts and the one the worked
+// layout numbers use, "desktop" the default of the desktop window.
 
 #include <optional>
 #include <string>
@@ -53,11 +53,15 @@ struct DeviceProfile {
   EdgeInsets landscapeInsets;  // the same on both landscape sides
   // Phones keep a portrait interface when held upside down; pads turn to it.
   bool supportsUpsideDown = false;
+  // The desktop: the screen is the app's window. It is resized instead of
+  // turned (portraitScreenSize is then its first size, as given), it has a
+  // pointer and a physical keyboard, and no keyboard is drawn.
+  bool screenIsWindow = false;
 
   // The built-in profiles, the default first.
   static const std::vector<DeviceProfile>& all();
   static std::optional<DeviceProfile> named(std::string_view name);
-  // For --help: "phone", "phone-small", "phone-notched", "ipad".
+  // For --help: "phone", "phone-small", "phone-notched", "ipad", "desktop".
   static std::vector<std::string> names();
 };
 
