@@ -17,8 +17,10 @@
 #include "host/common/KeyboardPanel.h"
 #include "host/common/LorvaneApp.h"
 #include "host/common/ScreenRenderer.h"
+#include "host/common/WheelScroller.h"
 #include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
+#include "host/desktop/HoverInput.h"
 #include "host/desktop/PointerInput.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
@@ -105,11 +107,8 @@ struct DesktopHost::Impl {
   // Where the pointer was last seen over the screen, in screen pixels (area
   // pixels less the origin).
   Point lastPointer;
-  // When the last wheel step was made, by the event's own time (milliseconds),
-  // so a run of steps stays one drag however late a busy window handles them.
-  std::optional<guint32> lastWheel;
-  static constexpr double kWheelStep = 40;
-  static constexpr guint32 kWheelRunGap = 300;
+  WheelScroller wheelScroller;
+  std::unique_ptr<HoverInput> hover;
   static constexpr double kMinimumZoom = 0.1;
   // How long the area keeps its size before a zoom chosen by resizing is
   // written (milliseconds): a drag of the window's edge sends many sizes.
@@ -386,19 +385,13 @@ struct DesktopHost::Impl {
     Window* w = self->window();
     if (!w) return FALSE;
     const Point p{self->lastPointer.x / self->zoom, self->lastPointer.y / self->zoom};
-    ScrollView* scroll = nullptr;
-    for (View* v = w->hitTest(p, nullptr); v && !scroll; v = v->superview()) {
-      auto* candidate = dynamic_cast<ScrollView*>(v);
-      if (candidate && candidate->isScrollEnabled()) scroll = candidate;
-    }
-    if (!scroll) return FALSE;
+    // Shift turns a vertical wheel sideways, as everywhere on the desktop.
+    if (gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(controller)) & GDK_SHIFT_MASK)
+      std::swap(dx, dy);
+    // By the event's own time, so a run of steps stays one drag however late a
+    // busy window handles them.
     const guint32 now = gtk_event_controller_get_current_event_time(GTK_EVENT_CONTROLLER(controller));
-    // Unsigned difference: right across the 49-day wrap of the event clock.
-    if ((!self->lastWheel || now - *self->lastWheel > kWheelRunGap) && scroll->delegate())
-      scroll->delegate()->scrollViewWillBeginDragging(*scroll);
-    self->lastWheel = now;
-    const Point offset = scroll->contentOffset();
-    scroll->setContentOffset({offset.x + dx * kWheelStep, offset.y + dy * kWheelStep});
+    if (!self->wheelScroller.scroll(*w, p, dx, dy, now / 1000.0)) return FALSE;
     gtk_widget_queue_draw(self->area);
     return TRUE;
   }
@@ -597,6 +590,10 @@ struct DesktopHost::Impl {
     GtkEventController* wheel = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
     g_signal_connect(wheel, "scroll", G_CALLBACK(&Impl::wheelScrolled), this);
     gtk_widget_add_controller(area, wheel);
+    hover = std::make_unique<HoverInput>(
+        area, HoverInput::Hooks{[this] { return window(); },
+                                [this](double x, double y) { return pointer.toScreen(x - origin.x, y - origin.y); },
+                                [this] { settle(); }});
     GtkEventController* keys = gtk_event_controller_key_new();
     gtk_event_controller_key_set_im_context(GTK_EVENT_CONTROLLER_KEY(keys), im.get());
     g_signal_connect(keys, "key-pressed", G_CALLBACK(&Impl::keyPressed), this);

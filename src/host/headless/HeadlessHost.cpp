@@ -165,6 +165,23 @@ void HeadlessHost::touchUp(int id) {
   settle();
 }
 
+bool HeadlessHost::wheel(Point p, double dx, double dy) {
+  Window* w = window();
+  const bool scrolled = w && wheelScroller_.scroll(*w, p, dx, dy, RunLoop::main().now());
+  settle();
+  return scrolled;
+}
+
+void HeadlessHost::hover(Point p) {
+  if (Window* w = window()) w->pointerMoved(p);
+  settle();
+}
+
+void HeadlessHost::pointerLeft() {
+  if (Window* w = window()) w->pointerLeft();
+  settle();
+}
+
 void HeadlessHost::tap(Point p) {
   touchDown(1, p);
   wait(0.05);
@@ -278,6 +295,7 @@ Status HeadlessHost::type(const std::string& text) {
   Window* w = window();
   auto* input = w ? dynamic_cast<KeyInput*>(w->firstResponder()) : nullptr;
   if (!input) return Error{"no text field has the keyboard"};
+  w->hideTooltip();
   input->insertText(text);
   settle();
   return ok();
@@ -287,6 +305,7 @@ Status HeadlessHost::key(const std::string& name) {
   Window* w = window();
   auto* input = w ? dynamic_cast<KeyInput*>(w->firstResponder()) : nullptr;
   if (!input) return Error{"no text field has the keyboard"};
+  w->hideTooltip();
   if (name == "return")
     input->returnKey();
   else if (name == "backspace")

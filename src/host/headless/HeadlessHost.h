@@ -12,6 +12,7 @@
 
 #include "host/common/HostedApp.h"
 #include "host/common/KeyboardPanel.h"
+#include "host/common/WheelScroller.h"
 #include "platform/core/Result.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/graphics/Image.h"
@@ -63,6 +64,15 @@ class HeadlessHost {
   void touchDown(int id, Point p);
   void touchMove(int id, Point p);
   void touchUp(int id);
+
+  // The mouse wheel (or a two-finger swipe) turned by (`dx`, `dy`) steps with
+  // the pointer at `p`: the scroll view under it scrolls (WheelScroller).
+  // False when nothing there can scroll.
+  bool wheel(Point p, double dx, double dy);
+  // The pointer moved to `p` with no button held (a tooltip shows once it has
+  // rested on a control; `wait` lets the time pass), or left the screen.
+  void hover(Point p);
+  void pointerLeft();
 
   // Taps the visible button, bar item, row, alert action or text field whose
   // title or accessibility label is `label`, as a finger would: the scroll views
@@ -124,6 +134,7 @@ class HeadlessHost {
   std::optional<std::string> photosAccess_;
   std::unique_ptr<HostedApp> app_;
   KeyboardPanel keyboardPanel_;
+  WheelScroller wheelScroller_;
   // The next frame (its time is nextFrame_ / kDisplayRate), and what the screen
   // had changed to at the last pass.
   int64_t nextFrame_ = 1;

@@ -210,6 +210,24 @@ constexpr ScriptRunner::Command kCommands[] = {
        return ok();
      },
      "a single touch lifts"},
+    {"wheel", "X Y DX DY", When::launched,
+     [](const Call& c) -> Status {
+       auto p = point(c, 1);
+       if (!p) return p.error();
+       auto d = point(c, 3);
+       if (!d) return d.error();
+       (void)c.host.wheel(*p, d->x, d->y);
+       return ok();
+     },
+     "turn the mouse wheel DX steps across and DY down with the pointer at (X, Y)"},
+    {"hover", "X Y", When::launched,
+     [](const Call& c) -> Status {
+       auto p = point(c, 1);
+       if (!p) return p.error();
+       c.host.hover(*p);
+       return ok();
+     },
+     "move the pointer to (X, Y) with no button held (a control's tooltip shows after 0.6 s of wait)"},
     {"press", "\"LABEL\"", When::launched, [](const Call& c) { return c.host.press(c.words[1]); },
      "tap what is titled or labelled LABEL (button, bar item, row, alert action, text field), scrolled into sight"},
     {"tool", "NAME", When::launched, [](const Call& c) { return c.host.tool(c.words[1]); },

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TooltipController.h"
 
 namespace lv {
 
@@ -54,7 +55,7 @@ void callRecognizer(GestureRecognizer& r, TouchPhase phase, const TouchSet& set,
 
 }  // namespace
 
-Window::Window(const Rect& frame) : View(frame) {}
+Window::Window(const Rect& frame) : View(frame), tooltips_(std::make_unique<TooltipController>(*this)) {}
 
 Window::~Window() = default;
 
@@ -93,6 +94,8 @@ std::vector<std::shared_ptr<GestureRecognizer>> Window::recognizersFor(View* hit
 void Window::sendTouches(const std::vector<TouchChange>& changes) {
   auto keep = weak_from_this().lock();
   const double now = RunLoop::main().now();
+  if (std::any_of(changes.begin(), changes.end(), [](const TouchChange& c) { return c.phase == TouchPhase::Began; }))
+    tooltips_->dismiss();
   for (auto& [id, t] : touches_)
     if (t->phase_ == TouchPhase::Began || t->phase_ == TouchPhase::Moved) t->phase_ = TouchPhase::Stationary;
 
@@ -207,6 +210,13 @@ void Window::cancelTouchesInViews(const std::vector<std::shared_ptr<Touch>>& tou
   const TouchEvent& event = currentEvent_ ? *currentEvent_ : fresh;
   for (auto& [view, set] : groups) view->touchesCancelled(set, event);
 }
+
+// ---- Pointer ----
+
+void Window::pointerMoved(Point point) { tooltips_->pointerMoved(point); }
+void Window::pointerLeft() { tooltips_->pointerLeft(); }
+void Window::hideTooltip() { tooltips_->dismiss(); }
+Tooltip* Window::tooltip() const { return tooltips_->shown(); }
 
 // ---- First responder ----
 

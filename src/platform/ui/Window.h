@@ -10,6 +10,10 @@
 //   window->touchUp(0);
 // Each call is one event; `sendTouches` delivers several changes in one event (two
 // fingers going down together). Timestamps come from the main run loop's clock.
+//
+// Hosts with a pointer also say where it hovers (pointerMoved, pointerLeft), for
+// the tooltips that name the control it rests on; a touch going down, a key and
+// the wheel hide them (hideTooltip).
 
 #include <map>
 #include <memory>
@@ -18,6 +22,9 @@
 #include "platform/ui/View.h"
 
 namespace lv {
+
+class Tooltip;
+class TooltipController;
 
 class Window : public View {
  public:
@@ -52,6 +59,16 @@ class Window : public View {
   static constexpr double kMultiTapInterval = 0.35;
   static constexpr double kMultiTapDistance = 45.0;
 
+  // ---- Pointer (hosts with a mouse or touchpad) ----
+  // Where the pointer hovers, in window points, with no button held; and that it
+  // left the screen.
+  void pointerMoved(Point point);
+  void pointerLeft();
+  // A key was typed or the wheel turned: a tooltip showing goes away.
+  void hideTooltip();
+  // The tooltip showing, or nullptr.
+  Tooltip* tooltip() const;
+
   // ---- First responder ----
   View* firstResponder() const { return firstResponder_.lock().get(); }
 
@@ -84,6 +101,7 @@ class Window : public View {
   Point lastTapPoint_;
   int lastTapCount_ = 0;
   const TouchEvent* currentEvent_ = nullptr;
+  std::unique_ptr<TooltipController> tooltips_;
 };
 
 }  // namespace lv
