@@ -40,11 +40,9 @@ TEST_F(PointerOverEditor, AVerticalWheelOverTheToolBarScrollsItSideways) {
 }
 
 TEST_F(PointerOverEditor, RestingOnAToolABarItemOrAPadButtonShowsItsLabel) {
-  tool("Blur");
-  for (const char* label : {"Crop", "Apply", "Blur 20"}) {
+  const auto restOn = [this](const std::string& label) {
     SCOPED_TRACE(label);
-    const Point p = middleOf(label);
-    host_.hover(p);
+    host_.hover(middleOf(label));
     const Image before = host_.screenshot();
     host_.wait(0.5);
     EXPECT_EQ(host_.window()->tooltip(), nullptr);
@@ -53,9 +51,10 @@ TEST_F(PointerOverEditor, RestingOnAToolABarItemOrAPadButtonShowsItsLabel) {
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->text(), label);
     const Rect box = tip->frame();
-    EXPECT_TRUE(host_.window()->bounds().contains(box.origin));
-    EXPECT_LE(box.maxX(), host_.window()->bounds().maxX());
-    EXPECT_LE(box.maxY(), host_.window()->bounds().maxY());
+    const Rect screen = host_.window()->bounds();
+    EXPECT_TRUE(screen.contains(box.origin));
+    EXPECT_LE(box.maxX(), screen.maxX());
+    EXPECT_LE(box.maxY(), screen.maxY());
 
     // On the screen: the box darkens what lay there to a fifth.
     const Image after = host_.screenshot();
@@ -64,7 +63,13 @@ TEST_F(PointerOverEditor, RestingOnAToolABarItemOrAPadButtonShowsItsLabel) {
     const auto fifth = [](int c) { return c / 5; };
     EXPECT_TRUE(pixelNear(pixelAt(after, x, y), {fifth(under.r), fifth(under.g), fifth(under.b), 255}, 3));
     host_.hover({5, 300});
-  }
+  };
+  // A tool of the bar (the last row of the screen: the box goes above the pointer).
+  restOn("Draw");
+  // The blur pad's bar item and size button.
+  tool("Blur");
+  restOn("Apply");
+  restOn("Blur 20");
 }
 
 }  // namespace
