@@ -14,6 +14,9 @@
 //   alert    the title of the alert on top, quoted ("" without one)
 //   zoom     window pixels to a point; origin: where the screen lies in the window
 //   frames   frames the window has drawn
+//   toolbar  the editor's tool bar's sideways content offset ("none" without one)
+//   tooltip  the text of the tooltip showing, quoted ("" without one); tipbox:
+//            its frame in screen points, X,Y,W,H ("none" without one)
 // With `--commands FILE`, SIGHUP reads "where LABEL" from FILE and prints
 // "where LABEL X,Y", the screen point where a tap reaches the control labelled
 // LABEL ("none" when none can be tapped).
@@ -37,6 +40,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Tooltip.h"
 #include "platform/ui/Window.h"
 #include "sources/HomeViewController.h"
 #include "sources/PhotoGrid.h"
@@ -83,7 +88,21 @@ gboolean onPoll(gpointer data) {
   auto* alert = dynamic_cast<lv::AlertController*>(lv::Application::shared().topViewController());
   const lv::Point origin = host->screenOrigin();
   std::cout << " alert=\"" << (alert ? alert->alertTitle() : "") << "\" zoom=" << host->zoom() << " origin=" << origin.x
-            << "," << origin.y << " frames=" << host->framesDrawn() << std::endl;
+            << "," << origin.y << " frames=" << host->framesDrawn();
+  const auto draw = host->app() ? host->app()->toolButton("Draw") : lv::Result<lv::View*>(lv::Error{""});
+  auto* bar = draw ? dynamic_cast<lv::ScrollView*>((*draw)->superview()) : nullptr;
+  if (bar)
+    std::cout << " toolbar=" << bar->contentOffset().x;
+  else
+    std::cout << " toolbar=none";
+  const lv::Tooltip* tip = host->window() ? host->window()->tooltip() : nullptr;
+  std::cout << " tooltip=\"" << (tip ? tip->text() : "") << "\" tipbox=";
+  if (tip) {
+    const lv::Rect box = tip->frame();
+    std::cout << box.x() << "," << box.y() << "," << box.width() << "," << box.height() << std::endl;
+  } else {
+    std::cout << "none" << std::endl;
+  }
   return G_SOURCE_CONTINUE;
 }
 
