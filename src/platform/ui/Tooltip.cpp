@@ -35,8 +35,6 @@ Rect Tooltip::placement(Size size, Point pointer, const Rect& screen) {
   return {x, y, size.width, size.height};
 }
 
-void Tooltip::placeAtPointer(Point pointer, const Rect& screen) {
-  setFrame(placement(bounds().size, pointer, screen));
-}
+void Tooltip::placeAtPointer(Point pointer, const Rect& screen) { setFrame(placement(bounds().size, pointer, screen)); }
 
 }  // namespace lv
