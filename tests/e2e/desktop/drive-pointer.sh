@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Drives lorvane_app_desktop (the real app in the desktop window) in a virtual X
+# Drives lorvane_app_desktop (the real app in the desktop window, the phone at
+# zoom 1, whose tool bar holds more tools than it shows) in a virtual X
 # display, for the desktop end-to-end test of the pointer: a picture in the
 # editor, three wheel steps down over the tool bar scroll it sideways; the
 # pointer resting on a tool shows its tooltip, which goes when the pointer
@@ -33,7 +34,7 @@ locate() {
 }
 
 convert -size 60x40 xc:'#22aa44' "$out/picture.png" 2>>"$out/drive.log" || exit 1
-start pointer --commands "$out/command" --zoom 1 --prefs "$out/prefs" --library "$out/library" --cache "$out/cache" --camera none \
+start pointer --commands "$out/command" --device phone --zoom 1 --prefs "$out/prefs" --library "$out/library" --cache "$out/cache" --camera none \
   --photos-access granted "$out/picture.png" || exit 1
 until_state 10 'editor=60x40' || exit 1
 until_idle 5 || exit 1
