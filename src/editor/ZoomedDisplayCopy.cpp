@@ -44,10 +44,9 @@ void ZoomedDisplayCopy::cancel() {
 void ZoomedDisplayCopy::update(ImageView& view, const Image& picture, double zoom) {
   const Size shown = view.bounds().size;
   const Image shownCopy = view.image();
-  const double scale =
-      picture && shownCopy
-          ? copyScale(Size(picture.pixelWidth(), picture.pixelHeight()), shown, zoom, ImageContext::screenScale())
-          : 0;
+  const double scale = picture && shownCopy ? copyScale(Size(picture.pixelWidth(), picture.pixelHeight()), shown, zoom,
+                                                        ImageContext::screenScale())
+                                            : 0;
   const double shownScale = shown.width > 0 ? shownCopy.pixelWidth() / shown.width : 0;
   if (!(scale > shownScale * kFinerThanShown)) {
     cancel();

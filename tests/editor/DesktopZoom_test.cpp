@@ -36,7 +36,7 @@ Image checkerboard(int width, int height) {
 
 // How the screen shows the checkerboard inside the picture area.
 struct Sharpness {
-  int samples = 0;  // screen pixels well inside a cell
+  int samples = 0;   // screen pixels well inside a cell
   int matching = 0;  // of those, within 40 of the cell's black or white
   double fraction() const { return samples ? static_cast<double>(matching) / samples : 0; }
 };

@@ -14,12 +14,12 @@
 #include <optional>
 
 #include "host/common/KeyShortcuts.h"
-#include "host/desktop/DesktopZoomInput.h"
 #include "host/common/KeyboardPanel.h"
 #include "host/common/LorvaneApp.h"
 #include "host/common/ScreenRenderer.h"
 #include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
+#include "host/desktop/DesktopZoomInput.h"
 #include "host/desktop/PointerInput.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
@@ -598,7 +598,9 @@ struct DesktopHost::Impl {
     g_signal_connect(im.get(), "commit", G_CALLBACK(&Impl::committed), this);
     zoomInput = std::make_unique<DesktopZoomInput>(
         area, DesktopZoomInput::Hooks{[this] { return window(); },
-                                      [this] { return Point{lastPointer.x / zoom, lastPointer.y / zoom}; },
+                                      [this] {
+                                        return Point{lastPointer.x / zoom, lastPointer.y / zoom};
+                                      },
                                       [this] { settle(); }});
     GtkEventController* wheel = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
     g_signal_connect(wheel, "scroll", G_CALLBACK(&Impl::wheelScrolled), this);

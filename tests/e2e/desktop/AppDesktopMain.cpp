@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorViewController.h"
 #include "host/common/KeyShortcuts.h"
 #include "host/common/LorvaneApp.h"
 #include "host/desktop/DesktopHost.h"
@@ -43,7 +44,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "editor/EditorViewController.h"
 #include "sources/HomeViewController.h"
 #include "sources/PhotoGrid.h"
 
