@@ -49,7 +49,8 @@ class RecordingOwner : public EditorViewControllerDelegate {
 
 class EditorTest : public ::testing::Test {
  protected:
-  EditorTest();
+  // The app on `device` ("phone" unless a test names another).
+  explicit EditorTest(const std::string& device = "phone");
   ~EditorTest() override;
 
   void launch();
@@ -85,8 +86,8 @@ class EditorTest : public ::testing::Test {
 
 // ---- Implementation ----
 
-inline EditorTest::EditorTest() : host_([] { return createLorvaneApp(); }) {
-  freshApp();
+inline EditorTest::EditorTest(const std::string& device) : host_([] { return createLorvaneApp(); }) {
+  freshApp(device);
   host_.setPreferencesFolder(dir_ / "prefs");
   host_.setPhotoLibraryFolder(libraryFolder());
   host_.setShareFolder(shareFolder());

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 #include "editor/EditorFixture.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
+#include "support/LayoutCheck.h"
 #include "support/PixelAssert.h"
 #include "tools/DrawFixture.h"
 
@@ -90,29 +90,6 @@ TEST_F(ZoomAndTurnTest, OverAZoomedCanvasTwoFingersMoveThePictureAndOneDraws) {
 }
 
 // ---- Turning the phone with a tool open ----
-
-// Every view that shows, as far as its clipping ancestors let it, lies on the
-// screen; `where` names each one that does not.
-void collectOffScreen(View* view, Rect clip, Rect screen, const std::string& path, std::ostringstream& where) {
-  if (view->isHidden() || view->alpha() < 0.01) return;
-  const Rect whole = view->convertRectToView(view->bounds(), nullptr);
-  const Rect shown = whole.intersection(clip);
-  if (shown.isNull() || shown.isEmpty()) return;
-  const std::string here = path + "/" + view->kindName();
-  if (shown.minX() < screen.minX() - 0.5 || shown.minY() < screen.minY() - 0.5 || shown.maxX() > screen.maxX() + 0.5 ||
-      shown.maxY() > screen.maxY() + 0.5)
-    where << here << " at (" << shown.x() << ", " << shown.y() << ", " << shown.width() << ", " << shown.height()
-          << ")\n";
-  const Rect inner = view->clipsToBounds() ? shown : clip;
-  for (const auto& sub : view->subviews()) collectOffScreen(sub.get(), inner, screen, here, where);
-}
-
-std::string offScreenViews(Window& window) {
-  std::ostringstream where;
-  const Rect screen = window.bounds();
-  collectOffScreen(&window, screen, screen, "", where);
-  return where.str();
-}
 
 class TurnWithToolOpenTest : public EditorTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -207,7 +207,9 @@ TEST_F(ScriptRunnerTest, EveryCommandRefusesAWordMoreThanItsRowNames) {
     HeadlessHost host([] { return std::make_unique<test::DemoApp>(); });
     std::ostringstream out;
     ScriptRunner runner(host, {dir_.path(), dir_.path()}, out);
-    if (c.when == ScriptRunner::When::launched) ASSERT_TRUE(runner.run("launch\n"));
+    if (c.when == ScriptRunner::When::launched) {
+      ASSERT_TRUE(runner.run("launch\n"));
+    }
     auto words = ScriptRunner::splitWords(c.usage() + " extra");
     ASSERT_TRUE(words) << c.name;
     const Status s = runner.runCommand(*words);

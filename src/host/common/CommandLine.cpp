@@ -21,9 +21,10 @@ std::string CommandLine::usageLine() {
 namespace {
 
 constexpr CommandLine::Option kOptions[] = {
-    {"--device", "", "NAME", "the device whose screen to show (default phone); one of:"},
+    {"--device", "", "NAME",
+     "the device whose screen to show (default: desktop in the window, phone with --headless); one of:"},
     {"--zoom", "", "Z",
-     "show the screen at Z times its size in points and remember it "
+     "show a phone's or tablet's screen at Z times its size in points and remember it "
      "(default: the zoom remembered, else fit the monitor)"},
     {"--prefs", "", "DIR", "keep preferences in DIR (default $XDG_CONFIG_HOME/lorvane)"},
     {"--library", "", "DIR", "the photo library folder (default $XDG_PICTURES_DIR, else ~/Pictures)"},

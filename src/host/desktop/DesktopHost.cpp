@@ -116,6 +116,15 @@ struct DesktopHost::Impl {
   // How long the area keeps its size before a zoom chosen by resizing is
   // written (milliseconds): a drag of the window's edge sends many sizes.
   static constexpr guint kResizeSettles = 500;
+  // The desktop device: while the window's edge is dragged, the screen is laid
+  // out again at most this often (milliseconds), and once more when it settles.
+  static constexpr guint kRelayoutInterval = 100;
+  SourceId relayoutTimer;
+  // The window's size the screen was last laid out at, and the newest one.
+  Size laidOutWindow;
+  Size newestWindow;
+  // Remembers the desktop window's size once the resizing has settled.
+  SourceId saveWindowTimer;
   Size shownScreen;
   uint64_t drawnGeneration = ~uint64_t{0};
   uint64_t frames = 0;
@@ -144,12 +153,17 @@ struct DesktopHost::Impl {
   }
 
   // Sizes the window to the device's screen at the zoom when the screen's size
-  // changed (at start, and when the device turns).
+  // changed (at start, and when the device turns). The desktop device's screen
+  // is the window: it follows the window instead (windowResized).
   void resizeToScreen() {
     const Size screen = Device::current().screenBounds().size;
     if (screen == shownScreen) return;
     shownScreen = screen;
     pointer.setScreenSize(screen);
+    if (Device::current().screenIsWindow()) {
+      placeScreen();
+      return;
+    }
     const Size minimum = DesktopHost::windowAreaSize(screen, kMinimumZoom);
     gtk_widget_set_size_request(area, static_cast<int>(minimum.width), static_cast<int>(minimum.height));
     const bool fixedSize = gtk_widget_get_realized(gtkWindow) && (gtk_window_is_maximized(GTK_WINDOW(gtkWindow)) ||
@@ -186,6 +200,10 @@ struct DesktopHost::Impl {
   static void areaResized(GtkDrawingArea*, int width, int height, gpointer data) {
     auto* self = static_cast<Impl*>(data);
     const Size now(width, height);
+    if (Device::current().screenIsWindow()) {
+      self->windowResized(now);
+      return;
+    }
     const bool sized =
         std::abs(now.width - self->sizedArea.width) <= 1 && std::abs(now.height - self->sizedArea.height) <= 1;
     if (!sized && !self->shownScreen.isEmpty()) {
@@ -200,6 +218,63 @@ struct DesktopHost::Impl {
     }
     self->placeScreen();
     self->refresh();
+  }
+
+  // The desktop device: the window got a new size. The screen takes it at once
+  // when it has not been laid out in the last 100 ms, else when that time is up;
+  // the last size of a drag is always laid out.
+  void windowResized(Size now) {
+    if (now.isEmpty()) return;
+    newestWindow = now;
+    if (!relayoutTimer) {
+      layOutAtNewestWindow();
+      relayoutTimer = SourceId(g_timeout_add(kRelayoutInterval, &Impl::relayoutTick, this));
+    }
+    placeScreen();
+    refresh();
+  }
+
+  static gboolean relayoutTick(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    if (self->newestWindow != self->laidOutWindow) {
+      self->layOutAtNewestWindow();
+      return G_SOURCE_CONTINUE;
+    }
+    self->relayoutTimer.forget();
+    self->saveWindowTimer = SourceId(g_timeout_add(kResizeSettles, &Impl::saveWindowNow, self));
+    return G_SOURCE_REMOVE;
+  }
+
+  void layOutAtNewestWindow() {
+    laidOutWindow = newestWindow;
+    // A touch under way belongs to the old layout.
+    pointer.cancelAll();
+    Device::current().setScreenSize(newestWindow);
+    settle();
+  }
+
+  static gboolean saveWindowNow(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->saveWindowTimer.forget();
+    const Size size = Device::current().screenBounds().size;
+    if (Status saved = WindowState::saveWindowSize(PreferencesStore::directory(), size); !saved)
+      std::cerr << "lorvane: the window's size is not remembered: " << saved.reason() << "\n";
+    return G_SOURCE_REMOVE;
+  }
+
+  // The monitor's scale is the screen's: pictures are drawn for its pixels.
+  void takeMonitorScale() {
+    if (!Device::current().screenIsWindow()) return;
+    const int factor = std::max(1, gtk_widget_get_scale_factor(area));
+    if (factor == Device::current().screenScale()) return;
+    Device::current().setScreenScale(factor);
+    if (Window* w = window()) w->setNeedsDisplay();
+  }
+
+  static void scaleChanged(GtkWidget*, GParamSpec*, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->takeMonitorScale();
+    gtk_widget_queue_draw(self->area);
   }
 
   void scheduleZoomSave() { saveZoomTimer = SourceId(g_timeout_add(kResizeSettles, &Impl::saveZoomNow, this)); }
@@ -584,7 +659,7 @@ struct DesktopHost::Impl {
     area = gtk_drawing_area_new();
     gtk_widget_set_focusable(area, TRUE);
     gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(area), &Impl::draw, this, nullptr);
-    g_signal_connect_swapped(area, "notify::scale-factor", G_CALLBACK(gtk_widget_queue_draw), area);
+    g_signal_connect(area, "notify::scale-factor", G_CALLBACK(&Impl::scaleChanged), this);
     g_signal_connect(area, "resize", G_CALLBACK(&Impl::areaResized), this);
     gtk_overlay_set_child(GTK_OVERLAY(overlay), area);
     gtk_window_set_child(GTK_WINDOW(gtkWindow), overlay);
@@ -623,9 +698,28 @@ struct DesktopHost::Impl {
     WebView::setEngineFactory(webOverlay->engineFactory());
   }
 
+  // The first monitor's work area, if there is a monitor.
+  static std::optional<Size> workArea() {
+    GListModel* monitors = gdk_display_get_monitors(gdk_display_get_default());
+    if (!monitors || g_list_model_get_n_items(monitors) == 0) return std::nullopt;
+    auto monitor = GObjectPtr<GdkMonitor>::adopt(GDK_MONITOR(g_list_model_get_item(monitors, 0)));
+    const GdkRectangle area = monitorWorkArea(monitor.get());
+    return Size(area.width, area.height);
+  }
+
+  // The desktop device's first window: the size remembered, else the work area
+  // less a margin (at most 1440 x 900); never below the smallest whole layout.
+  static Size chooseWindowSize() {
+    const Size minimum = DesktopHost::kMinimumWindowSize;
+    Size size = WindowState::loadWindowSize(PreferencesStore::directory())
+                    .value_or(DesktopHost::firstWindowSize(workArea().value_or(Size(1280, 800))));
+    return {std::max(size.width, minimum.width), std::max(size.height, minimum.height)};
+  }
+
   // --zoom (remembered for the next start), else the zoom remembered, else the
-  // one that fits the monitor's work area.
+  // one that fits the monitor's work area. The desktop device is shown 1:1.
   double chooseZoom() const {
+    if (Device::current().screenIsWindow()) return 1;
     const std::filesystem::path folder = PreferencesStore::directory();
     if (commandLine.zoom) {
       if (Status saved = WindowState::saveZoom(folder, *commandLine.zoom); !saved)
@@ -633,18 +727,15 @@ struct DesktopHost::Impl {
       return *commandLine.zoom;
     }
     if (auto remembered = WindowState::loadZoom(folder)) return *remembered;
-    GListModel* monitors = gdk_display_get_monitors(gdk_display_get_default());
-    if (!monitors || g_list_model_get_n_items(monitors) == 0) return 1;
-    auto monitor = GObjectPtr<GdkMonitor>::adopt(GDK_MONITOR(g_list_model_get_item(monitors, 0)));
-    const GdkRectangle area = monitorWorkArea(monitor.get());
-    return fittingZoom(Device::current().screenBounds().size, Size(area.width, area.height));
+    const auto area = workArea();
+    return area ? fittingZoom(Device::current().screenBounds().size, *area) : 1;
   }
 
   int run() {
     // The desktop matches the window to its launcher entry by this name.
     g_set_prgname(kApplicationId);
     quitAfterFirstFrame = std::getenv("LORVANE_QUIT_AFTER_FIRST_FRAME") != nullptr;
-    const auto profile = DeviceProfile::named(commandLine.device.value_or("phone"));
+    const auto profile = DeviceProfile::named(commandLine.device.value_or("desktop"));
     Device::setCurrent(profile ? *profile : DeviceProfile::all().front());
     if (commandLine.prefs) PreferencesStore::setDirectory(*commandLine.prefs);
     // The app's start-up work that needs no window runs on the background queue
@@ -692,6 +783,16 @@ struct DesktopHost::Impl {
     pointer.setZoom(zoom);
     keyboardPanel = std::make_unique<KeyboardPanel>();
     buildWindow();
+    if (Device::current().screenIsWindow()) {
+      const Size first = chooseWindowSize();
+      Device::current().setScreenSize(first);
+      laidOutWindow = newestWindow = first;
+      gtk_widget_set_size_request(area, static_cast<int>(kMinimumWindowSize.width),
+                                  static_cast<int>(kMinimumWindowSize.height));
+      gtk_window_set_default_size(GTK_WINDOW(gtkWindow), static_cast<int>(first.width), static_cast<int>(first.height));
+      gtk_widget_realize(gtkWindow);
+      takeMonitorScale();
+    }
     plugDesktopServices();
 
     warmedUp.wait();
@@ -717,10 +818,16 @@ struct DesktopHost::Impl {
     sigterm.reset();
     if (tickId) gtk_widget_remove_tick_callback(area, tickId);
     tickId = 0;
-    // A zoom chosen by resizing just before the window closed is kept too.
+    // A zoom or window size chosen by resizing just before the window closed is
+    // kept too.
     if (saveZoomTimer) {
       saveZoomTimer.reset();
       saveZoomNow(this);
+    }
+    relayoutTimer.reset();
+    if (saveWindowTimer) {
+      saveWindowTimer.reset();
+      saveWindowNow(this);
     }
     WebView::setEngineFactory({});
     unplugDesktopServices();
@@ -787,6 +894,13 @@ Point DesktopHost::screenOriginInArea(Size screen, double zoom, Size area) {
   // Whole pixels, so the screen's pixels lie on the window's.
   return {std::max(0.0, std::floor((area.width - shown.width) / 2)),
           std::max(0.0, std::floor((area.height - shown.height) / 2))};
+}
+
+Size DesktopHost::firstWindowSize(Size workArea) {
+  // Room for the title bar and a margin around the window.
+  constexpr double kMargin = 48, kTitleBar = 40;
+  return {std::clamp(std::floor(workArea.width - 2 * kMargin), 1.0, kLargestFirstWindowSize.width),
+          std::clamp(std::floor(workArea.height - kTitleBar - 2 * kMargin), 1.0, kLargestFirstWindowSize.height)};
 }
 
 double DesktopHost::fittingZoom(Size screen, Size workArea) {

@@ -3,15 +3,20 @@
 //
 // The screen is drawn from the app's view tree with Cairo at the zoom times the
 // monitor's scale factor, only when something changed or an animation runs.
-// The window opens at the screen's size times the zoom and turns with the
-// device; resizing it fits the screen to the new size (centred, at a
-// fractional zoom; the device keeps its points), and the zoom is remembered
-// (WindowState) once the resizing has settled. The
+// On the desktop device (the default) the screen is the window: it opens at the
+// size remembered or one fitted to the monitor, is shown 1:1 at the monitor's
+// scale, and every resize lays the app out again as a turn of the tablet would
+// (at most every 100 ms while the edge is dragged); the size is remembered
+// (WindowState) once the resizing has settled, and no keyboard is drawn. Any
+// other device (--device) is shown as its screen: the window opens at the
+// screen's size times the zoom and turns with the device; resizing it fits the
+// screen to the new size (centred, at a fractional zoom; the device keeps its
+// points), and the zoom is remembered once the resizing has settled. The
 // app's main queue, timers and animations run on the GLib main loop with the real
 // clock. Mouse, touchpad, touch screen and pen become touches (PointerInput);
-// typing goes through an input method to the focused text field, with an
-// emulated on-screen keyboard drawn over the screen; Ctrl+Left and Ctrl+Right
-// turn the device; native web views lie over the drawing at their views' frames;
+// typing goes through an input method to the focused text field (with an
+// emulated on-screen keyboard drawn over a phone's or tablet's screen); Ctrl+Left
+// and Ctrl+Right turn a phone or tablet; native web views lie over the drawing at their views' frames;
 // picture files come from the command line, standard input or a drop.
 // The desktop's clipboard (DesktopClipboard) and file chooser
 // (DesktopFileChooser) stand behind the app's clipboard, "Save to Files" and
@@ -67,6 +72,15 @@ class DesktopHost {
   // `workArea` logical pixels (panels left out), with room for the title bar:
   // fractional in steps of 0.01, from 0.25 to 8.
   static double fittingZoom(Size screen, Size workArea);
+
+  // The desktop device: the window's first size on a monitor whose work area is
+  // `workArea` (points): the area less a margin and the title bar, at most
+  // kLargestFirstWindowSize. The window keeps at least kMinimumWindowSize: every
+  // screen, pad and alert is whole there, the tool bar's fourteen buttons show
+  // side by side (14 x 54 points) and the picture area keeps over half the height.
+  static constexpr Size kLargestFirstWindowSize{1440, 900};
+  static constexpr Size kMinimumWindowSize{760, 480};
+  static Size firstWindowSize(Size workArea);
   // The drawing area (window pixels) that shows `screen` (points) at `zoom`.
   static Size windowAreaSize(Size screen, double zoom);
   // The zoom that fits `screen` into a drawing area the user resized to `area`

@@ -366,6 +366,17 @@ void HeadlessHost::rotate(bool left) {
   settle();
 }
 
+Status HeadlessHost::setWindowSize(Size size, std::optional<double> scale) {
+  Device& device = Device::current();
+  if (!device.screenIsWindow()) return Error{"only the desktop device has a window to size (device desktop)"};
+  if (size.width < 1 || size.height < 1) return Error{"a window is at least 1 x 1 points"};
+  if (scale && *scale <= 0) return Error{"the scale must be above 0"};
+  if (scale) device.setScreenScale(*scale);
+  device.setScreenSize(size);
+  if (window()) settle();
+  return ok();
+}
+
 Image HeadlessHost::screenshot() {
   // Pages are drawn from the engines' pictures of them, taken now.
   WebView::refreshDrawnPages();

@@ -98,6 +98,9 @@ class HeadlessHost {
   bool waitLoad(double seconds);
   // Turns the device a quarter turn: left (anticlockwise) or right.
   void rotate(bool left);
+  // The desktop device's window takes `size` (points) and, when given, the
+  // monitor's scale; the app lays itself out again. Other devices: an error.
+  Status setWindowSize(Size size, std::optional<double> scale = std::nullopt);
 
   // The screen at its pixel size, with the on-screen keyboard while a field edits.
   Image screenshot();

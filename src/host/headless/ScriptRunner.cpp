@@ -80,6 +80,20 @@ Status saveImage(const Call& c, const Image& image) {
 constexpr ScriptRunner::Command kCommands[] = {
     {"device", "NAME", When::beforeLaunch, [](const Call& c) { return c.host.setDevice(c.words[1]); },
      "the device to run (default phone; the names of --device)"},
+    // Before launch it gives the first size; after it, the window is resized.
+    {"window", "W H [SCALE]", When::always,
+     [](const Call& c) -> Status {
+       auto size = point(c, 1);
+       if (!size) return size.error();
+       std::optional<double> scale;
+       if (c.words.size() == 4) {
+         auto s = c.number(3);
+         if (!s) return s.error();
+         scale = *s;
+       }
+       return c.host.setWindowSize({size->x, size->y}, scale);
+     },
+     "the desktop window's size in points (W H at least 1), and its monitor's scale"},
     {"prefs", "DIR", When::beforeLaunch,
      [](const Call& c) {
        c.host.setPreferencesFolder(c.input(1));

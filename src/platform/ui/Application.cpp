@@ -68,11 +68,13 @@ void Application::screenDidChange() {
   const Rect screen = Device::current().screenBounds();
   if (screen == window_->frame()) return;
   window_->cancelAllTouches();
-  auto coordinator = std::make_shared<TransitionCoordinator>(kRotationDuration);
+  // A resized window lays out at once: it may change again a moment later.
+  const double duration = Device::current().screenIsWindow() ? 0 : kRotationDuration;
+  auto coordinator = std::make_shared<TransitionCoordinator>(duration);
   if (root_) root_->viewWillTransitionToSizeWithTransitionCoordinator(screen.size, *coordinator);
   const ViewController* root = root_.get();
   View::animate(
-      kRotationDuration,
+      duration,
       [this, screen, coordinator, root] {
         window_->setFrame(screen);
         window_->layoutIfNeeded();

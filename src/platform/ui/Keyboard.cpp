@@ -22,8 +22,11 @@ double Keyboard::accessoryHeight() const { return accessory_ ? accessory_->frame
 Rect Keyboard::frameForScreen(bool shown) const {
   const Device& device = Device::current();
   const Rect screen = device.screenBounds();
-  const double h =
-      keysHeight(device.userInterfaceIdiom(), isLandscape(device.interfaceOrientation())) + accessoryHeight();
+  // A window's physical keyboard types: no keys are drawn, only the field's
+  // accessory comes up.
+  const double keys =
+      device.screenIsWindow() ? 0 : keysHeight(device.userInterfaceIdiom(), isLandscape(device.interfaceOrientation()));
+  const double h = keys + accessoryHeight();
   return {0, shown ? screen.height() - h : screen.height(), screen.width(), h};
 }
 

@@ -35,6 +35,7 @@
 #include "host/common/LorvaneApp.h"
 #include "host/desktop/DesktopHost.h"
 #include "platform/graphics/Image.h"
+#include "platform/runtime/Device.h"
 #include "platform/runtime/GLibHandles.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/screens/PhotoPickerAlbumsScreen.h"
@@ -42,7 +43,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "sources/HomeViewController.h"
 #include "sources/PhotoGrid.h"
@@ -106,6 +109,12 @@ gboolean onPoll(gpointer data) {
     std::cout << " editor=" << picture.pixelWidth() << "x" << picture.pixelHeight();
   else
     std::cout << " editor=none";
+  // The screen in points, the drawn keys' height and the text being typed.
+  const lv::Rect screen = lv::Device::current().screenBounds();
+  lv::TextField* field = lv::Keyboard::shared().textField();
+  std::cout << " screen=" << screen.width() << "x" << screen.height()
+            << " keys=" << (lv::Keyboard::shared().isVisible() ? lv::Keyboard::shared().keysFrame().height() : -1)
+            << " field=\"" << (field ? field->text() : "") << "\"";
   printPictureArea();
   auto* alert = dynamic_cast<lv::AlertController*>(lv::Application::shared().topViewController());
   const lv::Point origin = host->screenOrigin();

@@ -170,6 +170,23 @@ TEST(WindowState, RemembersTheZoomInItsOwnFile) {
   }
 }
 
+TEST(WindowState, RemembersTheDesktopWindowsSizeBesideTheZoom) {
+  test::TempDir dir;
+  EXPECT_FALSE(WindowState::loadWindowSize(dir.path()));
+  ASSERT_TRUE(WindowState::saveZoom(dir.path(), 1.5));
+  ASSERT_TRUE(WindowState::saveWindowSize(dir.path(), {1280, 800}));
+  ASSERT_TRUE(WindowState::saveWindowSize(dir.path(), {1100, 700}));  // replaces its own line only
+  EXPECT_EQ(WindowState::loadWindowSize(dir.path()), Size(1100, 700));
+  EXPECT_EQ(WindowState::loadZoom(dir.path()), 1.5);
+  ASSERT_TRUE(WindowState::saveZoom(dir.path(), 2));
+  EXPECT_EQ(WindowState::loadWindowSize(dir.path()), Size(1100, 700));
+
+  for (const char* text : {"window 0 700\n", "window 800\n", "window a b\n", "window 800 1e9\n"}) {
+    std::ofstream(dir.path() / WindowState::fileName) << text;
+    EXPECT_FALSE(WindowState::loadWindowSize(dir.path())) << text;
+  }
+}
+
 TEST(DesktopFileChooser, ChosenNamesKeepAPictureExtension) {
   const std::pair<const char*, const char*> cases[] = {
       {"/a/b.png", "/a/b.png"}, {"/a/b.JPG", "/a/b.JPG"},     {"/a/b.jpeg", "/a/b.jpeg"},

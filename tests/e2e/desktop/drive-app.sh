@@ -33,7 +33,7 @@ done
 convert -size 30x20 xc:'#c06020' "$out/elsewhere/far.jpg" 2>>"$out/drive.log" || exit 1
 convert -size 64x48 xc:'#20c060' "$out/new.jpg" 2>>"$out/drive.log" || exit 1
 
-start app --zoom 2 --prefs "$out/prefs" --library "$library" --cache "$out/cache" --photos-access granted || exit 1
+start app --device phone --zoom 2 --prefs "$out/prefs" --library "$library" --cache "$out/cache" --photos-access granted || exit 1
 until_state 15 'count=60' || exit 1
 
 # ---- The picker: "Browse…" and GTK's file chooser ----

@@ -30,7 +30,7 @@ mkdir -p "$out/library"
 start_lorvane() {
   local name=$1
   shift
-  start "$name" --commands "$out/command" --library "$out/library" --cache "$out/cache" --camera none "$@"
+  start "$name" --device phone --commands "$out/command" --library "$out/library" --cache "$out/cache" --camera none "$@"
 }
 
 asked='alert="“Lorvane” Would Like to Access Your Photos"'

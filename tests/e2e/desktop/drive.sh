@@ -82,7 +82,7 @@ type_text() {
 
 # For typing "ö" through the input method, as a phone keyboard would.
 setxkbmap -layout us -variant altgr-intl
-start app --zoom 2 --prefs "$out/prefs" --commands "$out/command" --web "$url" || exit 1
+start app --device phone --zoom 2 --prefs "$out/prefs" --commands "$out/command" --web "$url" || exit 1
 geometry start
 # "ü" and "ß" on keys of their own: otherwise xdotool maps a spare key for each
 # and maps it back at once, and a busy app may read the key after it was mapped
