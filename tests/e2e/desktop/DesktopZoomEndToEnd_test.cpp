@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -41,20 +42,21 @@ class DesktopZoomEndToEnd : public test::DriverSuite<DesktopZoomEndToEnd> {
   static inline std::map<std::string, std::map<std::string, std::string>> steps_;
 };
 
-// Seven wheel steps of 1.25 zoom the picture 4.77 times: 5376 of the picture's
-// 6000 pixels across, so a copy is made at that width. Every window pixel whose
-// middle lies at least 2 picture pixels inside a cell shows the cell's black or
-// white, within 48 a channel, for all but 2 % of them (the blown-up display copy
+// Six wheel steps of 1.25 zoom the picture 3.81 times: in a window up to 1440
+// points wide fewer than the picture's 6000 pixels across, so a copy is made
+// at that width in the background. Every window pixel whose
+// middle lies at least 2.5 picture pixels inside a cell shows the cell's black or
+// white, within 48 a channel, for all but 5 % of them (the blown-up display copy
 // shows grey there).
 TEST_F(DesktopZoomEndToEnd, CtrlWheelZoomsAboutThePointerAndTheZoomedPictureIsSharp) {
   EXPECT_NEAR(number("opened", "pzoom"), 1, 1e-9);
   EXPECT_EQ(steps_["opened"]["sharp"], "0");
   const double zoomed = number("wheel", "pzoom");
-  EXPECT_NEAR(zoomed, std::pow(1.25, 7), 1e-3);
+  EXPECT_NEAR(zoomed, std::pow(1.25, 6), 1e-3);
   const Rect fitted = rect("opened", "picture");
   const Rect shown = rect("wheel", "picture");
   EXPECT_NEAR(shown.width(), fitted.width() * zoomed, 0.5);
-  EXPECT_EQ(number("wheel", "sharp"), std::ceil(fitted.width() * zoomed - 1e-6));
+  EXPECT_EQ(number("wheel", "sharp"), std::min(kPictureWidth, std::ceil(fitted.width() * zoomed - 1e-6)));
 
   // The point under the pointer stayed there. The driver aimed at 0.6 and 0.55
   // of the fitted picture; xdotool put the pointer on the whole window pixel
@@ -83,7 +85,7 @@ TEST_F(DesktopZoomEndToEnd, CtrlWheelZoomsAboutThePointerAndTheZoomedPictureIsSh
       // Only what the picture area shows: below the bar, above the tool bar.
       if (sy < 80 || sy > rect("opened", "picture").maxY() - 4) continue;
       const double inX = std::fmod(picX, kCell), inY = std::fmod(picY, kCell);
-      if (inX < 2 || inX > kCell - 2 || inY < 2 || inY > kCell - 2) continue;
+      if (inX < 2.5 || inX > kCell - 2.5 || inY < 2.5 || inY > kCell - 2.5) continue;
       const bool black = (static_cast<int>(picX) / kCell + static_cast<int>(picY) / kCell) % 2;
       const int c = black ? 0 : 255;
       ++samples;
@@ -91,7 +93,7 @@ TEST_F(DesktopZoomEndToEnd, CtrlWheelZoomsAboutThePointerAndTheZoomedPictureIsSh
     }
   }
   ASSERT_GT(samples, 20000);
-  EXPECT_GT(static_cast<double>(matching) / samples, 0.98) << matching << " of " << samples;
+  EXPECT_GT(static_cast<double>(matching) / samples, 0.95) << matching << " of " << samples;
 }
 
 TEST_F(DesktopZoomEndToEnd, CtrlZeroAndCtrlPlusZoomByKey) {

@@ -6,7 +6,7 @@
 #
 #  1. opened:  a 6000 x 3375 checkerboard of 8-pixel cells (OUTDIR/picture.png)
 #              in the editor, fitted (OUTDIR/fitted.png).
-#  2. wheel:   seven Ctrl+wheel steps up over the picture zoom it about the
+#  2. wheel:   six Ctrl+wheel steps up over the picture zoom it about the
 #              pointer; once the sharp copy for the zoom is shown the window is
 #              taken (OUTDIR/zoomed.png).
 #  3. reset:   Ctrl+0 goes back to zoom 1 and drops the copy.
@@ -39,7 +39,7 @@ cx=$(awk -v x="$px" -v w="$pw" 'BEGIN { print x + w * 0.6 }')
 cy=$(awk -v y="$py" -v h="$ph" 'BEGIN { print y + h * 0.55 }')
 xdotool mousemove --window "$wid" $(at "$cx" "$cy")
 sleep 0.3
-xdotool keydown ctrl click 4 click 4 click 4 click 4 click 4 click 4 click 4 keyup ctrl
+xdotool keydown ctrl click 4 click 4 click 4 click 4 click 4 click 4 keyup ctrl
 for ((i = 0; i < 100; i++)); do
   poll || exit 1
   [ "$(field sharp)" != "0" ] && break
