@@ -147,7 +147,7 @@ void EditorViewController::loadImageInContainer() {
 
   const Image target = getTargetImage();
   const Size fitted = CommonMethodsHelper::modifiedSizeScaledToSize(target.size(), area.size);
-  imageView_->setImage(session_.displayCopy(target, fitted));
+  showInPictureView(session_.displayCopy(target, fitted), target);
   const Rect shown(0, 0, fitted.width, fitted.height);
   imageView_->setFrame(shown);
   for (const auto& sub : imageView_->subviews()) sub->setFrame(shown);
@@ -155,6 +155,8 @@ void EditorViewController::loadImageInContainer() {
   const double x = area.width() > fitted.width ? (area.width() - fitted.width) / 2 : 0;
   const double y = area.height() > fitted.height ? (area.height() - fitted.height) / 2 : 0;
   imageView_->setFrame(Rect(x, y, fitted.width, fitted.height));
+
+  sharpenZoomedPicture();
 
   // The device turned: bring an open tool back over the re-fitted picture. On
   // the tablet the crop view is rebuilt on the new geometry; on the phone it
@@ -206,6 +208,16 @@ Size EditorViewController::openingShownSize(Size pictureSize) {
   return CommonMethodsHelper::modifiedSizeScaledToSize(pictureSize, area);
 }
 
+void EditorViewController::showInPictureView(const Image& picture, const Image& source) {
+  imageView_->setImage(picture);
+  shownPicture_ = source;
+}
+
+void EditorViewController::sharpenZoomedPicture() {
+  if (!imageView_ || !mainContainerScrollView_ || !Device::current().screenIsWindow()) return;
+  zoomedCopy_.update(*imageView_, shownPicture_, mainContainerScrollView_->zoomScale());
+}
+
 View* EditorViewController::viewForZoomingInScrollView(ScrollView&) { return imageView_.get(); }
 
 void EditorViewController::scrollViewDidZoom(ScrollView& scrollView) {
@@ -214,6 +226,7 @@ void EditorViewController::scrollViewDidZoom(ScrollView& scrollView) {
   imageView_->setCenter({c.width * 0.5 + std::max(0.0, (b.width - c.width) * 0.5),
                          c.height * 0.5 + std::max(0.0, (b.height - c.height) * 0.5)});
   layCanvasesOverPicture();
+  sharpenZoomedPicture();
 }
 
 void EditorViewController::scrollViewDidScroll(ScrollView&) { layCanvasesOverPicture(); }
@@ -636,7 +649,8 @@ void EditorViewController::widthSelectedDelegateAction(float width) {
 
 void EditorViewController::successfullyDrawnTextureDrawnLayer(const Texture_Image*, const Image& layer) {
   // The layer has the size the picture is shown at, at the screen's scale.
-  imageView_->setImage(session_.addLayer(layer, imageView_->bounds().size));
+  showInPictureView(session_.addLayer(layer, imageView_->bounds().size), session_.workInProgress());
+  sharpenZoomedPicture();
 }
 
 void EditorViewController::touchDelegateAction() { hideColorPanel(); }
@@ -644,7 +658,8 @@ void EditorViewController::touchDelegateAction() { hideColorPanel(); }
 void EditorViewController::successfullyDrawnCureve(const Image& image) { session_.addPicture(image); }
 
 void EditorViewController::updateImageAfterRotation(const Image& image) {
-  imageView_->setImage(session_.displayCopy(image, imageView_->bounds().size));
+  showInPictureView(session_.displayCopy(image, imageView_->bounds().size), image);
+  sharpenZoomedPicture();
   session_.discardWorkInProgress();
 }
 

@@ -28,6 +28,7 @@
 #include "editor/EditorSession.h"
 #include "editor/EditorViewControllerDelegate.h"
 #include "editor/ToolPad.h"
+#include "editor/ZoomedDisplayCopy.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ScrollView.h"
 
@@ -169,6 +170,12 @@ class EditorViewController : public BaseViewController,
   // Lays every open drawing canvas exactly over the picture as it shows now,
   // zoomed and scrolled with it: a touch lands on the picture point under it.
   void layCanvasesOverPicture();
+  // Shows `picture` (a display copy of `source`) in the picture view; the
+  // caller asks for the sharp copy once the view has its size.
+  void showInPictureView(const Image& picture, const Image& source);
+  // On the desktop, where the picture area zooms from the pointer and the keys:
+  // the zoomed picture shows its own pixels once a copy for the zoom is made.
+  void sharpenZoomedPicture();
   // Every opener but the colour pad's starts with this.
   void prepareAreaForTool(double maximumZoom);
   // "Editor", "Apply" and "Reset" end with this: the components reset, the undo
@@ -199,6 +206,10 @@ class EditorViewController : public BaseViewController,
   std::shared_ptr<ShareSheetController> activityViewController_;
   std::shared_ptr<PopoverPresentationController> popoverController_;
   bool editingMode_ = false;
+  // The picture the picture view shows a display copy of, and its sharp copy
+  // for the zoom (the desktop only).
+  Image shownPicture_;
+  ZoomedDisplayCopy zoomedCopy_;
 
   // The open pads by the tag they are kept under (ToolCatalog::padSlot), one
   // each; the editor closes them in tag order.

@@ -20,6 +20,7 @@
 #include "host/common/WheelScroller.h"
 #include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
+#include "host/desktop/DesktopZoomInput.h"
 #include "host/desktop/HoverInput.h"
 #include "host/desktop/PointerInput.h"
 #include "host/desktop/RunLoopSource.h"
@@ -93,6 +94,7 @@ struct DesktopHost::Impl {
   GtkWidget* area = nullptr;
   GObjectPtr<GtkIMContext> im;
   std::unique_ptr<WebOverlay> webOverlay;
+  std::unique_ptr<DesktopZoomInput> zoomInput;
   PointerInput pointer{[this](const std::vector<Window::TouchChange>& changes) { sendTouches(changes); }};
 
   double zoom = 1;
@@ -662,6 +664,12 @@ struct DesktopHost::Impl {
     im = GObjectPtr<GtkIMContext>::adopt(gtk_im_multicontext_new());
     gtk_im_context_set_client_widget(im.get(), area);
     g_signal_connect(im.get(), "commit", G_CALLBACK(&Impl::committed), this);
+    zoomInput = std::make_unique<DesktopZoomInput>(
+        area, DesktopZoomInput::Hooks{[this] { return window(); },
+                                      [this] {
+                                        return Point{lastPointer.x / zoom, lastPointer.y / zoom};
+                                      },
+                                      [this] { settle(); }});
     GtkEventController* wheel = gtk_event_controller_scroll_new(GTK_EVENT_CONTROLLER_SCROLL_BOTH_AXES);
     g_signal_connect(wheel, "scroll", G_CALLBACK(&Impl::wheelScrolled), this);
     gtk_widget_add_controller(area, wheel);

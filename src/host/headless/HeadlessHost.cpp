@@ -318,6 +318,21 @@ Status HeadlessHost::key(const std::string& name) {
   return ok();
 }
 
+Status HeadlessHost::ctrlWheel(Point p, double steps) {
+  Window* w = window();
+  if (!w || !PictureZoom::wheel(*w, p, steps))
+    return Error{"nothing zooms at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"};
+  settle();
+  return ok();
+}
+
+Status HeadlessHost::zoomKey(ZoomKey key) {
+  Window* w = window();
+  if (!w || !PictureZoom::key(*w, key)) return Error{"nothing on the screen zooms"};
+  settle();
+  return ok();
+}
+
 void HeadlessHost::wait(double seconds) {
   // Background work (saving a picture) takes no virtual time: what was started
   // before or during the wait has finished and reported when the wait ends.

@@ -12,6 +12,7 @@
 
 #include "host/common/HostedApp.h"
 #include "host/common/KeyboardPanel.h"
+#include "host/common/PictureZoom.h"
 #include "host/common/WheelScroller.h"
 #include "platform/core/Result.h"
 #include "platform/geometry/Geometry.h"
@@ -87,6 +88,11 @@ class HeadlessHost {
   Status type(const std::string& text);
   // "return", "backspace" or "escape".
   Status key(const std::string& name);
+  // Ctrl+wheel: `steps` wheel steps (negative up, zooming in) with the pointer
+  // at `p`, and Ctrl+plus, Ctrl+minus, Ctrl+0 (PictureZoom). Fails when nothing
+  // there zooms.
+  Status ctrlWheel(Point p, double steps);
+  Status zoomKey(ZoomKey key);
 
   // Lets `seconds` of virtual time pass. On the way the host runs a display pass
   // at every 1/60 s of its clock, as the phone's screen does. Web engines answer

@@ -250,6 +250,21 @@ constexpr ScriptRunner::Command kCommands[] = {
      "type into the text field that has the keyboard"},
     {"key", "return|backspace|escape", When::launched, [](const Call& c) { return c.host.key(c.words[1]); },
      "press a key"},
+    {"ctrl-wheel", "X Y STEPS", When::launched,
+     [](const Call& c) -> Status {
+       auto p = point(c, 1);
+       if (!p) return p.error();
+       auto n = c.number(3);
+       if (!n) return n.error();
+       return c.host.ctrlWheel(*p, *n);
+     },
+     "Ctrl+wheel with the pointer at (X, Y): STEPS wheel steps, negative up (zooming in by 1.25 a step)"},
+    {"zoom-in", "", When::launched, [](const Call& c) { return c.host.zoomKey(ZoomKey::zoomIn); },
+     "Ctrl+plus: the picture area zooms in by 1.25 about its middle"},
+    {"zoom-out", "", When::launched, [](const Call& c) { return c.host.zoomKey(ZoomKey::zoomOut); },
+     "Ctrl+minus: the picture area zooms out by 1.25 about its middle"},
+    {"zoom-reset", "", When::launched, [](const Call& c) { return c.host.zoomKey(ZoomKey::actualSize); },
+     "Ctrl+0: the picture area goes back to zoom 1"},
     {"wait", "SECONDS", When::launched,
      [](const Call& c) -> Status {
        auto s = c.number(1);

@@ -15,6 +15,13 @@ ImageView::ImageView(const Image& image) : View(Rect({0, 0}, image.size())), ima
 void ImageView::setImage(const Image& image) {
   if (image.isSame(image_)) return;
   image_ = image;
+  displayImage_ = {};
+  setNeedsDisplay();
+}
+
+void ImageView::setDisplayImage(const Image& image) {
+  if (image.isSame(displayImage_)) return;
+  displayImage_ = image;
   setNeedsDisplay();
 }
 
@@ -56,7 +63,7 @@ Rect ImageView::imageRectForContentMode(ContentMode mode, Size image, Size box) 
 void ImageView::renderContent(GraphicsContext& gc, const Rect& bounds) {
   if (!image_) return;
   const Rect r = imageRectForContentMode(contentMode(), image_.size(), bounds.size).offset(bounds.x(), bounds.y());
-  gc.drawImage(image_, r);
+  gc.drawImage(displayImage_ ? displayImage_ : image_, r);
 }
 
 }  // namespace lv

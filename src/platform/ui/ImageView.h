@@ -20,7 +20,15 @@ class ImageView : public View {
   std::string kindName() const override { return "ImageView"; }
 
   const Image& image() const { return image_; }
+  // A new picture also drops the display image (below).
   void setImage(const Image& image);
+
+  // A sharper stand-in for image() that only drawing uses: it is drawn where
+  // image() would be, stretched to the same rectangle, so a view shown enlarged
+  // can show more pixels than the picture it holds. image() stays what everyone
+  // else reads. None by default; setImage with another picture clears it.
+  const Image& displayImage() const { return displayImage_; }
+  void setDisplayImage(const Image& image);
 
   // Where a picture of `imageSize` lies in a view of `boundsSize` for `mode`, in
   // coordinates with the bounds' top-left corner at (0, 0).
@@ -31,6 +39,7 @@ class ImageView : public View {
 
  private:
   Image image_;
+  Image displayImage_;
 };
 
 }  // namespace lv

@@ -83,7 +83,7 @@ bool ScrollView::canScroll() const {
 
 bool ScrollView::gestureRecognizerShouldBegin(GestureRecognizer& recognizer) {
   if (&recognizer == pan_.get()) return scrollEnabled_ && canScroll();
-  if (&recognizer == pinch_.get()) return maximumZoomScale_ > minimumZoomScale_ && zoomingView() != nullptr;
+  if (&recognizer == pinch_.get()) return canZoom();
   return View::gestureRecognizerShouldBegin(recognizer);
 }
 
@@ -159,6 +159,15 @@ void ScrollView::setZoomScale(double scale, bool animated) {
   else
     zoomTo(clamped, middle);
 }
+
+bool ScrollView::setZoomScaleAt(double scale, Point anchor) {
+  const double clamped = std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
+  if (clamped == zoomScale_ || !zoomingView()) return false;
+  zoomTo(clamped, anchor);
+  return true;
+}
+
+bool ScrollView::canZoom() { return maximumZoomScale_ > minimumZoomScale_ && zoomingView() != nullptr; }
 
 void ScrollView::zoomTo(double scale, Point anchor) {
   View* view = zoomingView();

@@ -86,6 +86,12 @@ class ScrollView : public View {
   // Clamped to the limits, about the middle of what is shown; does nothing
   // without a view to zoom or when the scale does not change.
   void setZoomScale(double scale, bool animated = false);
+  // The same about `anchor` (in this view's bounds coordinates): the content
+  // point under it stays there, as under the middle of a pinch. False when
+  // nothing zooms or the clamped scale is the one shown.
+  bool setZoomScaleAt(double scale, Point anchor);
+  // Whether a pinch could zoom: a view to zoom and room between the limits.
+  bool canZoom();
   double minimumZoomScale() const { return minimumZoomScale_; }
   void setMinimumZoomScale(double scale);
   double maximumZoomScale() const { return maximumZoomScale_; }

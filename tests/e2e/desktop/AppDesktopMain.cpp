@@ -17,6 +17,10 @@
 //   toolbar  the editor's tool bar's sideways content offset ("none" without one)
 //   tooltip  the text of the tooltip showing, quoted ("" without one); tipbox:
 //            its frame in screen points, X,Y,W,H ("none" without one)
+//   pzoom    the editor's picture area zoom; picture: its picture view's frame
+//            on the screen (points, X,Y,W,H); sharp: the pixel width of the
+//            picture view's sharp copy for the zoom (0 without one). "none"
+//            without an editor
 // With `--commands FILE`, SIGHUP reads "where LABEL" from FILE and prints
 // "where LABEL X,Y", the screen point where a tap reaches the control labelled
 // LABEL ("none" when none can be tapped).
@@ -29,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/EditorViewController.h"
 #include "host/common/KeyShortcuts.h"
 #include "host/common/LorvaneApp.h"
 #include "host/desktop/DesktopHost.h"
@@ -40,6 +45,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
@@ -75,6 +81,26 @@ void printGrid() {
             << " first=" << (assets.count() ? assets.objectAtIndex(0).path.filename().string() : "none");
 }
 
+lv::EditorViewController* editor() {
+  for (lv::ViewController* c = lv::Application::shared().rootViewController(); c; c = c->presentedViewController()) {
+    auto* nav = dynamic_cast<lv::NavigationController*>(c);
+    if (auto* e = dynamic_cast<lv::EditorViewController*>(nav ? nav->topViewController() : c)) return e;
+  }
+  return nullptr;
+}
+
+void printPictureArea() {
+  lv::EditorViewController* e = editor();
+  if (!e || !e->imageView() || !e->mainContainerScrollView()) {
+    std::cout << " pzoom=none picture=none sharp=none";
+    return;
+  }
+  lv::ImageView& view = *e->imageView();
+  const lv::Rect r = view.convertRectToView(view.bounds(), nullptr);
+  std::cout << " pzoom=" << e->mainContainerScrollView()->zoomScale() << " picture=" << r.x() << "," << r.y() << ","
+            << r.width() << "," << r.height() << " sharp=" << view.displayImage().pixelWidth();
+}
+
 gboolean onPoll(gpointer data) {
   lv::DesktopHost* host = static_cast<Session*>(data)->host;
   std::cout << "poll";
@@ -94,6 +120,7 @@ gboolean onPoll(gpointer data) {
   std::cout << " screen=" << screen.width() << "x" << screen.height()
             << " keys=" << (lv::Keyboard::shared().isVisible() ? lv::Keyboard::shared().keysFrame().height() : -1)
             << " field=\"" << (field ? field->text() : "") << "\"";
+  printPictureArea();
   auto* alert = dynamic_cast<lv::AlertController*>(lv::Application::shared().topViewController());
   const lv::Point origin = host->screenOrigin();
   std::cout << " alert=\"" << (alert ? alert->alertTitle() : "") << "\" zoom=" << host->zoom() << " origin=" << origin.x
