@@ -48,12 +48,11 @@ stage "static checks"
 bash scripts/lint.sh
 
 stage "sanitizer build (ASan + UBSan + LeakSanitizer)"
-# Without the desktop host for now: its tests under the sanitizers (the window
-# under a virtual X display, with GTK's own one-time allocations) have not yet had
-# a clean run; the tests of real web pages would stay out in any case, as WebKit's
-# own processes are not built for the sanitizers (LV_WEB_TESTS=OFF).
+# The desktop host is in it, with the suites that drive its real window under a
+# virtual X display; the tests of real web pages stay out, as WebKit's own
+# processes are not built for the sanitizers (LV_WEB_TESTS=OFF).
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLV_SANITIZE=ON -DLV_BUILD_BENCH=OFF \
-  -DLV_BUILD_DESKTOP=OFF -DLV_WEB_TESTS=OFF >/dev/null
+  -DLV_BUILD_DESKTOP=ON -DLV_WEB_TESTS=OFF >/dev/null
 ninja -C build-asan -j"$jobs"
 
 stage "sanitizer test"
@@ -67,7 +66,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_SYMBOLIZER_PATH
 ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer)
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-(cd build-asan && ctest --output-on-failure -j"$jobs")
+# The window's suites run one at a time after the rest, as in the normal build,
+# and without the leak check (tests/e2e/desktop/CMakeLists.txt says why).
+(cd build-asan && ctest --output-on-failure -j"$jobs" -LE xvfb && ctest --output-on-failure -j1 -L xvfb)
 
 stage ""
 trap - ERR

@@ -118,7 +118,9 @@ const ToolWork kToolWork[] = {
     {"Number",
      [](EditorTest&, HeadlessHost& h, Rect) {
        // A number once placed is not offered again: the next one is.
-       if (!h.press("1")) ASSERT_TRUE(h.press("2"));
+       if (!h.press("1")) {
+         ASSERT_TRUE(h.press("2"));
+       }
        h.wait(0.2);
      }},
     {"Rotate",

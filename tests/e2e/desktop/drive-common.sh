@@ -20,10 +20,13 @@ app_out="$out/app.out"
 cleanup() { if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then kill -KILL "$app_pid"; fi; }
 trap cleanup EXIT
 
+# Every time limit below is multiplied by $LV_DRIVE_TIME_FACTOR (1 unless set):
+# a build under the sanitizers answers several times more slowly.
+time_factor=${LV_DRIVE_TIME_FACTOR:-1}
 # Waits until the current start's output has at least $1 lines matching $2 (up
 # to $3 seconds).
 wait_for() {
-  local count=$1 pattern=$2 limit=$3 i
+  local count=$1 pattern=$2 limit=$(($3 * time_factor)) i
   for ((i = 0; i < limit * 10; i++)); do
     if [ "$(grep -c -- "$pattern" "$app_out" 2>/dev/null)" -ge "$count" ]; then return 0; fi
     if ! kill -0 "$app_pid" 2>/dev/null; then log "the app ended early"; return 1; fi
@@ -49,7 +52,7 @@ field() { sed -n "s/.* $1=\([^ ]*\).*/\1/p" <<<"$line"; }
 # Polls until the line holds each given key=value word whole (for instance
 # 'taps=1', 'text="a b"'), for up to $1 seconds.
 until_state() {
-  local limit=$1 i part held
+  local limit=$(($1 * time_factor)) i part held
   shift
   for ((i = 0; i < limit * 10; i++)); do
     poll || return 1
@@ -65,7 +68,7 @@ until_state() {
 # Polls until the window draws no frame for 0.2 seconds (animations over), for
 # up to $1 seconds.
 until_idle() {
-  local limit=$1 i before
+  local limit=$(($1 * time_factor)) i before
   for ((i = 0; i < limit * 5; i++)); do
     poll || return 1
     before=$(field frames)
@@ -139,7 +142,7 @@ click() {
 
 # The file chooser titled $1 once it shows, in $chooser_wid.
 chooser() {
-  chooser_wid=$(timeout 15 xdotool search --sync --onlyvisible --limit 1 --name "^$1\$")
+  chooser_wid=$(timeout $((15 * time_factor)) xdotool search --sync --onlyvisible --limit 1 --name "^$1\$")
   log "chooser window $chooser_wid"
   [ -n "$chooser_wid" ] || return 1
   # Without a window manager the activation is refused; the dialog has the focus anyway.
