@@ -50,6 +50,15 @@ lv::HeadlessHost& host() {
 }
 
 lv::View* openTool(const char* toolName) { return lv::bench::openTool(host(), toolName); }
+
+// Opens the tool and takes its pad as `Pad`; marks the benchmark skipped when it
+// does not open as one.
+template <class Pad>
+Pad* openToolAs(benchmark::State& state, const char* toolName) {
+  auto* pad = dynamic_cast<Pad*>(openTool(toolName));
+  if (!pad) state.SkipWithError((std::string("the ") + toolName + " tool did not open").c_str());
+  return pad;
+}
 void closeTool() { lv::bench::closeTool(host()); }
 
 lv::Image targetPicture() {
@@ -82,11 +91,8 @@ void BM_MemcpyOfThePhoto(benchmark::State& state) {
 // The step the blur tool took on its shown copy before: cut the square, the
 // cheap shifted-redraw blur, lay it back over a new copy at the screen's scale.
 void BM_BlurStepBefore(benchmark::State& state) {
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
-  if (!pad) {
-    state.SkipWithError("the blur tool did not open");
-    return;
-  }
+  auto* pad = openToolAs<lv::BlurImagePad>(state, "Blur");
+  if (!pad) return;
   lv::Image shown = pad->imgView()->image();
   int i = 0;
   for (auto _ : state) {
@@ -100,11 +106,8 @@ void BM_BlurStepBefore(benchmark::State& state) {
 
 // The blur tool's step now: the opaque blur of the square on a copy of the shown copy.
 void BM_BlurStepNow(benchmark::State& state) {
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
-  if (!pad) {
-    state.SkipWithError("the blur tool did not open");
-    return;
-  }
+  auto* pad = openToolAs<lv::BlurImagePad>(state, "Blur");
+  if (!pad) return;
   lv::Image shown = pad->imgView()->image();
   int i = 0;
   for (auto _ : state) {
@@ -117,11 +120,8 @@ void BM_BlurStepNow(benchmark::State& state) {
 // The whole pan report as the window delivers it (touch, step, redraw request).
 void BM_BlurPanReport(benchmark::State& state) {
   lv::HeadlessHost& h = host();
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
-  if (!pad) {
-    state.SkipWithError("the blur tool did not open");
-    return;
-  }
+  auto* pad = openToolAs<lv::BlurImagePad>(state, "Blur");
+  if (!pad) return;
   const lv::Rect picture = pad->imgView()->convertRectToView(pad->imgView()->bounds(), nullptr);
   h.touchDown(kFinger, {picture.minX() + 20, picture.midY()});
   int i = 0;
@@ -134,11 +134,8 @@ void BM_BlurPanReport(benchmark::State& state) {
 }
 
 void BM_CropApply(benchmark::State& state) {
-  auto* cropper = dynamic_cast<lv::ImageCropper*>(openTool("Crop"));
-  if (!cropper) {
-    state.SkipWithError("the crop tool did not open");
-    return;
-  }
+  auto* cropper = openToolAs<lv::ImageCropper>(state, "Crop");
+  if (!cropper) return;
   for (auto _ : state) benchmark::DoNotOptimize(cropper->getCroppedImage());
   closeTool();
 }
@@ -147,11 +144,8 @@ void BM_CropApply(benchmark::State& state) {
 // the recorded squares blurred on the photo in its own pixels.
 void BM_BlurApplyAfterADrag(benchmark::State& state) {
   lv::HeadlessHost& h = host();
-  auto* pad = dynamic_cast<lv::BlurImagePad*>(openTool("Blur"));
-  if (!pad) {
-    state.SkipWithError("the blur tool did not open");
-    return;
-  }
+  auto* pad = openToolAs<lv::BlurImagePad>(state, "Blur");
+  if (!pad) return;
   const lv::Rect picture = pad->imgView()->convertRectToView(pad->imgView()->bounds(), nullptr);
   const int steps = static_cast<int>((picture.width() - 60) / 4);
   h.drag({picture.minX() + 10, picture.midY()}, {picture.maxX() - 50, picture.midY()}, steps);
