@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/runtime/GLibHandles.h"
+
 namespace lv {
 
 namespace {
@@ -30,16 +32,18 @@ bool anyRenderNode() {
 std::string displayOpenGLRendererName() {
   GdkDisplay* display = gdk_display_get_default();
   if (!display) return {};
-  GError* error = nullptr;
-  GdkGLContext* context = gdk_display_create_gl_context(display, &error);
+  GError* rawError = nullptr;
+  const auto context = GObjectPtr<GdkGLContext>::adopt(gdk_display_create_gl_context(display, &rawError));
+  const GErrorPtr createError(rawError);
+  if (!context) return {};
+  rawError = nullptr;
+  const bool realized = gdk_gl_context_realize(context.get(), &rawError);
+  const GErrorPtr realizeError(rawError);
+  if (!realized) return {};
+  gdk_gl_context_make_current(context.get());
   std::string name;
-  if (context && gdk_gl_context_realize(context, &error)) {
-    gdk_gl_context_make_current(context);
-    if (const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) name = text;
-    gdk_gl_context_clear_current();
-  }
-  if (error) g_error_free(error);
-  if (context) g_object_unref(context);
+  if (const auto* text = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) name = text;
+  gdk_gl_context_clear_current();
   return name;
 }
 
