@@ -1,6 +1,8 @@
 #include "base/InitialSetupHelper.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "base/PreferencesHelper.h"
 #include "platform/runtime/KeyedArchiver.h"
@@ -66,6 +68,43 @@ void InitialSetupHelper::addToolOptionToTools(const std::string& toolName) {
   if (!contains(order.activeTools, toolName) && !contains(order.disabledTools, toolName))
     order.activeTools.push_back(toolName);
   setToolOrder(order);
+}
+
+void InitialSetupHelper::repairToolOrder(const ToolOrder& newUserOrder) {
+  // The stored form exactly: two one-entry dictionaries, each holding a list
+  // of names only.
+  const auto names = [](const PropertyValue& entry, const char* key) -> std::optional<std::vector<std::string>> {
+    const PropertyValue::Dictionary* dict = entry.dictionary();
+    if (!dict) return std::nullopt;
+    auto it = dict->find(key);
+    if (it == dict->end() || !it->second.array()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const PropertyValue& v : *it->second.array()) {
+      if (!v.string()) return std::nullopt;
+      out.push_back(*v.string());
+    }
+    return out;
+  };
+  const std::optional<PropertyValue::Array> outer = store().arrayForKey(PreferenceKey::toolOrders);
+  std::optional<std::vector<std::string>> active, disabled;
+  if (outer && outer->size() == 2) {
+    active = names((*outer)[0], kActiveTools);
+    disabled = names((*outer)[1], kDisabledTools);
+  }
+  if (!active || !disabled) {
+    setToolOrder(newUserOrder);
+    return;
+  }
+  ToolOrder repaired;
+  std::vector<std::string> seen;
+  for (auto [from, to] : {std::pair{&*active, &repaired.activeTools}, std::pair{&*disabled, &repaired.disabledTools}})
+    for (const std::string& name : *from) {
+      if (contains(seen, name)) continue;
+      seen.push_back(name);
+      to->push_back(name);
+    }
+  if (repaired.activeTools.size() != active->size() || repaired.disabledTools.size() != disabled->size())
+    setToolOrder(repaired);
 }
 
 Color InitialSetupHelper::defaultDrawingColor() { return Color::fromBytes(181, 56, 71, 1.0); }

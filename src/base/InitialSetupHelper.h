@@ -29,6 +29,12 @@ class InitialSetupHelper {
   // Appends `toolName` to the active tools unless either list holds it, then
   // stores the order (the update migration's step for a tool it brings).
   static void addToolOptionToTools(const std::string& toolName);
+  // Makes whole a stored order that a damaged file or another program left
+  // unusable: one that is missing after the first launch, is not two lists of
+  // names in the stored form, or holds anything but names becomes
+  // `newUserOrder`; a name that occurs again (in either list) is dropped, the
+  // first place kept. Stores the order only when it changed.
+  static void repairToolOrder(const ToolOrder& newUserOrder);
 
   // The default drawing colour: red 181, green 56, blue 71 out of 255, opaque.
   static Color defaultDrawingColor();

@@ -80,6 +80,46 @@ TEST_F(LaunchPreferencesTest, UnreadableDeviceInfoReadsEmptyAndMigratesAgain) {
   EXPECT_TRUE(PreferencesHelper::isMigrationNeeded());
 }
 
+// A returning user (no first launch, no update) whose stored order is unusable
+// gets what a new user gets; duplicates go, the first place kept; a whole
+// order stays as it is.
+TEST_F(LaunchPreferencesTest, AnUnusableStoredToolOrderIsRepairedAtLaunch) {
+  using Array = PropertyValue::Array;
+  using Dictionary = PropertyValue::Dictionary;
+  const auto stored = [](Array active, Array disabled) {
+    return PropertyValue(Array{Dictionary{{"Active Tools", active}}, Dictionary{{"Disabled Tools", disabled}}});
+  };
+  const ToolOrder newUser{fullDefault(), {}};
+  const struct {
+    const char* what;
+    std::optional<PropertyValue> value;
+    ToolOrder expected;
+  } cases[] = {
+      {"missing", std::nullopt, newUser},
+      {"a string", PropertyValue("Draw"), newUser},
+      {"one list only", PropertyValue(Array{Dictionary{{"Active Tools", Array{"Draw"}}}}), newUser},
+      {"a number among the names", stored({"Draw", 3}, {}), newUser},
+      {"lists under the wrong keys",
+       PropertyValue(Array{Dictionary{{"Disabled Tools", Array{"Draw"}}}, Dictionary{{"Active Tools", Array{"Crop"}}}}),
+       newUser},
+      {"duplicates", stored({"Draw", "Crop", "Draw", "Blur"}, {"Crop", "Focus", "Focus"}),
+       ToolOrder{{"Draw", "Crop", "Blur"}, {"Focus"}}},
+      {"whole", stored({"Draw"}, {"Blur", "Focus"}), ToolOrder{{"Draw"}, {"Blur", "Focus"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    PreferencesStore::setDirectory(dir.path());
+    prefs().setBoolForKey(true, "ISANOTHERRUN");
+    PreferencesHelper::savedAppVersionPreference();
+    if (c.value) ASSERT_TRUE(prefs().setObjectForKey(*c.value, "TOOLORDERS"));
+    ASSERT_TRUE(prefs().synchronize());
+    runLaunchPreferenceSteps();
+    EXPECT_EQ(InitialSetupHelper::getToolOrder(), c.expected);
+    EXPECT_EQ(PreferencesStore(dir.path()).dump(), prefs().dump()) << "flushed";
+  }
+}
+
 TEST_F(LaunchPreferencesTest, DrawingColourAndWidthDefaultsAndRoundTrip) {
   EXPECT_EQ(InitialSetupHelper::getColorPadDrawingColor(), Color::fromBytes(181, 56, 71));
   EXPECT_FLOAT_EQ(InitialSetupHelper::getColorPadDrawingWidth(), 3.0f);

@@ -13,6 +13,7 @@
 #include <iterator>
 #include <vips/vips8>
 
+#include "platform/graphics/PictureFormat.h"
 #include "platform/graphics/backend/VipsHandles.h"
 #include "support/PixelAssert.h"
 
@@ -144,6 +145,31 @@ struct BadFile {
   const char* reason;
 };
 
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// A small noisy JPEG (a few kilobytes) whose frame header is edited to declare
+// width × height: libjpeg would fill everything its data does not reach with grey.
+std::vector<uint8_t> lyingHeaderJpeg(int width, int height) {
+  ImageCodec::initialize();
+  VImage noise = VImage::gaussnoise(64, 48, VImage::option()->set("sigma", 40)->set("mean", 128));
+  VImage rgb = VImage::bandjoin({noise, noise, noise}).cast(VIPS_FORMAT_UCHAR);
+  std::vector<uint8_t> jpeg = blobBytes(rgb.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB))
+                                            .jpegsave_buffer(VImage::option()->set("Q", 90)->set("strip", true)));
+  for (size_t at = 2; at + 9 < jpeg.size();) {
+    EXPECT_EQ(jpeg[at], 0xFF);
+    if (jpeg[at + 1] == 0xC0) {
+      jpeg[at + 5] = static_cast<uint8_t>(height >> 8), jpeg[at + 6] = static_cast<uint8_t>(height);
+      jpeg[at + 7] = static_cast<uint8_t>(width >> 8), jpeg[at + 8] = static_cast<uint8_t>(width);
+      return jpeg;
+    }
+    at += 2 + ((jpeg[at + 2] << 8) | jpeg[at + 3]);
+  }
+  ADD_FAILURE() << "no frame header";
+  return jpeg;
+}
+
 TEST(ImageCodecBadInput, EveryFixtureFailsWithItsReason) {
   const BadFile cases[] = {
       {"truncated.jpg", "The picture is damaged or incomplete."},
@@ -151,12 +177,19 @@ TEST(ImageCodecBadInput, EveryFixtureFailsWithItsReason) {
       {"too-large.png", "The picture is too large to open."},
       {"empty.jpg", "The file is empty."},
       {"not-a-picture.jpg", "The file is not a picture."},
-      {"other-kind.gif", "This kind of picture cannot be opened."},
       {"no-such-file.png", "The file could not be found."},
+      // Made below: a picture libvips reads but the app does not open, and a
+      // JPEG whose header claims far more pixels than its data holds.
+      {"other-kind.mat", "This kind of picture cannot be opened."},
+      {"lying-header.jpg", "The picture is damaged or incomplete."},
   };
+  ScratchFolder scratch;
+  std::ofstream(scratch.file("other-kind.mat")) << "2 2\n0 1\n1 0\n";
+  writeBytes(scratch.file("lying-header.jpg"), lyingHeaderJpeg(16000, 16000));
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = (kFixtures / c.name).string();
+    const bool made = fs::exists(scratch.path() / c.name);
+    const std::string path = made ? scratch.file(c.name) : (kFixtures / c.name).string();
     Result<Image> loaded = ImageCodec::loadFile(path);
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.reason(), c.reason);
@@ -173,13 +206,40 @@ TEST(ImageCodecBadInput, BytesInMemoryFailWithTheSameReasons) {
       {"too-large.png", "The picture is too large to open."},
       {"empty.jpg", "There is no picture in the data."},
       {"not-a-picture.jpg", "The file is not a picture."},
+      {"lying-header.jpg", "The picture is damaged or incomplete."},
   };
   for (const BadFile& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::vector<uint8_t> bytes = readBytes(kFixtures / c.name);
+    const std::vector<uint8_t> bytes =
+        c.name == std::string("lying-header.jpg") ? lyingHeaderJpeg(16000, 16000) : readBytes(kFixtures / c.name);
     Result<Image> loaded = ImageCodec::loadData(bytes);
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.reason(), c.reason);
+  }
+}
+
+// The bound on what a header may declare: the fault is a header that claims
+// more pixels than the data can hold, not a large picture, and the file that
+// tells the truth about its own size still opens.
+TEST(ImageCodecBadInput, AHeaderIsRefusedOnlyWhenItsDataCannotHoldTheDeclaredSize) {
+  ScratchFolder scratch;
+  const std::vector<uint8_t> honest = lyingHeaderJpeg(64, 48);
+  EXPECT_TRUE(ImageCodec::loadData(honest).ok());
+  // Every 8 × 8 block of each of the three components costs at least a bit, so
+  // a few kilobytes hold 512 × 512 but never 2000 × 2000.
+  const struct {
+    int width, height;
+    bool fits;
+  } cases[] = {{64, 48, true}, {512, 512, true}, {2000, 2000, false}, {16000, 16000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const std::vector<uint8_t> bytes = lyingHeaderJpeg(c.width, c.height);
+    EXPECT_EQ(PictureFormat::jpegDataCanHoldDeclaredSize(bytes, bytes.size()), c.fits) << bytes.size();
+    if (c.fits) continue;
+    const std::string path = scratch.file("lying.jpg");
+    writeBytes(path, bytes);
+    EXPECT_EQ(ImageCodec::fileInfo(path).reason(), "The picture is damaged or incomplete.");
+    EXPECT_EQ(ImageCodec::reducedCopy(path, 100, 100).reason(), "The picture is damaged or incomplete.");
   }
 }
 
@@ -269,6 +329,16 @@ TEST(ImageCodecLoad, EveryInputKindComesOutAsSrgb) {
        },
        {1, 2, 3, 255},
        0},
+      {"GIF, its first frame",
+       [] {
+         VImage red = solidVips(8, 8, {220, 30, 30, 255}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB);
+         VImage blue = solidVips(8, 8, {30, 30, 220, 255}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB);
+         VImage frames = red.join(blue, VIPS_DIRECTION_VERTICAL).copy();
+         frames.set("page-height", 8);
+         return blobBytes(frames.gifsave_buffer());
+       },
+       {220, 30, 30, 255},
+       12},
       {"HEIF",
        [] {
          return blobBytes(solidVips(64, 64, {40, 120, 220}, VIPS_FORMAT_UCHAR, VIPS_INTERPRETATION_sRGB)

@@ -4,11 +4,15 @@
 #include "platform/services/PhotoLibraryIndex.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <vips/vips8>
 
+#include "platform/runtime/PreferencesStore.h"
 #include "platform/services/PhotoFetchResult.h"
+#include "platform/services/PhotoLibraryAuthorization.h"
 #include "platform/services/ThumbnailStore.h"
 #include "support/LibraryPictures.h"
 #include "support/TempDir.h"
@@ -18,6 +22,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::writeLibraryPicture;
+
+// A two-frame GIF, width × height a frame, with the modification time `mtime`.
+void writeLibraryGif(const fs::path& file, long mtime, int width, int height) {
+  fs::create_directories(file.parent_path());
+  vips::VImage frame = vips::VImage::black(width, height, vips::VImage::option()->set("bands", 3)) + 90;
+  vips::VImage frames = frame.join(frame + 100, VIPS_DIRECTION_VERTICAL).cast(VIPS_FORMAT_UCHAR).copy();
+  frames.set("page-height", height);
+  frames.gifsave(file.c_str());
+  fs::last_write_time(file, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(mtime)));
+}
+
+void runSql(const fs::path& db, const char* sql) {
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+  sqlite3_close(raw);
+}
 
 std::vector<std::string> names(const std::vector<PhotoAsset>& assets) {
   std::vector<std::string> out;
@@ -62,7 +83,52 @@ TEST_F(PhotoLibraryIndexTest, FilesThatAreNoPictureWeLoadAreLeftOut) {
     std::ofstream(library() / "cut.jpg", std::ios::binary) << bytes;
   }
   std::ofstream(library() / ".hidden.jpg") << "x";
+  {
+    // A JPEG whose header claims 16000 × 16000 over a few kilobytes of data.
+    std::ifstream in(library() / "good.jpg", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t frame = bytes.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    bytes.replace(frame + 5, 4, "\x3e\x80\x3e\x80");
+    std::ofstream(library() / "lying.jpg", std::ios::binary) << bytes;
+  }
   EXPECT_EQ(names(fetch()), (std::vector<std::string>{"good.jpg"}));
+}
+
+TEST_F(PhotoLibraryIndexTest, AGifIsAPictureOfItsFirstFrameWithAThumbnail) {
+  writeLibraryGif(library() / "moving.gif", 1'000'000, 40, 30);
+  const auto assets = fetch();
+  ASSERT_EQ(names(assets), (std::vector<std::string>{"moving.gif"}));
+  EXPECT_EQ(assets[0].pixelWidth, 40);
+  EXPECT_EQ(assets[0].pixelHeight, 30);
+  auto thumb = ThumbnailStore(dir_ / "thumbs").thumbnail(assets[0], 128);
+  ASSERT_TRUE(thumb) << thumb.reason();
+  EXPECT_EQ(thumb->pixelWidth(), 40);
+  EXPECT_EQ(thumb->pixelHeight(), 30);
+}
+
+// The index is a cache: rows it cannot use, or rows an older version wrote with
+// what it knew then, make it be built again from the files.
+TEST_F(PhotoLibraryIndexTest, AnIndexWithRowsItCannotUseIsRebuilt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a row without a path", "INSERT INTO files VALUES (NULL, 1, 1, 0, 10, 10)"},
+      {"a size that is no number", "INSERT INTO files VALUES ('/x.jpg', 'big', 1, 0, 10, 10)"},
+      {"an older version that took GIFs for no picture",
+       "UPDATE files SET width = 0, height = 0 WHERE path LIKE '%.gif'; PRAGMA user_version = 1"},
+  };
+  writeLibraryPicture(library() / "photo.jpg", 2'000'000);
+  writeLibraryGif(library() / "moving.gif", 1'000'000, 40, 30);
+  for (const auto& [what, sql] : cases) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(names(fetch()), (std::vector<std::string>{"photo.jpg", "moving.gif"}));
+    runSql(dir_ / "cache" / "library-index.sqlite", sql);
+    EXPECT_EQ(names(fetch()), (std::vector<std::string>{"photo.jpg", "moving.gif"}));
+    EXPECT_EQ(index_.filesProbedByLastFetch(), 2);
+  }
+  // It lists every picture of the library: only the user reads it.
+  struct stat folder {};
+  ASSERT_EQ(::stat((dir_ / "cache").c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
 }
 
 TEST_F(PhotoLibraryIndexTest, PixelSizeIsAsShownForTurnedPictures) {
@@ -127,6 +193,32 @@ TEST_F(PhotoLibraryIndexTest, ThumbnailsAreStoredInTheSharedCacheAndMadeAgainWhe
   stored = vips::VImage::new_from_file(file.c_str());
   EXPECT_STREQ(stored.get_string("png-comment-1-Thumb::MTime"), "2000000");
   EXPECT_LT(stored.avg(), 40);
+}
+
+// Links planted at the names temporary files once had, in a folder others can
+// write, never redirect a write: every temporary file is made exclusively under
+// a random name.
+TEST_F(PhotoLibraryIndexTest, LinksPlantedAtTemporaryNamesAreNeverWrittenThrough) {
+  writeLibraryPicture(library() / "p.jpg", 1'000'000);
+  const fs::path target = dir_ / "someone-elses";
+  std::ofstream(target) << "theirs";
+  const fs::path prefs = dir_ / "prefs", thumbs = dir_ / "thumbs" / "normal";
+  fs::create_directories(prefs);
+  fs::create_directories(thumbs);
+  fs::create_symlink(target, prefs / "photos-access.tmp");
+  fs::create_symlink(target, thumbs / (".lorvane-" + std::to_string(::getpid()) + "-0.png"));
+
+  PreferencesStore::setDirectory(prefs);
+  PhotoLibraryAuthorization::setStatus(PhotoAuthorizationStatus::Denied);
+  auto thumb = ThumbnailStore(dir_ / "thumbs").thumbnail(fetch().at(0), 128);
+  ASSERT_TRUE(thumb) << thumb.reason();
+  std::ifstream in(target);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+  EXPECT_EQ(PhotoLibraryAuthorization::storedStatus(), PhotoAuthorizationStatus::Denied);
+  struct stat folder {};
+  ASSERT_EQ(::stat(prefs.c_str(), &folder), 0);
+  EXPECT_EQ(folder.st_mode & 0777, 0700u);
+  PreferencesStore::setDirectory(PreferencesStore::defaultDirectory());
 }
 
 TEST(PhotoFetchResultChangeDetails, NameRemovedInsertedAndChangedIndexes) {

@@ -123,6 +123,55 @@ TEST(AtomicFileTest, AFlushedWriteRemovesItsOwnOldLeftoversOnly) {
                                       ".other.txt.lorvane-Ab12Cd.tmp", "notes.txt"}));
 }
 
+// What killed writers of any file left, and the hidden pictures saving links
+// into place, go at start once an hour old; names of others, links and fresh
+// files stay.
+TEST(AtomicFileTest, TheSweepAtStartRemovesOnlyOldTemporariesOfOurOwnNames) {
+  test::TempDir dir;
+  const auto file = [&](const std::string& name, std::chrono::hours age) {
+    std::ofstream(dir / name) << "torn";
+    fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
+  };
+  const std::chrono::hours old(2), fresh(0);
+  file(".notes.txt.lorvane-Ab12Cd.tmp", old);                 // gone
+  file(".lorvane-Ab12Cd.tmp", old);                           // a long name's: gone
+  file(".lorvane-share-123-0.png", old);                      // gone
+  file("..lorvane-share-123-0.png.lorvane-Ab12Cd.tmp", old);  // gone
+  file(".notes.txt.lorvane-Xy34Zw.tmp", fresh);               // perhaps being written
+  file(".notes.txt.lorvane-Ab12.tmp", old);                   // not a name we give
+  file("notes.txt.lorvane-Ab12Cd.tmp", old);                  // not hidden
+  file(".lorvane-share-123-0.png.keep", old);
+  fs::create_symlink("/nowhere", dir / ".lorvane-Zz99Zz.tmp");
+  fs::create_directory(dir / ".lorvane-Qq11Qq.tmp");
+
+  EXPECT_EQ(AtomicFile::removeStaleTemporaries(dir.path()), 4);
+  EXPECT_EQ(namesIn(dir.path()),
+            (std::vector<std::string>{".lorvane-Qq11Qq.tmp", ".lorvane-Zz99Zz.tmp", ".lorvane-share-123-0.png.keep",
+                                      ".notes.txt.lorvane-Ab12.tmp", ".notes.txt.lorvane-Xy34Zw.tmp",
+                                      "notes.txt.lorvane-Ab12Cd.tmp"}));
+  EXPECT_EQ(AtomicFile::removeStaleTemporaries(dir / "no-such-folder"), 0);
+}
+
+// The temporary name adds 20 characters to the destination's: a name near the
+// 255-byte limit still saves, under a short temporary name, and its own
+// leftovers are still found.
+TEST(AtomicFileTest, ANameNearTheLimitSavesThroughAShortTemporaryName) {
+  test::TempDir dir;
+  for (size_t length : {235u, 236u, 244u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'n') + ".png";
+    ASSERT_TRUE(AtomicFile::write(dir / name, "picture", Durability::Flushed));
+    EXPECT_EQ(contentOf(dir / name), "picture");
+  }
+  EXPECT_EQ(namesIn(dir.path()).size(), 4u);
+
+  const std::string longName = std::string(240, 'n') + ".png";
+  std::ofstream(dir / ".lorvane-Ab12Cd.tmp") << "torn";
+  fs::last_write_time(dir / ".lorvane-Ab12Cd.tmp", fs::file_time_type::clock::now() - std::chrono::hours(2));
+  ASSERT_TRUE(AtomicFile::write(dir / longName, "again", Durability::Flushed));
+  EXPECT_FALSE(fs::exists(dir / ".lorvane-Ab12Cd.tmp"));
+}
+
 // A writer process replaces the file over and over with one of two contents of
 // different lengths; it is killed at a random moment. Whatever instant the kill
 // lands on, the file holds one whole content.

@@ -6,7 +6,9 @@
 #include "editor/EditorViewController.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/FontSetup.h"
+#include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/RunLoop.h"
+#include "platform/services/StaleTemporaries.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -37,7 +39,11 @@ class LorvaneApp : public HostedApp {
     CommonMethodsHelper::clearSavedImages();
   }
 
-  void launch() override { delegate_.applicationDidFinishLaunchingWithOptions(); }
+  void launch() override {
+    // What writers killed half-way left in our folders goes, off the main thread.
+    BackgroundQueue::global().async([] { StaleTemporaries::removeAll(); });
+    delegate_.applicationDidFinishLaunchingWithOptions();
+  }
   std::shared_ptr<Window> window() const override { return delegate_.window(); }
 
   // Through the home screen: the answer of a waiting picker, else a picture as

@@ -39,8 +39,8 @@ std::optional<std::string> DesktopClipboard::string() const {
 }
 
 const std::vector<std::string>& DesktopClipboard::pictureTypes() {
-  static const std::vector<std::string> types{"image/png",  "image/jpeg", "image/webp",
-                                              "image/heif", "image/avif", "image/tiff"};
+  static const std::vector<std::string> types{"image/png",  "image/jpeg", "image/webp", "image/heif",
+                                              "image/avif", "image/tiff", "image/gif"};
   return types;
 }
 

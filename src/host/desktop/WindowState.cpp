@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime/AtomicFile.h"
+#include "platform/runtime/PrivateFolder.h"
 
 namespace lv {
 
@@ -27,8 +28,7 @@ std::optional<std::string> valueOf(const std::filesystem::path& folder, const st
 
 // Replaces the line of `key` (or adds it), keeping the other lines in order.
 Status saveLine(const std::filesystem::path& folder, const std::string& key, const std::string& value) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  const std::error_code ec = PrivateFolder::create(folder);
   if (ec) return Error{"cannot make " + folder.string() + ": " + ec.message()};
   std::ostringstream text;
   {

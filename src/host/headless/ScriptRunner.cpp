@@ -46,22 +46,46 @@ std::vector<std::string> argumentWords(const char* arguments) {
 using Call = ScriptRunner::Call;
 using When = ScriptRunner::When;
 
-// STEPS, argument 5 of drag and pinch: 10 when not given, else at least 1.
+// The bounds of script numbers: a script is input like any file, and a number
+// beyond what a screen or a test run can use is a mistake to report, not hours
+// of virtual time or gigabytes of window.
+struct Limits {
+  // Virtual time one wait may pass.
+  static constexpr double waitSeconds = 3600;
+  // A point on or beside the screen.
+  static constexpr double coordinate = 100'000;
+  // Moves of one drag or pinch.
+  static constexpr double steps = 10'000;
+  // Wheel steps of one turn.
+  static constexpr double wheelSteps = 1'000;
+  // The desktop window: sides in points, its monitor's scale, and the pixels a
+  // side may have at that scale.
+  static constexpr double windowSide = 7680;
+  static constexpr double windowScale = 4;
+  static constexpr double windowPixels = 16384;
+};
+
+// STEPS, argument 5 of drag and pinch: 10 when not given.
 Result<int> steps(const Call& c) {
   if (c.words.size() <= 5) return 10;
-  auto n = c.number(5);
+  auto n = c.number(5, 1, Limits::steps);
   if (!n) return n.error();
-  if (*n < 1) return Error{"STEPS must be at least 1"};
   return static_cast<int>(*n);
 }
 
 // X and Y from arguments `at` and `at` + 1.
-Result<Point> point(const Call& c, size_t at) {
-  auto x = c.number(at);
+Result<Point> point(const Call& c, size_t at, double low = -Limits::coordinate, double high = Limits::coordinate) {
+  auto x = c.number(at, low, high);
   if (!x) return x.error();
-  auto y = c.number(at + 1);
+  auto y = c.number(at + 1, low, high);
   if (!y) return y.error();
   return Point{*x, *y};
+}
+
+std::string shortNumber(double v) {
+  std::ostringstream text;
+  text << v;
+  return text.str();
 }
 
 Status saveImage(const Call& c, const Image& image) {
@@ -83,12 +107,15 @@ constexpr ScriptRunner::Command kCommands[] = {
     // Before launch it gives the first size; after it, the window is resized.
     {"window", "W H [SCALE]", When::always,
      [](const Call& c) -> Status {
-       auto size = point(c, 1);
+       auto size = point(c, 1, 1, Limits::windowSide);
        if (!size) return size.error();
        std::optional<double> scale;
        if (c.words.size() == 4) {
-         auto s = c.number(3);
+         auto s = c.number(3, 0.25, Limits::windowScale);
          if (!s) return s.error();
+         if (std::max(size->x, size->y) * *s > Limits::windowPixels)
+           return Error{"the window would be more than " + shortNumber(Limits::windowPixels) +
+                        " pixels across at scale " + shortNumber(*s)};
          scale = *s;
        }
        return c.host.setWindowSize({size->x, size->y}, scale);
@@ -186,9 +213,9 @@ constexpr ScriptRunner::Command kCommands[] = {
      [](const Call& c) -> Status {
        auto centre = point(c, 1);
        if (!centre) return centre.error();
-       auto d1 = c.number(3);
+       auto d1 = c.number(3, 0, Limits::coordinate);
        if (!d1) return d1.error();
-       auto d2 = c.number(4);
+       auto d2 = c.number(4, 0, Limits::coordinate);
        if (!d2) return d2.error();
        auto n = steps(c);
        if (!n) return n.error();
@@ -228,7 +255,7 @@ constexpr ScriptRunner::Command kCommands[] = {
      [](const Call& c) -> Status {
        auto p = point(c, 1);
        if (!p) return p.error();
-       auto d = point(c, 3);
+       auto d = point(c, 3, -Limits::wheelSteps, Limits::wheelSteps);
        if (!d) return d.error();
        (void)c.host.wheel(*p, d->x, d->y);
        return ok();
@@ -254,7 +281,7 @@ constexpr ScriptRunner::Command kCommands[] = {
      [](const Call& c) -> Status {
        auto p = point(c, 1);
        if (!p) return p.error();
-       auto n = c.number(3);
+       auto n = c.number(3, -Limits::wheelSteps, Limits::wheelSteps);
        if (!n) return n.error();
        return c.host.ctrlWheel(*p, *n);
      },
@@ -267,9 +294,8 @@ constexpr ScriptRunner::Command kCommands[] = {
      "Ctrl+0: the picture area goes back to zoom 1"},
     {"wait", "SECONDS", When::launched,
      [](const Call& c) -> Status {
-       auto s = c.number(1);
+       auto s = c.number(1, 0, Limits::waitSeconds);
        if (!s) return s.error();
-       if (*s < 0) return Error{"SECONDS must not be negative"};
        c.host.wait(*s);
        return ok();
      },
@@ -278,11 +304,10 @@ constexpr ScriptRunner::Command kCommands[] = {
      [](const Call& c) -> Status {
        double limit = HeadlessHost::kPageLoadSeconds;
        if (c.words.size() > 1) {
-         auto s = c.number(1);
+         auto s = c.number(1, 0, Limits::waitSeconds);
          if (!s) return s.error();
          limit = *s;
        }
-       if (limit < 0) return Error{"SECONDS must not be negative"};
        // A page still loading at the limit is no failure: the script goes on (and
        // may stop the load, as a user would).
        (void)c.host.waitLoad(limit);
@@ -336,8 +361,26 @@ std::string ScriptRunner::Command::usage() const {
   return *arguments ? std::string(name) + " " + arguments : std::string(name);
 }
 
+namespace {
+
+// The name of argument `i` of a command, without the brackets of an optional one.
+std::string argumentName(const ScriptRunner::Command& command, size_t i) {
+  std::string name = argumentWords(command.arguments)[i - 1];
+  if (name.starts_with("[") && name.ends_with("]")) name = name.substr(1, name.size() - 2);
+  return name;
+}
+
+}  // namespace
+
 Result<double> ScriptRunner::Call::number(size_t i) const {
-  return lv::number(words[i], argumentWords(command.arguments)[i - 1].c_str());
+  return lv::number(words[i], argumentName(command, i).c_str());
+}
+
+Result<double> ScriptRunner::Call::number(size_t i, double low, double high) const {
+  auto v = number(i);
+  if (!v || (*v >= low && *v <= high)) return v;
+  return Error{"expected a number from " + shortNumber(low) + " to " + shortNumber(high) + " for " +
+               argumentName(command, i) + ", got \"" + words[i] + "\""};
 }
 
 Result<int> ScriptRunner::Call::integer(size_t i) const {

@@ -39,6 +39,8 @@ class ScriptRunner {
     // Argument `i` (from 1) as a number, an error naming the argument when it
     // is not one.
     Result<double> number(size_t i) const;
+    // The same within [low, high], an error naming the range otherwise.
+    Result<double> number(size_t i, double low, double high) const;
     Result<int> integer(size_t i) const;
     // Argument `i` as a path: inputs count from the input folder, outputs from
     // the output folder, when relative.

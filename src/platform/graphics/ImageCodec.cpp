@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vips/vips8>
 
+#include "platform/graphics/PictureFormat.h"
 #include "platform/graphics/backend/VipsHandles.h"
 #include "platform/runtime/AtomicFile.h"
 
@@ -46,21 +47,6 @@ std::atomic<bool> gReady{false};
 void dropLibraryWarnings(const gchar*, GLogLevelFlags, const gchar*, gpointer) {
   // libvips reports recoverable oddities of files (a damaged tile, an odd colour
   // profile) as warnings on stderr; failures reach the user as Errors instead.
-}
-
-// The loaders we trust with files from anywhere. Others that libvips offers
-// (ImageMagick, PDF, SVG, matrix and scientific formats) are refused, which keeps
-// both the set of file kinds and the amount of parsing code exposed to files small.
-bool isAllowedLoader(std::string_view loader) {
-  // libvips names the loader it picked by its class, e.g. "VipsForeignLoadJpegFile".
-  for (std::string_view kind : {"Jpeg", "Png", "Webp", "Heif", "Tiff"}) {
-    const std::string prefix = std::string("VipsForeignLoad") + std::string(kind);
-    if (loader.starts_with(prefix)) {
-      const std::string_view rest = loader.substr(prefix.size());
-      if (rest == "File" || rest == "Buffer" || rest == "Source") return true;
-    }
-  }
-  return false;
 }
 
 // Loader options shared by every read: stream the pixels once from top to bottom,
@@ -209,6 +195,17 @@ Orientation orientationOf(const VImage& header) {
   return orientationFromExif(exif);
 }
 
+// Only the kinds of picture we trust with files from anywhere are opened. Others
+// that libvips offers (matrix and scientific formats; ImageMagick, PDF and SVG
+// are blocked for the whole process) are refused, which keeps both the set of
+// file kinds and the amount of parsing code exposed to files small.
+std::optional<Error> checkKind(const PictureFormat::Sniff& sniff) {
+  if (!sniff.picture) return Error{kNotPicture};
+  if (!sniff.kind) return Error{kUnsupported};
+  if (sniff.declaredSizeImpossible) return Error{kDamaged};
+  return std::nullopt;
+}
+
 // The checks a file passes before libvips parses it, each with its own reason.
 std::optional<Error> checkFile(const std::string& path) {
   namespace fs = std::filesystem;
@@ -224,13 +221,7 @@ std::optional<Error> checkFile(const std::string& path) {
   ::close(fd);
   if (!statOk) return Error{kUnreadable};
   if (st.st_size == 0) return Error{kEmptyFile};
-  const char* loader = vips_foreign_find_load(path.c_str());
-  if (!loader) {
-    vips_error_clear();
-    return Error{kNotPicture};
-  }
-  if (!isAllowedLoader(loader)) return Error{kUnsupported};
-  return std::nullopt;
+  return checkKind(PictureFormat::ofFile(path));
 }
 
 enum class Flatten { KeepAlpha, OverBlack };
@@ -388,12 +379,7 @@ Result<Image> ImageCodec::loadData(std::span<const uint8_t> bytes) {
   initialize();
   if (!gReady) return Error{kNoLibrary};
   if (bytes.empty()) return Error{kEmptyData};
-  const char* loader = vips_foreign_find_load_buffer(bytes.data(), bytes.size());
-  if (!loader) {
-    vips_error_clear();
-    return Error{kNotPicture};
-  }
-  if (!isAllowedLoader(loader)) return Error{kUnsupported};
+  if (auto bad = checkKind(PictureFormat::ofData(bytes))) return *bad;
   try {
     // libvips reads the caller's bytes in place; they outlive the decode below.
     const VImage header = VImage::new_from_buffer(bytes.data(), bytes.size(), "", loadOptions());
@@ -449,8 +435,8 @@ Result<ImageCodec::FileInfo> ImageCodec::fileInfo(const std::string& path) {
     FileInfo info;
     // EXIF orientations 5 to 8 turn the picture a quarter.
     info.uprightSize = exifFromOrientation(orientationOf(header)) >= 5 ? Size{h, w} : Size{w, h};
-    const char* loader = vips_foreign_find_load(path.c_str());
-    info.shrinksOnLoad = loader && std::string_view(loader).starts_with("VipsForeignLoadJpeg");
+    info.shrinksOnLoad = PictureFormat::kindOfLoader(vips_foreign_find_load(path.c_str())) == PictureFormat::Kind::jpeg;
+    vips_error_clear();
     return info;
   } catch (const VError&) {
     vips_error_clear();

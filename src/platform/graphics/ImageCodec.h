@@ -1,12 +1,14 @@
 #pragma once
-// Picture files: reading JPEG, PNG, WebP, HEIF and TIFF into pictures, writing
+// Picture files: reading JPEG, PNG, WebP, HEIF, TIFF and GIF (its first frame)
+// into pictures, writing
 // pictures as PNG or JPEG, and quick thumbnails, all through libvips.
 //
 // Reading decodes straight into the stored bitmap's layout (Cairo's premultiplied
 // ARGB32) and never turns the pixels: a file's EXIF orientation becomes the
 // picture's orientation code, so the stored bitmap is exactly what the file holds.
-// Any failure (a missing, empty, damaged, truncated or oversized file, or one that
-// is no picture at all) comes back as an Error whose reason can be shown to the
+// Any failure (a missing, empty, damaged, truncated or oversized file, one whose
+// header declares more pixels than its data can hold, or one that is no picture
+// at all) comes back as an Error whose reason can be shown to the
 // user as it stands; no half-decoded picture is ever returned.
 //
 // Writing is atomic: the bytes go to a temporary file in the destination folder,

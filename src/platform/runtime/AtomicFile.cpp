@@ -54,26 +54,47 @@ struct Temporary {
   }
 };
 
-bool isOwnLeftover(std::string_view name, std::string_view destination) {
-  // "." + destination + ".lorvane-" + 6 characters + ".tmp"
-  if (name.size() != 1 + destination.size() + kMarker.size() + kRandomLength + kSuffix.size()) return false;
-  return name.starts_with(".") && name.substr(1, destination.size()) == destination &&
-         name.substr(1 + destination.size(), kMarker.size()) == kMarker && name.ends_with(kSuffix);
+// The longest file name the folder takes (NAME_MAX on every Linux file system
+// we meet).
+constexpr size_t kNameMax = 255;
+// The temporary name's parts around the destination's name.
+constexpr size_t kTemporaryExtra = 1 + kMarker.size() + kRandomLength + kSuffix.size();
+
+// "." + destination + ".lorvane-" + 6 characters + ".tmp", or without the
+// destination when its name is too long for that.
+std::string temporaryPrefix(const std::string& destination) {
+  if (destination.size() + kTemporaryExtra > kNameMax) return "." + std::string(kMarker.substr(1));
+  return "." + destination + std::string(kMarker);
+}
+
+bool isOwnLeftover(std::string_view name, const std::string& destination) {
+  const std::string prefix = temporaryPrefix(destination);
+  return name.size() == prefix.size() + kRandomLength + kSuffix.size() && name.starts_with(prefix) &&
+         name.ends_with(kSuffix);
+}
+
+// Removes the files of `folder` whose name `matches` and that are over an hour
+// old; links and folders stay.
+template <class Matches>
+int removeOldFiles(const std::filesystem::path& folder, const Matches& matches) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  const auto now = std::chrono::system_clock::now();
+  int removed = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!matches(std::string_view(entry->d_name))) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+    const auto modified = std::chrono::system_clock::from_time_t(info.st_mtime);
+    if (now - modified > kStaleAge && ::unlinkat(::dirfd(dir), entry->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 // Removes the temporary files that killed writers of `destination` left.
 void removeOwnLeftovers(const std::filesystem::path& folder, const std::string& destination) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const auto now = std::chrono::system_clock::now();
-  while (const dirent* entry = ::readdir(dir)) {
-    if (!isOwnLeftover(entry->d_name, destination)) continue;
-    struct stat info {};
-    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
-    const auto modified = std::chrono::system_clock::from_time_t(info.st_mtime);
-    if (now - modified > kStaleAge) ::unlinkat(::dirfd(dir), entry->d_name, 0);
-  }
-  ::closedir(dir);
+  removeOldFiles(folder, [&](std::string_view name) { return isOwnLeftover(name, destination); });
 }
 
 }  // namespace
@@ -108,7 +129,7 @@ Status AtomicFile::writeWith(const std::filesystem::path& path, Durability durab
   if (folder.empty()) folder = ".";
 
   Temporary temp;
-  temp.path = (folder / ("." + name + std::string(kMarker) + "XXXXXX" + std::string(kSuffix))).string();
+  temp.path = (folder / (temporaryPrefix(name) + "XXXXXX" + std::string(kSuffix))).string();
   // Created exclusively (O_EXCL) with mode 0600.
   temp.fd = ::mkostemps(temp.path.data(), static_cast<int>(kSuffix.size()), O_CLOEXEC);
   if (temp.fd < 0) {
@@ -137,6 +158,21 @@ Status AtomicFile::writeWith(const std::filesystem::path& path, Durability durab
     removeOwnLeftovers(folder, name);
   }
   return ok();
+}
+
+bool AtomicFile::isTemporaryName(std::string_view name) {
+  if (!name.starts_with(".")) return false;
+  // What this class writes through: the random part is six letters or digits.
+  if (name.ends_with(kSuffix) && name.size() >= kMarker.size() + kRandomLength + kSuffix.size()) {
+    const std::string_view head = name.substr(0, name.size() - kRandomLength - kSuffix.size());
+    if (head.ends_with(kMarker) && (head.size() > kMarker.size() || head == kMarker)) return true;
+  }
+  // The hidden complete pictures that saving links to their final names.
+  return name.starts_with(kMarker) && name.ends_with(".png");
+}
+
+int AtomicFile::removeStaleTemporaries(const std::filesystem::path& folder) {
+  return removeOldFiles(folder, [](std::string_view name) { return isTemporaryName(name); });
 }
 
 }  // namespace lv

@@ -5,8 +5,10 @@
 //   LV_TRY(AtomicFile::write(path, text, AtomicFile::Durability::Flushed));
 //
 // The new content goes into a hidden temporary file next to the destination,
-// `.NAME.lorvane-XXXXXX.tmp`, created exclusively and private (0600) so no other
-// process sees or takes it before it is complete; it then gets the final mode and
+// `.NAME.lorvane-XXXXXX.tmp` (`.lorvane-XXXXXX.tmp` when NAME is too long for
+// that to be a valid file name), created exclusively and private (0600) so no
+// other process sees, takes or redirects it (a planted link is never followed)
+// before it is complete; it then gets the final mode and
 // is renamed over the destination. Every failure removes the temporary file and
 // comes back as a Status that names the file and the reason; a caller that
 // words its own message for the user passes a Wording for the system's errors.
@@ -16,7 +18,8 @@
 // the picture folders skip hidden files). A flushed write, which replaces a user
 // file or the preferences, removes such leftovers of its own destination once
 // they are an hour old; a cache write does not look: cache folders are many small
-// files written often, and losing a cache folder loses nothing.
+// files written often. The app sweeps its folders once at start instead
+// (`removeStaleTemporaries`).
 
 #include <sys/types.h>
 
@@ -65,6 +68,15 @@ class AtomicFile {
   // back as it words them.
   static Status writeWith(const std::filesystem::path& path, Durability durability, mode_t mode, const Filler& fill,
                           const Wording& wording = {});
+
+  // Whether `name` is one of the hidden temporary names the app writes through:
+  // this class's `.NAME.lorvane-XXXXXX.tmp` and `.lorvane-XXXXXX.tmp`, and the
+  // hidden pictures that saving links into place (`.lorvane-KIND-….png`).
+  static bool isTemporaryName(std::string_view name);
+  // Removes the files in `folder` (not below it) with such a name that were last
+  // changed more than an hour ago: what killed writers left. Links and folders
+  // are left alone. Returns how many went.
+  static int removeStaleTemporaries(const std::filesystem::path& folder);
 };
 
 }  // namespace lv

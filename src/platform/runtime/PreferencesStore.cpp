@@ -16,6 +16,7 @@
 #include "platform/core/Verify.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/KeyedUnarchiver.h"
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/PropertyList.h"
 
 namespace lv {
@@ -323,8 +324,7 @@ Status PreferencesStore::synchronize() {
 }
 
 Status PreferencesStore::writeFile(const Data& bytes) {
-  std::error_code ec;
-  fs::create_directories(directory_, ec);
+  const std::error_code ec = PrivateFolder::create(directory_);
   if (ec) return Error{"could not create the preferences folder " + directory_.string() + ": " + ec.message()};
 
   // The preferences are private and flushed: a crash keeps the old or the new set.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/runtime/OwnedHandle.h"
+#include "platform/runtime/PropertyListBudget.h"
 
 namespace lv {
 
@@ -18,11 +19,16 @@ struct MallocFree {
   void operator()(char* p) const { std::free(p); }
 };
 
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = PropertyListBudget::kMaxDepth;
 
-// Builds a libplist node; an empty Node with `reason` set on failure.
-Node toNode(const PropertyValue& value, std::string& reason) {
+// Builds a libplist node; an empty Node with `reason` set on failure. Nothing
+// deeper than a stored list may be read back is written.
+Node toNode(const PropertyValue& value, std::string& reason, int depth = 0) {
   using Kind = PropertyValue::Kind;
+  if (depth > kMaxDepth) {
+    reason = "the value is nested too deeply to be stored";
+    return nullptr;
+  }
   switch (value.kind()) {
     case Kind::none:
       reason = "nothing cannot be stored in a property list";
@@ -46,7 +52,7 @@ Node toNode(const PropertyValue& value, std::string& reason) {
     case Kind::array: {
       Node array(plist_new_array());
       for (const auto& item : *value.array()) {
-        Node child = toNode(item, reason);
+        Node child = toNode(item, reason, depth + 1);
         if (!child) return nullptr;
         plist_array_append_item(array.get(), child.release());
       }
@@ -55,7 +61,7 @@ Node toNode(const PropertyValue& value, std::string& reason) {
     case Kind::dictionary: {
       Node dict(plist_new_dict());
       for (const auto& [key, item] : *value.dictionary()) {
-        Node child = toNode(item, reason);
+        Node child = toNode(item, reason, depth + 1);
         if (!child) return nullptr;
         plist_dict_set_item(dict.get(), key.c_str(), child.release());
       }
@@ -156,6 +162,9 @@ Result<Data> PropertyList::serialize(const PropertyValue& value, Format format) 
 Result<PropertyValue> PropertyList::parse(const uint8_t* bytes, size_t length) {
   if (!bytes || length == 0) return Error{"empty property list"};
   if (length > std::numeric_limits<uint32_t>::max()) return Error{"property list too large"};
+  // The library recurses and expands shared objects while it builds: bytes that
+  // would go over our budgets never reach it.
+  LV_TRY(PropertyListBudget::check({bytes, length}));
   plist_t raw = nullptr;
   plist_from_memory(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(length), &raw);
   Node root(raw);

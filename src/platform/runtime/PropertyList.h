@@ -18,7 +18,8 @@ class PropertyList {
   // Fails when the value holds a colour or nothing anywhere.
   static Result<Data> serialize(const PropertyValue& value, Format format);
   // Reads either format. Fails on bytes that are not a property list, and on
-  // nesting deeper than any list of ours could be. Dates read as reals (seconds
+  // lists over PropertyListBudget's limits (nesting, expanded size), before the
+  // library builds anything. Dates read as reals (seconds
   // since 2001), archive uids as integers.
   static Result<PropertyValue> parse(const uint8_t* bytes, size_t length);
   static Result<PropertyValue> parse(const Data& bytes) { return parse(bytes.data(), bytes.size()); }

@@ -17,6 +17,7 @@
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/GLibHandles.h"
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/services/LibraryCache.h"
 #include "platform/services/ThumbnailStore.h"
 
@@ -146,8 +147,8 @@ void CachingImageManager::download(const std::string& path, Size target, const I
   BackgroundQueue::global().async(
       [path, w, h, progress]() -> Result<Image> {
         const std::filesystem::path folder = LibraryCache::indexFolder() / "downloads";
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
+        // Copies of the user's pictures: only the user reads them.
+        PrivateFolder::create(folder);
         const GCharPtr md5(g_compute_checksum_for_string(G_CHECKSUM_MD5, path.c_str(), -1));
         const std::filesystem::path dest =
             folder / (std::string(md5.get()) + std::filesystem::path(path).extension().string());

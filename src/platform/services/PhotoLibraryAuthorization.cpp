@@ -7,6 +7,7 @@
 
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/PreferencesStore.h"
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/AlertController.h"
@@ -67,8 +68,7 @@ PhotoAuthorizationStatus PhotoLibraryAuthorization::authorizationStatus() {
 void PhotoLibraryAuthorization::setStatus(PhotoAuthorizationStatus status) {
   std::lock_guard lock(gMutex);
   const std::filesystem::path file = recordFile();
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
+  PrivateFolder::create(file.parent_path());
   // The user's answer is kept like a preference: flushed to the disk.
   logIfFailed(AtomicFile::write(file, std::string(wordFor(status)) + "\n", AtomicFile::Durability::Flushed,
                                 AtomicFile::kUserFileMode),

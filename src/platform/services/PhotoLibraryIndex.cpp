@@ -12,6 +12,8 @@
 #include <vips/vips8>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/PictureFormat.h"
+#include "platform/runtime/PrivateFolder.h"
 
 namespace lv {
 
@@ -21,7 +23,7 @@ namespace {
 
 constexpr const char* kIndexName = "library-index.sqlite";
 // Raised whenever the table changes shape; an index of another version is rebuilt.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 struct DbClose {
   void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -50,6 +52,12 @@ struct Row {
   int height = 0;
 };
 
+void removeIndex(const fs::path& file) {
+  std::error_code ec;
+  fs::remove(file, ec);
+  fs::remove(fs::path(file.string() + "-journal"), ec);
+}
+
 // Opens the index and checks that it is ours and intact; anything else is thrown
 // away and started afresh, since the files are the truth.
 DbPtr openIndex(const fs::path& file) {
@@ -69,15 +77,30 @@ DbPtr openIndex(const fs::path& file) {
       if (intact && version == 0 &&
           exec(db.get(),
                "CREATE TABLE IF NOT EXISTS files (path TEXT PRIMARY KEY, size INTEGER, mtime INTEGER, "
-               "date REAL, width INTEGER, height INTEGER); PRAGMA user_version = 1"))
+               "date REAL, width INTEGER, height INTEGER); PRAGMA user_version = 2"))
         return db;
     }
     db.reset();
-    std::error_code ec;
-    fs::remove(file, ec);
-    fs::remove(fs::path(file.string() + "-journal"), ec);
+    removeIndex(file);
   }
   return nullptr;
+}
+
+// Every row of the index by path. False when a row cannot be ours (no path, or
+// a size that is no number): an index that passes SQLite's own check can still
+// hold such rows, and then it is rebuilt rather than trusted.
+bool readRows(sqlite3* db, std::map<std::string, Row>& known) {
+  StmtPtr s = prepare(db, "SELECT path, size, mtime, date, width, height FROM files");
+  if (!s) return false;
+  while (sqlite3_step(s.get()) == SQLITE_ROW) {
+    if (sqlite3_column_type(s.get(), 0) != SQLITE_TEXT || sqlite3_column_type(s.get(), 1) != SQLITE_INTEGER ||
+        sqlite3_column_type(s.get(), 2) != SQLITE_INTEGER)
+      return false;
+    Row r{sqlite3_column_int64(s.get(), 1), sqlite3_column_int64(s.get(), 2), sqlite3_column_double(s.get(), 3),
+          sqlite3_column_int(s.get(), 4), sqlite3_column_int(s.get(), 5)};
+    known[reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))] = r;
+  }
+  return true;
 }
 
 // EXIF date and time ("YYYY:MM:DD HH:MM:SS", the camera's local time) in seconds
@@ -99,14 +122,6 @@ std::optional<double> exifDate(const vips::VImage& header) {
   return static_cast<double>(t);
 }
 
-// The picture loaders a library file may use (no documents, vector or scientific
-// formats).
-bool isLibraryLoader(std::string_view loader) {
-  for (std::string_view kind : {"Jpeg", "Png", "Webp", "Heif", "Tiff", "Gif"})
-    if (loader.starts_with(std::string("VipsForeignLoad") + std::string(kind))) return true;
-  return false;
-}
-
 }  // namespace
 
 PhotoLibraryIndex::PhotoLibraryIndex(const fs::path& cacheFolder) : file_(cacheFolder / kIndexName) {}
@@ -114,12 +129,10 @@ PhotoLibraryIndex::PhotoLibraryIndex(const fs::path& cacheFolder) : file_(cacheF
 std::optional<PhotoAsset> PhotoLibraryIndex::probe(const fs::path& file, int64_t size, int64_t mtime) {
   ImageCodec::initialize();
   if (size <= 0) return std::nullopt;
-  const char* loader = vips_foreign_find_load(file.c_str());
-  if (!loader) {
-    vips_error_clear();
-    return std::nullopt;
-  }
-  if (!isLibraryLoader(loader)) return std::nullopt;
+  // Only the kinds of picture the app opens are assets; a header that declares
+  // more pixels than the file can hold is damaged and left out too.
+  const PictureFormat::Sniff sniff = PictureFormat::ofFile(file.string());
+  if (!sniff.kind || sniff.declaredSizeImpossible) return std::nullopt;
   try {
     // Only the header is read here; the pixels wait for the thumbnail.
     const vips::VImage header = vips::VImage::new_from_file(file.c_str());
@@ -160,17 +173,15 @@ Result<std::vector<PhotoAsset>> PhotoLibraryIndex::fetchAssets(const fs::path& l
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
   if (ec) return Error{"The photo library folder " + folder.string() + " cannot be read."};
 
-  fs::create_directories(file_.parent_path(), ec);
+  // The index lists every picture of the library: only the user reads it.
+  PrivateFolder::create(file_.parent_path());
   DbPtr db = openIndex(file_);
   std::map<std::string, Row> known;
-  if (db) {
-    if (StmtPtr s = prepare(db.get(), "SELECT path, size, mtime, date, width, height FROM files")) {
-      while (sqlite3_step(s.get()) == SQLITE_ROW) {
-        Row r{sqlite3_column_int64(s.get(), 1), sqlite3_column_int64(s.get(), 2), sqlite3_column_double(s.get(), 3),
-              sqlite3_column_int(s.get(), 4), sqlite3_column_int(s.get(), 5)};
-        known[reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))] = r;
-      }
-    }
+  if (db && !readRows(db.get(), known)) {
+    known.clear();
+    db.reset();
+    removeIndex(file_);
+    db = openIndex(file_);
   }
 
   std::vector<PhotoAsset> assets;

@@ -10,6 +10,7 @@
 #include <vips/vips8>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/graphics/PictureFormat.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/GLibHandles.h"
 
@@ -99,6 +100,10 @@ Result<Image> ThumbnailStore::thumbnail(const PhotoAsset& asset, int size) const
   const fs::path file = fileFor(asset, size);
   if (auto cached = readFresh(asset, file)) return *cached;
 
+  // A JPEG whose header declares far more pixels than its data holds would
+  // come out as a grey picture: it is damaged, like any other.
+  const PictureFormat::Sniff sniff = PictureFormat::ofFile(asset.path.string());
+  if (sniff.declaredSizeImpossible) return Error{"The picture is damaged or incomplete."};
   vips::VImage small;
   try {
     small = vips::VImage::thumbnail(

@@ -14,11 +14,6 @@ vips copy "$tmp/rgb8.v" "$tmp/whole.jpg[Q=90,strip]" --interpretation srgb
 size=$(stat -c %s "$tmp/whole.jpg")
 head -c $((size / 2)) "$tmp/whole.jpg" > truncated.jpg
 
-# A GIF: a picture, but not a kind the app opens.
-vips black "$tmp/black.v" 4 4
-vips cast "$tmp/black.v" "$tmp/black8.v" uchar
-vips copy "$tmp/black8.v" other-kind.gif
-
 # An empty file and a text file, both named like pictures.
 : > empty.jpg
 printf 'Milk, eggs, bread.\n' > not-a-picture.jpg

@@ -223,6 +223,7 @@ TEST(DesktopFiles, NameEveryPictureTypeTheAppOpens) {
   EXPECT_EQ(entryTypes, listedTypes);
   for (const std::string& type : DesktopClipboard::pictureTypes()) EXPECT_TRUE(entryTypes.count(type)) << type;
   EXPECT_TRUE(entryTypes.count("image/heic"));  // phone photos
+  EXPECT_TRUE(entryTypes.count("image/gif"));   // its first frame
 }
 
 // ---- Web load errors ----
