@@ -211,8 +211,10 @@ bool LibraryWatcher::readBurst() {
     newFolders.clear();
     newFolders.insert(folder_);
     std::vector<int> gone;
-    for (const auto& [wd, w] : watched_)
+    for (const auto& [wd, w] : watched_) {
+      if (stopping()) return false;
       if (!stillThere(w)) gone.push_back(wd);
+    }
     for (const int wd : gone) removeWatch(wd);
     changed = true;
   }

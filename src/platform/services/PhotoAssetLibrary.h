@@ -55,7 +55,7 @@ class PhotoAssetLibrary {
   PhotoFetchResult fetchAssets();
 
   // Observers are not owned; they unregister before going away. The first one
-  // starts the file monitor.
+  // starts the watcher.
   void registerChangeObserver(PhotoLibraryChangeObserver* observer);
   void unregisterChangeObserver(PhotoLibraryChangeObserver* observer);
 
