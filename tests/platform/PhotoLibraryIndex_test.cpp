@@ -14,6 +14,7 @@
 #include "platform/services/PhotoFetchResult.h"
 #include "platform/services/PhotoLibraryAuthorization.h"
 #include "platform/services/ThumbnailStore.h"
+#include "support/FolderChurn.h"
 #include "support/LibraryPictures.h"
 #include "support/TempDir.h"
 
@@ -158,6 +159,39 @@ TEST_F(PhotoLibraryIndexTest, ARescanReadsOnlyChangedFilesAndADamagedIndexIsRebu
   std::ofstream(dir_ / "cache" / "library-index.sqlite", std::ios::trunc) << "garbage, not a database";
   EXPECT_EQ(fetch().size(), 4u);
   EXPECT_EQ(index_.filesProbedByLastFetch(), 4);
+}
+
+TEST_F(PhotoLibraryIndexTest, FoldersVanishingDuringTheWalkNeitherCutItShortNorCostRows) {
+  for (int f = 0; f < 4; ++f)
+    for (int i = 0; i < 10; ++i)
+      writeLibraryPicture(library() / ("f" + std::to_string(f)) / ("p" + std::to_string(i) + ".jpg"),
+                          1'000'000 + 10 * f + i);
+  ASSERT_EQ(fetch().size(), 40u);
+  {
+    test::FolderChurn churn(library());
+    for (int round = 0; round < 50 || churn.rounds() < 5; ++round) {
+      const size_t found = fetch().size();
+      ASSERT_EQ(found, 40u) << "round " << round;
+    }
+  }
+  // No row was lost on the way: nothing needs reading again.
+  EXPECT_EQ(fetch().size(), 40u);
+  EXPECT_EQ(index_.filesProbedByLastFetch(), 0);
+}
+
+TEST_F(PhotoLibraryIndexTest, AStoppedWalkKeepsTheRowsItDidNotReachAndAddsWhatItRead) {
+  for (int f = 0; f < 3; ++f)
+    for (int i = 0; i < 4; ++i)
+      writeLibraryPicture(library() / ("f" + std::to_string(f)) / ("p" + std::to_string(i) + ".jpg"), 1'000'000 + i);
+  ASSERT_EQ(fetch().size(), 12u);
+  writeLibraryPicture(library() / "f1" / "fresh.jpg", 2'000'000);
+  const CancelToken stopped;
+  stopped.cancel();
+  EXPECT_FALSE(index_.fetchAssets(library(), stopped));
+  // Only the new picture is read: every row survived the stopped walk.
+  EXPECT_EQ(names(fetch()).front(), "fresh.jpg");
+  EXPECT_EQ(index_.filesProbedByLastFetch(), 1);
+  EXPECT_EQ(fetch().size(), 13u);
 }
 
 TEST_F(PhotoLibraryIndexTest, AMissingFolderFailsAndAnEmptyOneHasNoAssets) {

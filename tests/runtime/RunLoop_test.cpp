@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,35 @@ TEST(VirtualRunLoop, CancelledBlocksNeverRunAndOddIdsAreHarmless) {
   loop.advance(1);
   EXPECT_EQ(ran, 0);
   EXPECT_EQ(loop.pendingCount(), 0u);
+}
+
+TEST(VirtualRunLoop, CancellingAllDropsEveryBlockAndWhatTheirCapturesQueueAsTheyGo) {
+  VirtualRunLoop loop;
+  int ran = 0;
+  // A capture that queues more work when it goes, as a screen released by a
+  // dropped animation completion may; the clock still answers meanwhile.
+  struct QueuesOnDestruction {
+    QueuesOnDestruction(VirtualRunLoop* l, int* r) : loop(l), ran(r) {}
+    VirtualRunLoop* loop;
+    int* ran;
+    ~QueuesOnDestruction() {
+      if (loop->now() >= 0) loop->after(1, [r = ran] { *r += 100; });
+    }
+  };
+  auto capture = std::make_shared<QueuesOnDestruction>(&loop, &ran);
+  loop.after(0.5, [capture] {});
+  capture.reset();
+  loop.async([&] { ran += 1; });
+  const auto timer = loop.after(2, [&] { ran += 10; });
+  EXPECT_EQ(loop.cancelAll(), 4u);
+  EXPECT_EQ(loop.pendingCount(), 0u);
+  loop.advance(5);
+  EXPECT_EQ(ran, 0);
+  loop.cancel(timer);  // harmless once gone
+  // The loop goes on as before.
+  loop.async([&] { ran += 1; });
+  loop.advance(0);
+  EXPECT_EQ(ran, 1);
 }
 
 TEST(VirtualRunLoop, DelayedPerformingSkipsATargetThatHasGone) {

@@ -7,17 +7,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "host/headless/ScriptRunner.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/services/LibraryCache.h"
 #include "platform/services/PhotoLibraryAuthorization.h"
+#include "platform/services/PhotoLibraryIndex.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "sources/HomeFixture.h"
 #include "sources/PhotoGalleryCell.h"
+#include "support/FolderChurn.h"
 #include "support/LibraryPictures.h"
 #include "support/PixelAssert.h"
 
@@ -285,6 +290,44 @@ TEST_F(PhotoGridTest, PicturesAddedAndRemovedWhileTheAppRunsAppearAndDisappear) 
   fs::create_directories(library());
   host().wait(1);
   EXPECT_TRUE(visibleNames().empty());
+}
+
+TEST_F(PhotoGridTest, FoldersChurningWhileTheAppScansNeverEmptyTheGridAndTheAppStillQuits) {
+  for (int f = 0; f < 4; ++f)
+    for (int i = 0; i < 6; ++i)
+      writeLibraryPicture(library() / ("f" + std::to_string(f)) / ("p" + std::to_string(i) + ".jpg"),
+                          2'000'000 - 10 * f - i, 10 * f + i);
+  launch("phone", true);
+  host().wait(1);
+  ASSERT_EQ(collection().numberOfItemsInSection(0), 24);
+  PhotoAssetLibrary& photos = PhotoAssetLibrary::shared();
+  {
+    FolderChurn churn(library());
+    // Each wait scans the library while folders come and go.
+    for (int round = 0; round < 10 || churn.rounds() < 5; ++round) {
+      host().wait(0.5);
+      ASSERT_EQ(collection().numberOfItemsInSection(0), 24) << "round " << round;
+    }
+  }
+  // One watch per folder (the library and its four), and every picture in the
+  // index: a fetch of its own reads no file again.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (photos.watchedFolderCount() != 5 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(photos.watchedFolderCount(), 5u);
+  PhotoLibraryIndex index(LibraryCache::indexFolder());
+  auto assets = index.fetchAssets(library());
+  ASSERT_TRUE(assets);
+  EXPECT_EQ(assets->size(), 24u);
+  EXPECT_EQ(index.filesProbedByLastFetch(), 0);
+
+  // The app quits while folders churn: the watcher stops at once and gives
+  // back its watches (the test's time-out catches a quit that hangs).
+  FolderChurn churn(library());
+  host().wait(0.5);
+  host_.reset();
+  EXPECT_EQ(photos.watchedFolderCount(), 0u);
+  EXPECT_EQ(kernelWatchCount(), 0);
 }
 
 TEST_F(PhotoGridTest, APictureOnAnotherMachineIsDownloadedFirstAndAFailedCopySaysWhy) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/common/AppShutdown.h"
 #include "host/common/KeyShortcuts.h"
 #include "host/common/KeyboardPanel.h"
 #include "host/common/LorvaneApp.h"
@@ -852,8 +853,7 @@ struct DesktopHost::Impl {
     }
     WebView::setEngineFactory({});
     unplugDesktopServices();
-    app.reset();
-    runLoop->runDue();
+    AppShutdown::takeDown(app);
     webOverlay.reset();
     gtk_window_destroy(GTK_WINDOW(gtkWindow));
     gtkWindow = overlay = area = nullptr;
@@ -863,6 +863,8 @@ struct DesktopHost::Impl {
     runLoopSource.reset();
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
     mainLoop.reset();
+    // What the window's last events queued goes now, not at the process's exit.
+    RunLoop::main().cancelAll();
     return 0;
   }
 };

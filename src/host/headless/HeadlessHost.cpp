@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "host/common/AppShutdown.h"
 #include "host/common/ScreenRenderer.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/BackgroundQueue.h"
@@ -98,11 +99,7 @@ HeadlessHost::HeadlessHost(AppFactory factory) : factory_(std::move(factory)) {
 }
 
 HeadlessHost::~HeadlessHost() {
-  app_.reset();
-  // Let anything the app queued on its way out run, so nothing outlives the host.
-  RunLoop::main().runDue();
-  BackgroundQueue::global().waitUntilIdle();
-  RunLoop::main().runDue();
+  AppShutdown::takeDown(app_);
   if (!temporaryCache_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(temporaryCache_, ec);

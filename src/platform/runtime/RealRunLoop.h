@@ -13,6 +13,10 @@ namespace lv {
 class RealRunLoop : public ScheduledRunLoop {
  public:
   RealRunLoop();
+  // As VirtualRunLoop's: what still waits goes while the clock still answers.
+  ~RealRunLoop() override { cancelAll(); }
+  RealRunLoop(const RealRunLoop&) = delete;
+  RealRunLoop& operator=(const RealRunLoop&) = delete;
 
   double now() const override;
   void advance(double) override {}

@@ -6,6 +6,7 @@
 //
 // Blocks run in the order of their due time, then of their submission.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +37,11 @@ class RunLoop {
   virtual TimerId after(double seconds, Block block) = 0;
   // A cancelled block never runs; cancelling a finished or unknown id does nothing.
   virtual void cancel(TimerId id) = 0;
+  // Drops every block waiting (timers, animation completions, queued work),
+  // also those queued while the dropped ones go (their captures may queue
+  // more). Hosts call it before and after taking the app down, so that nothing
+  // of the app is left to go when the process ends. Returns how many went.
+  virtual size_t cancelAll() = 0;
 
   // Runs every block that is due now (blocks added while running that are also due
   // run too). Returns how many ran.

@@ -60,6 +60,20 @@ void ScheduledRunLoop::cancel(TimerId id) {
   }
 }
 
+size_t ScheduledRunLoop::cancelAll() {
+  size_t dropped = 0;
+  for (;;) {
+    std::map<Key, Block> blocks;  // destroyed outside the lock: captures may queue work
+    {
+      std::lock_guard lock(mutex_);
+      if (blocks_.empty()) return dropped;
+      blocks.swap(blocks_);
+      dueById_.clear();
+    }
+    dropped += blocks.size();
+  }
+}
+
 int ScheduledRunLoop::runDue() {
   double time;
   {

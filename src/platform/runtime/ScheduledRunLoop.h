@@ -19,6 +19,7 @@ class ScheduledRunLoop : public RunLoop {
   TimerId after(double seconds, Block block) override;
   using RunLoop::after;
   void cancel(TimerId id) override;
+  size_t cancelAll() override;
   int runDue() override;
   double nextDueTime() const override;
 

@@ -9,6 +9,12 @@ namespace lv {
 
 class VirtualRunLoop : public ScheduledRunLoop {
  public:
+  VirtualRunLoop() = default;
+  // Drops what still waits while the loop can still tell the time: a block's
+  // captures may ask for it as they go.
+  ~VirtualRunLoop() override { cancelAll(); }
+  VirtualRunLoop(const VirtualRunLoop&) = delete;
+  VirtualRunLoop& operator=(const VirtualRunLoop&) = delete;
   double now() const override;
   void advance(double seconds) override;
 

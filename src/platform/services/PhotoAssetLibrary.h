@@ -1,11 +1,15 @@
 #pragma once
 // The photo library as the app sees it: fetches of its assets through the index,
-// and change observation while the app runs. A file monitor (GIO) watches the
-// library folder and its subfolders on a GLib context of its own thread; changes
-// are gathered for a moment, the library is fetched again on a background queue
+// and change observation while the app runs. A LibraryWatcher watches the
+// library folder and its subfolders on a thread of its own; changes are
+// gathered for a moment, the library is fetched again on a background queue
 // and, when the new fetch differs from the last one, every observer hears of it
-// on the main thread. A host without a GLib loop (the headless one) lets
+// on the main thread. A host whose clock stands still (the headless one) lets
 // pending changes through with checkForChangesNow.
+//
+// When the last observer goes, the watcher stops (at once, whatever the
+// library does meanwhile) and a fetch still walking the library is cut short;
+// a cut-short fetch is never published.
 
 #include <memory>
 #include <mutex>
@@ -13,9 +17,12 @@
 #include <vector>
 
 #include "platform/core/Result.h"
+#include "platform/runtime/CancelToken.h"
 #include "platform/services/PhotoFetchResult.h"
 
 namespace lv {
+
+class LibraryWatcher;
 
 class PhotoLibraryChange {
  public:
@@ -48,7 +55,7 @@ class PhotoAssetLibrary {
   PhotoFetchResult fetchAssets();
 
   // Observers are not owned; they unregister before going away. The first one
-  // starts the file monitor.
+  // starts the watcher.
   void registerChangeObserver(PhotoLibraryChangeObserver* observer);
   void unregisterChangeObserver(PhotoLibraryChangeObserver* observer);
 
@@ -56,17 +63,25 @@ class PhotoAssetLibrary {
   // queue, when the library differs from the last fetch.
   void checkForChangesNow();
 
+  // The folders the watcher watches now (0 while nobody observes); true once
+  // its first walk of the library is done. For tests and benchmarks.
+  size_t watchedFolderCount() const;
+  bool isWatcherReady() const;
+
  private:
   PhotoAssetLibrary();
   void scheduleCheck();
   void publish(const PhotoFetchResult& latest);
-  struct Monitor;
+  // A fetch that the last observer's going cuts short; none when it was.
+  std::optional<PhotoFetchResult> fetch();
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::vector<PhotoLibraryChangeObserver*> observers_;
   std::optional<PhotoFetchResult> last_;
   bool checkScheduled_ = false;
-  std::unique_ptr<Monitor> monitor_;
+  // Cancelled when the last observer goes: fetches under way stop walking.
+  CancelToken observing_;
+  std::unique_ptr<LibraryWatcher> watcher_;
 };
 
 }  // namespace lv

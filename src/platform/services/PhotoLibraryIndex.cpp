@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 #include <vips/vips8>
 
 #include "platform/graphics/ImageCodec.h"
@@ -56,6 +59,34 @@ void removeIndex(const fs::path& file) {
   std::error_code ec;
   fs::remove(file, ec);
   fs::remove(fs::path(file.string() + "-journal"), ec);
+}
+
+// Writes what a fetch learnt in one transaction: the rows of files found gone
+// are dropped, those of files read afresh put in.
+void store(sqlite3* db, const std::vector<std::string>& gone, const std::map<std::string, Row>& changed) {
+  if (!db || (gone.empty() && changed.empty())) return;
+  exec(db, "BEGIN");
+  if (StmtPtr del = prepare(db, "DELETE FROM files WHERE path = ?")) {
+    for (const std::string& path : gone) {
+      sqlite3_bind_text(del.get(), 1, path.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(del.get());
+      sqlite3_reset(del.get());
+    }
+  }
+  if (StmtPtr put = prepare(db, "INSERT OR REPLACE INTO files VALUES (?, ?, ?, ?, ?, ?)")) {
+    for (const auto& [path, r] : changed) {
+      sqlite3_bind_text(put.get(), 1, path.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(put.get(), 2, r.size);
+      sqlite3_bind_int64(put.get(), 3, r.mtime);
+      sqlite3_bind_double(put.get(), 4, r.date);
+      sqlite3_bind_int(put.get(), 5, r.width);
+      sqlite3_bind_int(put.get(), 6, r.height);
+      sqlite3_step(put.get());
+      sqlite3_reset(put.get());
+    }
+  }
+  // A failed write (a read-only cache) loses only speed, never pictures.
+  if (!exec(db, "COMMIT")) exec(db, "ROLLBACK");
 }
 
 // Opens the index and checks that it is ours and intact; anything else is thrown
@@ -164,14 +195,15 @@ void PhotoLibraryIndex::sortNewestFirst(std::vector<PhotoAsset>& assets) {
   });
 }
 
-Result<std::vector<PhotoAsset>> PhotoLibraryIndex::fetchAssets(const fs::path& libraryFolder) {
+Result<std::vector<PhotoAsset>> PhotoLibraryIndex::fetchAssets(const fs::path& libraryFolder,
+                                                               const CancelToken& cancel) {
   std::lock_guard lock(mutex_);
   probed_ = 0;
   std::error_code ec;
   const fs::path folder = fs::absolute(libraryFolder, ec).lexically_normal();
   if (!fs::is_directory(folder, ec)) return Error{"The photo library folder " + folder.string() + " does not exist."};
-  fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
-  if (ec) return Error{"The photo library folder " + folder.string() + " cannot be read."};
+  if (fs::directory_iterator(folder, ec); ec)
+    return Error{"The photo library folder " + folder.string() + " cannot be read."};
 
   // The index lists every picture of the library: only the user reads it.
   PrivateFolder::create(file_.parent_path());
@@ -186,19 +218,13 @@ Result<std::vector<PhotoAsset>> PhotoLibraryIndex::fetchAssets(const fs::path& l
 
   std::vector<PhotoAsset> assets;
   std::map<std::string, Row> changed;
-  for (; it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (ec) {
-      // An entry that vanished or cannot be read while walking: skip it.
-      ec.clear();
-      continue;
-    }
-    const fs::path& p = it->path();
-    if (p.filename().native().starts_with(".")) {
-      if (it->is_directory(ec)) it.disable_recursion_pending();
-      continue;
-    }
+  // One file as found now: from its row when unchanged, else read afresh. False
+  // when there is no such file (any more); a path that cannot be looked at
+  // (no permission) is no proof of that.
+  const auto visit = [&](const fs::path& p) {
     struct stat st {};
-    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::stat(p.c_str(), &st) != 0) return errno != ENOENT && errno != ENOTDIR;
+    if (!S_ISREG(st.st_mode)) return false;
     const int64_t size = st.st_size;
     const int64_t mtime = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     auto row = known.find(p.native());
@@ -206,7 +232,7 @@ Result<std::vector<PhotoAsset>> PhotoLibraryIndex::fetchAssets(const fs::path& l
       if (row->second.width > 0)
         assets.push_back({p, size, mtime, row->second.date, row->second.width, row->second.height});
       known.erase(row);
-      continue;
+      return true;
     }
     if (row != known.end()) known.erase(row);
     ++probed_;
@@ -217,37 +243,54 @@ Result<std::vector<PhotoAsset>> PhotoLibraryIndex::fetchAssets(const fs::path& l
       assets.push_back(std::move(*asset));
     }
     changed[p.native()] = fresh;
+    return true;
+  };
+
+  // Folder by folder: one that vanishes, or cannot be listed to its end, ends
+  // only its own listing. Links to folders are not followed (no loops).
+  std::vector<fs::path> folders{folder};
+  bool cancelled = false;
+  while (!folders.empty() && !cancelled) {
+    const fs::path dir = std::move(folders.back());
+    folders.pop_back();
+    fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+      if (cancel.isCancelled()) {
+        cancelled = true;
+        break;
+      }
+      const fs::path& p = it->path();
+      if (p.filename().native().starts_with(".")) continue;
+      std::error_code typeError;
+      if (it->symlink_status(typeError).type() == fs::file_type::directory)
+        folders.push_back(p);
+      else
+        visit(p);
+    }
+    ec.clear();
+  }
+  if (cancelled) {
+    // What was read is kept; nothing is dropped.
+    store(db.get(), {}, changed);
+    return Error{"The reading of the photo library folder " + folder.string() + " was stopped."};
   }
 
-  // What is left of `known` is gone from this folder's tree (or belongs to
-  // another library): only rows under this folder are dropped.
-  if (db && (!changed.empty() || !known.empty())) {
-    exec(db.get(), "BEGIN");
-    if (StmtPtr del = prepare(db.get(), "DELETE FROM files WHERE path = ?")) {
-      const std::string prefix = folder.native() + "/";
-      for (const auto& [path, row] : known) {
-        if (!path.starts_with(prefix)) continue;
-        sqlite3_bind_text(del.get(), 1, path.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(del.get());
-        sqlite3_reset(del.get());
-      }
-    }
-    if (StmtPtr put = prepare(db.get(), "INSERT OR REPLACE INTO files VALUES (?, ?, ?, ?, ?, ?)")) {
-      for (const auto& [path, r] : changed) {
-        sqlite3_bind_text(put.get(), 1, path.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(put.get(), 2, r.size);
-        sqlite3_bind_int64(put.get(), 3, r.mtime);
-        sqlite3_bind_double(put.get(), 4, r.date);
-        sqlite3_bind_int(put.get(), 5, r.width);
-        sqlite3_bind_int(put.get(), 6, r.height);
-        sqlite3_step(put.get());
-        sqlite3_reset(put.get());
-      }
-    }
-    // A failed write (a read-only cache) loses only speed, never pictures.
-    if (!exec(db.get(), "COMMIT")) exec(db.get(), "ROLLBACK");
+  // The rows the walk did not reach: a file still there (its folder's listing
+  // was cut short) counts as found; one whose path leads nowhere is gone.
+  const std::string prefix = folder.native() + "/";
+  std::vector<std::string> unreached;
+  for (const auto& [path, row] : known)
+    if (path.starts_with(prefix)) unreached.push_back(path);
+  std::vector<std::string> gone;
+  for (const std::string& path : unreached) {
+    if (cancel.isCancelled()) break;
+    if (!visit(path)) gone.push_back(path);
   }
-
+  if (cancel.isCancelled()) {
+    store(db.get(), {}, changed);
+    return Error{"The reading of the photo library folder " + folder.string() + " was stopped."};
+  }
+  store(db.get(), gone, changed);
   sortNewestFirst(assets);
   return assets;
 }

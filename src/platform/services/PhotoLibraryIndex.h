@@ -9,6 +9,11 @@
 // HEIF/AVIF) reads its header. Unreadable, empty and non-picture files are left
 // out (and remembered as such, so they are not probed again until they change).
 // Safe from any thread; fetches of one index run one at a time.
+//
+// The library may change while it is read: a file or folder that vanishes on
+// the way is skipped and the walk goes on. A row of the index is dropped only
+// when its file is known to be gone: one the walk did not reach (its folder
+// could not be listed to the end) is looked up by its path instead.
 
 #include <filesystem>
 #include <mutex>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/Result.h"
+#include "platform/runtime/CancelToken.h"
 #include "platform/services/PhotoAsset.h"
 
 namespace lv {
@@ -25,9 +31,12 @@ class PhotoLibraryIndex {
   // The index file inside `cacheFolder` (created when missing).
   explicit PhotoLibraryIndex(const std::filesystem::path& cacheFolder);
 
-  // Walks `folder` and returns its assets newest first. Fails only when the
-  // folder itself cannot be read (it is missing, or no folder, or not readable).
-  Result<std::vector<PhotoAsset>> fetchAssets(const std::filesystem::path& folder);
+  // Walks `folder` and returns its assets newest first. Fails when the folder
+  // itself cannot be read (it is missing, or no folder, or not readable), and
+  // when `cancel` is cancelled on the way: then the index keeps what was read
+  // so far and loses nothing.
+  Result<std::vector<PhotoAsset>> fetchAssets(const std::filesystem::path& folder,
+                                              const CancelToken& cancel = CancelToken());
 
   // How many files the last fetch had to read (the rest came from the index).
   int filesProbedByLastFetch() const { return probed_; }

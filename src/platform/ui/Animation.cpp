@@ -201,6 +201,13 @@ bool Animation::hasRunningAnimations() {
   return !animatingViews().empty();
 }
 
+void Animation::stopAll() {
+  const std::vector<View*> views(animatingViews().begin(), animatingViews().end());
+  for (View* v : views) v->animations_.clear();
+  animatingViews().clear();
+  if (!views.empty()) View::markChanged();
+}
+
 void Animation::propertyWillChange(View& view, AnimatedProperty property, const AnimatedValues& shown,
                                    const AnimatedValues& to) {
   auto& list = view.animations_;

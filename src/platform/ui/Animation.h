@@ -60,6 +60,9 @@ class Animation {
 
   // True while any animation has not yet reached its end (hosts keep redrawing).
   static bool hasRunningAnimations();
+  // Every view shows its end values at once (hosts, before taking the app
+  // down). The completions wait on the main loop, to be run or dropped there.
+  static void stopAll();
   // Eased progress 0…1 for linear progress t in 0…1.
   static double curveValue(AnimationCurve curve, double t);
   // The value `p` of `a` at `time` (the end value once the time is past).

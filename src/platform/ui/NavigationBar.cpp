@@ -105,6 +105,12 @@ void NavigationBar::setItem(NavigationItem* item, std::function<void()> backActi
   rebuild();
 }
 
+void NavigationBar::detachItem() {
+  if (item_) item_->setChangeHandler({});
+  item_ = nullptr;
+  backAction_ = {};
+}
+
 View* NavigationBar::leftItemView() const {
   if (backShown_) return backButton_.get();
   return leftView_.get();

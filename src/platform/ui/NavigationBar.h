@@ -60,6 +60,9 @@ class NavigationBar : public View {
   // for a missing left item.
   void setItem(NavigationItem* item, std::function<void()> backAction = {}, const std::string& backTitle = {});
   NavigationItem* topItem() const { return item_; }
+  // Lets go of the item before it goes, without showing anything new: for a
+  // navigation controller being destroyed, whose bar must not lay itself out.
+  void detachItem();
 
   // What the bar shows now (for hosts, scripts and tests).
   Label* titleLabel() const { return titleLabel_.get(); }

@@ -19,7 +19,10 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> root)
   updateBar();
 }
 
-NavigationController::~NavigationController() { bar_->setItem(nullptr); }
+// The bar may outlive the controller (a view tree still holds it), but not the
+// items of the screens going with it. It is not laid out again: this may run
+// while the app is being taken down.
+NavigationController::~NavigationController() { bar_->detachItem(); }
 
 void NavigationController::loadView() {
   ViewController::loadView();

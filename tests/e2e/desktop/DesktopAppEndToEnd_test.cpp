@@ -1,6 +1,6 @@
 // The real app in the desktop window under a virtual X display, driven with
-// xdotool: a first start with a picture and the zoom a resizing chooses
-// (drive-lorvane.sh); the photo library picker's "Browse…" through GTK's file
+// xdotool: a first start with a picture, the zoom a resizing chooses and a
+// window closed while a screen slides away (drive-lorvane.sh); the photo library picker's "Browse…" through GTK's file
 // chooser, the photo grid scrolled by the wheel and by a drag with the controls
 // sliding away and back, and pictures added to and removed from the library
 // folder while the app runs (drive-app.sh).
@@ -76,6 +76,11 @@ TEST_F(DesktopLorvane, ResizingRefitsTheScreenAndTheNextStartKeepsTheZoom) {
   const auto zoomed = geometry(run_->dir() / "geometry-zoom.txt");
   EXPECT_EQ(zoomed.at("WIDTH"), 563);
   EXPECT_EQ(zoomed.at("HEIGHT"), 1001);
+}
+
+TEST_F(DesktopLorvane, ClosingTheWindowWhileTheEditorSlidesAwayExitsCleanly) {
+  EXPECT_EQ(run_->read("closing.status"), "0\n") << run_->read("closing.err") << run_->logs();
+  EXPECT_EQ(run_->read("closing.err").find("pure virtual"), std::string::npos);
 }
 
 class DesktopAppEndToEnd : public test::DriverSuite<DesktopAppEndToEnd> {

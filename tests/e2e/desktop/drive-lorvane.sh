@@ -14,6 +14,9 @@
 #              written once the resizing settled.
 #  4. restart: the next start opens at the remembered zoom.
 #  5. zoom:    --zoom wins over the remembered zoom.
+#  6. closing: the window closed (the desktop's SIGTERM, which ends the run as
+#              the close button does) while the editor slides away after
+#              "Cancel": its exit status goes to OUTDIR/closing.status.
 #
 # Writes OUTDIR/NAME.out and NAME.err for each start, OUTDIR/geometry-NAME.txt
 # (the window's size as xdotool reads it), OUTDIR/resized.png, the window's file
@@ -71,3 +74,10 @@ stop || exit 1
 start_lorvane zoom --zoom 1.5 --prefs "$out/prefs-size" || exit 1
 geometry zoom
 stop || exit 1
+
+start_lorvane closing --zoom 1 --prefs "$out/prefs-closing" --photos-access granted "$out/picture.png" || exit 1
+until_state 10 'editor=60x40' || exit 1
+click Cancel || exit 1
+sleep 0.1
+stop
+echo $? >"$out/closing.status"
