@@ -13,6 +13,7 @@
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
 #include "host/headless/ScriptRunner.h"
+#include "host/headless/ScriptSyntax.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/RunLoop.h"
@@ -61,15 +62,7 @@ class QuietLauncher : public DesktopLauncher::Backend {
   }
 };
 
-std::string scriptText(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
-}
-
+std::string scriptText(const std::string& text) { return script_syntax::quote(text); }
 std::string num(double v) {
   std::ostringstream os;
   os << static_cast<double>(static_cast<int64_t>(v * 100)) / 100;
@@ -296,7 +289,10 @@ EpisodeResult runEpisode(uint64_t seed, int actions, const fs::path& work, const
       if (!driver.run(line)) ++result.refused;
     }
     const bool desktop = deviceForSeed(seed) == "desktop";
-    while (result.actions < actions) {
+    // Episodes of different lengths end in different states: the app must quit
+    // cleanly from any of them (an alert fading in, a screen sliding away).
+    const int length = 1 + static_cast<int>(dice.below(static_cast<uint64_t>(std::max(1, 2 * actions - 1))));
+    while (result.actions < length) {
       std::string line = nextAction(driver.host(), dice);
       if (line.empty()) continue;
       // A window resize is the desktop's; a phone turns instead.
@@ -316,9 +312,11 @@ EpisodeResult runEpisode(uint64_t seed, int actions, const fs::path& work, const
       }
       sink.str({});
     }
-    // The final picture of the screen draws everything that shows.
-    recorder.write("screenshot final.png");
-    if (!driver.run("screenshot final.png")) ++result.refused;
+    // Mostly, a final picture of the screen draws everything that shows.
+    if (dice.chance(0.7)) {
+      recorder.write("screenshot final.png");
+      if (!driver.run("screenshot final.png")) ++result.refused;
+    }
   }
   result.pressed.assign(pressed.begin(), pressed.end());
   return result;

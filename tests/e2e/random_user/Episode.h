@@ -31,7 +31,7 @@ struct EpisodeResult {
 // folders for preferences, cache and shares), always the same ones.
 void prepareWorkFolder(const std::filesystem::path& work);
 
-// Runs episode `seed` with `actions` actions in `work`, appending each line to
+// Runs episode `seed` with 1 to 2 × `actions` actions (the seed picks) in `work`, appending each line to
 // `script` before running it. Prints nothing but what the app prints.
 EpisodeResult runEpisode(uint64_t seed, int actions, const std::filesystem::path& work,
                          const std::filesystem::path& script);
