@@ -79,8 +79,8 @@ std::vector<std::string> argumentWords(const char* arguments) {
 
 bool argumentCountFits(const char* arguments, size_t given) {
   const std::vector<std::string> words = argumentWords(arguments);
-  const auto optional = static_cast<size_t>(
-      std::count_if(words.begin(), words.end(), [](const std::string& a) { return a[0] == '['; }));
+  const auto optional =
+      static_cast<size_t>(std::count_if(words.begin(), words.end(), [](const std::string& a) { return a[0] == '['; }));
   return given <= words.size() && given + optional >= words.size();
 }
 

@@ -1,14 +1,14 @@
 #include "Episode.h"
 
-#include <vips/vips8>
-
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
 #include <set>
 #include <sstream>
+#include <vips/vips8>
 
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
@@ -33,12 +33,11 @@ namespace {
 // The pictures an episode opens and finds in its library. Small, so an episode
 // spends its time on the app, with one larger than the screen and a few that are
 // no picture or a damaged one.
-const char* const kPictures[] = {"pictures/wide.jpg", "pictures/tall.png",   "pictures/big.jpg",
-                                 "pictures/anim.gif", "pictures/photo.webp", "pictures/scan.tif",
-                                 "pictures/cut.jpg",  "pictures/text.jpg"};
+const char* const kPictures[] = {"pictures/wide.jpg",   "pictures/tall.png", "pictures/big.jpg", "pictures/anim.gif",
+                                 "pictures/photo.webp", "pictures/scan.tif", "pictures/cut.jpg", "pictures/text.jpg"};
 
-const char* const kTools[] = {"Color",    "Draw",   "Arrow", "Circle", "Rectangle", "Line", "Triangle", "Number",
-                              "Rotate",   "Curv",   "Curve", "Text",   "Crop",      "Blur", "Focus"};
+const char* const kTools[] = {"Color",  "Draw", "Arrow", "Circle", "Rectangle", "Line", "Triangle", "Number",
+                              "Rotate", "Curv", "Curve", "Text",   "Crop",      "Blur", "Focus"};
 
 const char* const kTexts[] = {"Hello",
                               "a",
@@ -191,8 +190,10 @@ std::vector<std::string> header(uint64_t seed, Dice& dice) {
                     (dice.chance(0.3) ? " 2" : ""));
   lines.insert(lines.end(), {"prefs prefs", "library library", "cache cache", "share share"});
   const double access = dice.unit();
-  lines.push_back(std::string("photos-access ") +
-                  (access < 0.75 ? "granted" : access < 0.85 ? "ask" : access < 0.95 ? "denied" : "restricted"));
+  lines.push_back(std::string("photos-access ") + (access < 0.75   ? "granted"
+                                                   : access < 0.85 ? "ask"
+                                                   : access < 0.95 ? "denied"
+                                                                   : "restricted"));
   lines.push_back("seed " + std::to_string(seed));
   lines.push_back("launch");
   return lines;
@@ -241,7 +242,8 @@ std::string nextAction(HeadlessHost& host, Dice& dice) {
     return "wait " + num(dice.pick(waits));
   }
   if (roll < 90.5) return std::string("open ") + dice.pick(kPictures);
-  if (roll < 92) return "wheel " + midX() + " " + midY() + " " + num(dice.between(-3, 3)) + " " + num(dice.between(-5, 5));
+  if (roll < 92)
+    return "wheel " + midX() + " " + midY() + " " + num(dice.between(-3, 3)) + " " + num(dice.between(-5, 5));
   if (roll < 93) return "hover " + x() + " " + y();
   if (roll < 94.5) {
     const char* zooms[] = {"zoom-in", "zoom-out", "zoom-reset"};
@@ -304,16 +306,32 @@ EpisodeResult runEpisode(uint64_t seed, int actions, const fs::path& work, const
       } else if (line.rfind("press ", 0) == 0) {
         pressed.insert(line.substr(6));
       }
-      // A user looks at what changed before the next action, mostly.
-      if (dice.chance(0.5)) {
-        const std::string pause = dice.chance(0.8) ? "wait 0.3" : "wait 1";
+      // A user mostly looks at what changed before the next action, at times
+      // while it still moves.
+      const double look = dice.unit();
+      if (look >= 0.4) {
+        const std::string pause = look < 0.6 ? "wait 0.1" : look < 0.9 ? "wait 0.3" : "wait 1";
         recorder.write(pause);
         driver.run(pause);
       }
       sink.str({});
     }
-    // Mostly, a final picture of the screen draws everything that shows.
-    if (dice.chance(0.7)) {
+    // Half the episodes end at once after a last press, at times with a turn
+    // while what it set off still moves: the app quits in the middle of it.
+    if (dice.chance(0.5)) {
+      std::vector<std::string> labels;
+      if (Window* w = driver.host().window()) collectPressable(w, *w, labels);
+      std::vector<std::string> last;
+      if (!labels.empty()) last.push_back("press " + scriptText(labels[dice.below(labels.size())]));
+      if (dice.chance(0.5)) last.push_back(std::string("rotate ") + (dice.chance(0.5) ? "left" : "right"));
+      for (const std::string& line : last) {
+        recorder.write(line);
+        ++result.actions;
+        if (!driver.run(line)) ++result.refused;
+      }
+    }
+    // At times a final picture of the screen draws everything that shows.
+    if (dice.chance(0.3)) {
       recorder.write("screenshot final.png");
       if (!driver.run("screenshot final.png")) ++result.refused;
     }
@@ -322,9 +340,8 @@ EpisodeResult runEpisode(uint64_t seed, int actions, const fs::path& work, const
   return result;
 }
 
-EpisodeResult replay(const fs::path& script, const fs::path& work, bool strict, int& refusedLine) {
+EpisodeResult replay(const fs::path& script, const fs::path& work, bool strict) {
   prepareWorkFolder(work);
-  refusedLine = 0;
   EpisodeResult result;
   std::ifstream in(script);
   std::ostringstream sink;
@@ -337,9 +354,10 @@ EpisodeResult replay(const fs::path& script, const fs::path& work, bool strict, 
     if (!driver.run(line, &reason)) {
       ++result.refused;
       if (strict) {
-        refusedLine = number;
-        std::cerr << "line " << number << ": " << reason << "\n";
-        break;
+        // At once, before the app quits: what follows a refused line is not the
+        // script's doing.
+        std::cerr << "refused line " << number << ": " << reason << std::endl;
+        std::_Exit(kRefusedExitStatus);
       }
     }
     sink.str({});

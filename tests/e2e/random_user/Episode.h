@@ -36,9 +36,12 @@ void prepareWorkFolder(const std::filesystem::path& work);
 EpisodeResult runEpisode(uint64_t seed, int actions, const std::filesystem::path& work,
                          const std::filesystem::path& script);
 
-// Runs the lines of `script` in `work` as an episode does. `strict` stops at the
-// first refused line and reports it through `refusedLine` (0 when none).
-EpisodeResult replay(const std::filesystem::path& script, const std::filesystem::path& work, bool strict,
-                     int& refusedLine);
+// The exit status of a strict replay that met a refused line.
+constexpr int kRefusedExitStatus = 3;
+
+// Runs the lines of `script` in `work` as an episode does. `strict` ends the
+// process at the first refused line, with kRefusedExitStatus and "refused line
+// N: why" on the error output.
+EpisodeResult replay(const std::filesystem::path& script, const std::filesystem::path& work, bool strict);
 
 }  // namespace lv::random_user

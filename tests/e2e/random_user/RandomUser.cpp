@@ -40,7 +40,7 @@ using namespace lv::random_user;
 
 namespace {
 
-constexpr int kRefusedExit = 3;
+constexpr int kRefusedExit = kRefusedExitStatus;
 
 struct Options {
   double budget = 180;
@@ -174,9 +174,9 @@ class Runner {
     for (uint64_t seed = o_.onlySeed.value_or(o_.firstSeed);; ++seed) {
       if (o_.onlySeed ? seed != *o_.onlySeed : elapsed() >= o_.budget) break;
       const fs::path work = makeTemporaryFolder(base_, "seed-" + std::to_string(seed));
-      const Outcome outcome = spawn({"--episode", std::to_string(seed), "--actions", std::to_string(o_.actions),
-                                     "--work", work.string()},
-                                    work, o_.timeout);
+      const Outcome outcome =
+          spawn({"--episode", std::to_string(seed), "--actions", std::to_string(o_.actions), "--work", work.string()},
+                work, o_.timeout);
       ++episodes;
       ++perDevice[deviceForSeed(seed)];
       // The child's summary: actions, refused, then one pressed label a line.
@@ -225,14 +225,14 @@ class Runner {
     writeLines(small, minimal);
     // Whether the shortest script runs line by line as it is, every line taken.
     const fs::path strictWork = makeTemporaryFolder(base_, "strict");
-    const Outcome strict = spawn({"--replay", small.string(), "--work", strictWork.string(), "--strict"}, strictWork,
-                                 o_.timeout);
+    const Outcome strict =
+        spawn({"--replay", small.string(), "--work", strictWork.string(), "--strict"}, strictWork, o_.timeout);
     std::cout << "--- shortest script that fails the same way (" << minimal.size() << " of " << script.size()
               << " lines; " << (strict.sameFault(outcome) ? "every line runs" : "some lines are refused and skipped")
               << "), kept at " << small.string() << " ---\n";
     for (const auto& l : minimal) std::cout << l << "\n";
-    std::cout << "--- rerun: random_user --seed " << seed << "   or   random_user --replay " << small.string()
-              << " ---\n";
+    std::cout << "--- rerun: random_user --seed " << seed << "   or   random_user --replay " << small.string() << " ---"
+              << std::endl;
     return "seed " + std::to_string(seed) + " (" + deviceForSeed(seed) + "): " + outcome.describe() + ", " +
            small.string();
   }
@@ -262,8 +262,17 @@ class Runner {
       return all;
     };
     if (!replayOutcome(joined(actions)).sameFault(fault)) {
-      std::cout << "(the replay does not fail the same way: the script is not shrunk)\n";
+      std::cout << "(the replay does not fail the same way: the script is not shrunk)" << std::endl;
       return script;
+    }
+    // A fault at the end often needs only the last few actions: the shortest
+    // tail of 1, 2, 4, … actions that fails first.
+    for (size_t keep = 1; keep < actions.size() && timeLeft(); keep *= 2) {
+      std::vector<std::string> tailOnly(actions.end() - static_cast<long>(keep), actions.end());
+      if (replayOutcome(joined(tailOnly)).sameFault(fault)) {
+        actions = std::move(tailOnly);
+        break;
+      }
     }
     for (size_t chunk = std::max<size_t>(1, actions.size() / 2); chunk >= 1 && timeLeft(); chunk /= 2) {
       for (size_t at = 0; at < actions.size() && timeLeft();) {
@@ -278,8 +287,35 @@ class Runner {
       }
       if (chunk == 1) break;
     }
-    if (!timeLeft()) std::cout << "(shrinking stopped at its time limit)\n";
-    return joined(actions);
+    if (!timeLeft()) std::cout << "(shrinking stopped at its time limit)" << std::endl;
+    return withoutRefusedLines(joined(actions), fault);
+  }
+
+  // Removes the lines the app refuses, one at a time, while the script still
+  // fails the same way with every line taken, so that the script runs as it is
+  // (the headless host's --script stops at a refused line).
+  std::vector<std::string> withoutRefusedLines(std::vector<std::string> lines, const Outcome& fault) {
+    for (int tries = 0; tries < 30; ++tries) {
+      const fs::path work = makeTemporaryFolder(base_, "strict");
+      writeLines(work / "candidate.lvs", lines);
+      const Outcome o =
+          spawn({"--replay", (work / "candidate.lvs").string(), "--work", work.string(), "--strict"}, work, o_.timeout);
+      const std::string errors = readFile(work / "stderr.txt");
+      std::error_code ec;
+      fs::remove_all(work, ec);
+      if (!o.refused()) break;
+      // "refused line N: why" names the refused line.
+      const std::string marker = "refused line ";
+      const size_t at = errors.rfind(marker);
+      if (at == std::string::npos) break;
+      const size_t number = std::strtoul(errors.c_str() + at + marker.size(), nullptr, 10);
+      if (number == 0 || number > lines.size()) break;
+      std::vector<std::string> candidate = lines;
+      candidate.erase(candidate.begin() + static_cast<long>(number - 1));
+      if (!replayOutcome(candidate).sameFault(fault)) break;
+      lines = std::move(candidate);
+    }
+    return lines;
   }
 
   Options o_;
@@ -305,9 +341,8 @@ int child(const std::map<std::string, std::string>& args, bool strict) {
     for (const auto& l : r.pressed) summary << l << "\n";
     return 0;
   }
-  int refusedLine = 0;
-  (void)replay(args.at("--replay"), work, strict, refusedLine);
-  return refusedLine ? kRefusedExit : 0;
+  (void)replay(args.at("--replay"), work, strict);
+  return 0;
 }
 
 }  // namespace
@@ -336,7 +371,10 @@ int main(int argc, char** argv) {
       if (strict) childArgs.push_back("--strict");
       const Outcome o = spawn(childArgs, base, 600);
       std::cout << readFile(base / "stdout.txt") << readFile(base / "stderr.txt");
-      std::cout << "random_user: the replay " << (o.ok() ? "ended well" : o.refused() ? "met a refused line" : "failed: " + o.describe())
+      std::cout << "random_user: the replay "
+                << (o.ok()        ? "ended well"
+                    : o.refused() ? "met a refused line"
+                                  : "failed: " + o.describe())
                 << "\n";
       std::error_code ec;
       fs::remove_all(base, ec);
