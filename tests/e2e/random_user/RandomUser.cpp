@@ -6,7 +6,7 @@
 // shortest script are printed.
 //
 //   random_user [--budget SECONDS] [--first-seed N] [--actions N] [--timeout SECONDS]
-//               [--shrink SECONDS] [--keep DIR]
+//               [--shrink SECONDS] [--keep DIR] [--known TEXT]…
 //   random_user --seed N          one episode, shrunk when it fails
 //   random_user --replay FILE     runs a script again (in a fresh folder) as an
 //                                 episode did; --strict stops at a refused line
@@ -50,6 +50,9 @@ struct Options {
   double timeout = 120;
   double shrink = 150;
   fs::path keep;
+  // Error output that marks a fault already known: such an episode is listed,
+  // not shrunk, and not counted as a failure.
+  std::vector<std::string> known;
 };
 
 // How a child process ended.
@@ -170,7 +173,7 @@ class Runner {
     std::map<std::string, int> perDevice;
     std::set<std::string> pressed;
     int episodes = 0, actions = 0, refused = 0;
-    std::vector<std::string> failures;
+    std::vector<std::string> failures, knownFaults;
     for (uint64_t seed = o_.onlySeed.value_or(o_.firstSeed);; ++seed) {
       if (o_.onlySeed ? seed != *o_.onlySeed : elapsed() >= o_.budget) break;
       const fs::path work = makeTemporaryFolder(base_, "seed-" + std::to_string(seed));
@@ -189,9 +192,15 @@ class Runner {
       std::getline(summary, label);
       while (std::getline(summary, label))
         if (!label.empty()) pressed.insert(label);
-      if (!outcome.ok()) {
+      if (!outcome.ok() && isKnown(work)) {
+        knownFaults.push_back("seed " + std::to_string(seed) + " (" + deviceForSeed(seed) + "): " + outcome.describe());
+        std::cout << "random user: seed " << seed << " met a known fault: " << outcome.describe() << std::endl;
+        fs::create_directories(o_.keep);
+        writeLines(o_.keep / ("seed-" + std::to_string(seed) + "-known.lvs"), readLines(work / "script.lvs"));
+        std::error_code ec;
+        fs::remove_all(work, ec);
+      } else if (!outcome.ok()) {
         failures.push_back(report(seed, outcome, work));
-        if (o_.onlySeed) break;
       } else {
         std::error_code ec;
         fs::remove_all(work, ec);
@@ -204,11 +213,19 @@ class Runner {
               << " s; devices:";
     for (const auto& [device, n] : perDevice) std::cout << " " << device << " " << n;
     std::cout << "\n";
+    for (const auto& f : knownFaults) std::cout << "known fault: " << f << "\n";
     for (const auto& f : failures) std::cout << "FAILED: " << f << "\n";
     return failures.empty() ? 0 : 1;
   }
 
  private:
+  bool isKnown(const fs::path& work) const {
+    const std::string errors = readFile(work / "stderr.txt");
+    for (const std::string& text : o_.known)
+      if (errors.find(text) != std::string::npos) return true;
+    return false;
+  }
+
   // Reports a failed episode: shrinks its script, prints the seed and the script,
   // and keeps both under o_.keep. Returns a one-line summary.
   std::string report(uint64_t seed, const Outcome& outcome, const fs::path& work) {
@@ -288,14 +305,16 @@ class Runner {
       if (chunk == 1) break;
     }
     if (!timeLeft()) std::cout << "(shrinking stopped at its time limit)" << std::endl;
-    return withoutRefusedLines(joined(actions), fault);
+    return withoutRefusedLines(joined(actions), fault, timeLeft);
   }
 
   // Removes the lines the app refuses, one at a time, while the script still
   // fails the same way with every line taken, so that the script runs as it is
   // (the headless host's --script stops at a refused line).
-  std::vector<std::string> withoutRefusedLines(std::vector<std::string> lines, const Outcome& fault) {
-    for (int tries = 0; tries < 30; ++tries) {
+  template <typename TimeLeft>
+  std::vector<std::string> withoutRefusedLines(std::vector<std::string> lines, const Outcome& fault,
+                                               const TimeLeft& timeLeft) {
+    for (int tries = 0; tries < 30 && timeLeft(); ++tries) {
       const fs::path work = makeTemporaryFolder(base_, "strict");
       writeLines(work / "candidate.lvs", lines);
       const Outcome o =
@@ -325,7 +344,7 @@ class Runner {
 int usage(const std::string& why) {
   std::cerr << "random_user: " << why
             << "\nusage: random_user [--budget SECONDS] [--first-seed N] [--seed N] [--actions N] [--timeout SECONDS]"
-               " [--shrink SECONDS] [--keep DIR]\n       random_user --replay FILE [--strict]\n";
+               " [--shrink SECONDS] [--keep DIR] [--known TEXT]\n       random_user --replay FILE [--strict]\n";
   return 2;
 }
 
@@ -350,10 +369,13 @@ int child(const std::map<std::string, std::string>& args, bool strict) {
 int main(int argc, char** argv) {
   std::map<std::string, std::string> args;
   bool strict = false;
+  std::vector<std::string> known;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--strict") {
       strict = true;
+    } else if (a == "--known" && i + 1 < argc) {
+      known.push_back(argv[++i]);
     } else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
       args[a] = argv[++i];
     } else {
@@ -388,6 +410,7 @@ int main(int argc, char** argv) {
     if (args.count("--timeout")) o.timeout = std::stod(args.at("--timeout"));
     if (args.count("--shrink")) o.shrink = std::stod(args.at("--shrink"));
     if (args.count("--keep")) o.keep = args.at("--keep");
+    o.known = known;
     return Runner(o).run();
   } catch (const std::exception& e) {
     return usage(e.what());
