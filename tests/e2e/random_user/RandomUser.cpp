@@ -213,6 +213,9 @@ class Runner {
               << " s; devices:";
     for (const auto& [device, n] : perDevice) std::cout << " " << device << " " << n;
     std::cout << "\n";
+    std::cout << "labels pressed:";
+    for (const auto& l : pressed) std::cout << " " << l;
+    std::cout << "\n";
     for (const auto& f : knownFaults) std::cout << "known fault: " << f << "\n";
     for (const auto& f : failures) std::cout << "FAILED: " << f << "\n";
     return failures.empty() ? 0 : 1;
