@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/OwnedHandle.h"
 
 namespace lv {
@@ -63,6 +64,15 @@ bool holdsUtf16Nul(const uint8_t* bytes, size_t length) {
   return false;
 }
 
+// `text` as valid UTF-8: invalid bytes become U+FFFD. libplist drops them when
+// it writes a text in UTF-16, and a text of nothing else becomes an empty UTF-16
+// string that libplist then refuses to read: the whole list would be lost.
+std::string validUtf8(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  return valid ? std::string(valid.get()) : std::string();
+}
+
 // Builds a libplist node; an empty Node with `reason` set on failure.
 Node toNode(const PropertyValue& value, std::string& reason) {
   using Kind = PropertyValue::Kind;
@@ -81,7 +91,7 @@ Node toNode(const PropertyValue& value, std::string& reason) {
     case Kind::real:
       return Node(plist_new_real(*value.real()));
     case Kind::string:
-      return Node(plist_new_string(value.string()->c_str()));
+      return Node(plist_new_string(validUtf8(*value.string()).c_str()));
     case Kind::data: {
       const Data& d = *value.data();
       return Node(plist_new_data(reinterpret_cast<const char*>(d.data()), d.size()));
@@ -100,7 +110,7 @@ Node toNode(const PropertyValue& value, std::string& reason) {
       for (const auto& [key, item] : *value.dictionary()) {
         Node child = toNode(item, reason);
         if (!child) return nullptr;
-        plist_dict_set_item(dict.get(), key.c_str(), child.release());
+        plist_dict_set_item(dict.get(), validUtf8(key).c_str(), child.release());
       }
       return dict;
     }
