@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "FuzzEntries.h"
 #include "platform/runtime/KeyedArchiver.h"
 #include "platform/runtime/KeyedUnarchiver.h"
@@ -6,14 +8,21 @@ namespace lv::fuzz {
 
 namespace {
 
-// `value` archived, decoded (allowing every class) and archived again gives the
-// same bytes (bytes, not values, so a NaN that was read compares as itself).
+// `value` archived and decoded (allowing every class) again and again settles
+// after the first time: the second and third archives are the same bytes. (The
+// first may differ: a text that is not valid UTF-8 loses its invalid bytes when
+// written, and bytes, not values, are compared, so a NaN read compares as itself.)
 std::string roundTrip(const PropertyValue& value, const char* what) {
-  auto archived = KeyedArchiver::archivedData(value);
-  if (!archived) return std::string("a decoded ") + what + " cannot be archived again";
-  auto back = KeyedUnarchiver::unarchivedAnything(*archived);
-  auto again = back ? KeyedArchiver::archivedData(*back) : std::nullopt;
-  if (!again || *again != *archived)
+  std::optional<Data> archives[3];
+  PropertyValue current = value;
+  for (auto& archive : archives) {
+    archive = KeyedArchiver::archivedData(current);
+    if (!archive) return std::string("a decoded ") + what + " cannot be archived again";
+    auto back = KeyedUnarchiver::unarchivedAnything(*archive);
+    if (!back) return std::string("a decoded ") + what + " archived again does not decode";
+    current = std::move(*back);
+  }
+  if (*archives[1] != *archives[2])
     return std::string("a decoded ") + what + " does not decode the same once archived again";
   return {};
 }
