@@ -17,7 +17,8 @@ std::string scriptSyntax(const uint8_t* data, size_t size);
 
 // A preferences file: the store loads it (or sets it aside), every key is read
 // through every typed getter, the store is dumped, and a store that loaded the
-// file writes it back and reads the same keys.
+// file writes it back; what it wrote loads, and written once more it keeps its
+// keys.
 std::string preferences(const uint8_t* data, size_t size);
 
 // Archive bytes: decoded with every set of allowed classes; what decodes is

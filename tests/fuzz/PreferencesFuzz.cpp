@@ -25,6 +25,35 @@ fs::path scratchFolder() {
   return folder;
 }
 
+// Keys read, sorted.
+std::vector<std::string> sortedKeys(const PreferencesStore& store) {
+  auto keys = store.keys();
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// A store that loaded its file writes it back, and what it wrote loads; written
+// and loaded once more, the keys stay as they were. (The first writing may
+// change keys: a text that is not UTF-8 gets U+FFFD for its invalid bytes.)
+std::string writesBackAndSettles(PreferencesStore& store, const fs::path& folder) {
+  store.setBoolForKey(true, "lorvane.fuzz.first");
+  if (const Status written = store.synchronize(); !written)
+    return "a preferences file that loaded cannot be written back: " + written.reason();
+  PreferencesStore second(folder);
+  if (second.setAsideFile()) return "preferences written back do not load";
+  auto expected = sortedKeys(second);
+  second.setBoolForKey(true, "lorvane.fuzz.second");
+  if (const Status written = second.synchronize(); !written)
+    return "preferences written once cannot be written again: " + written.reason();
+  PreferencesStore third(folder);
+  if (third.setAsideFile()) return "preferences written twice do not load";
+  expected.push_back("lorvane.fuzz.second");
+  std::sort(expected.begin(), expected.end());
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+  if (sortedKeys(third) != expected) return "preferences written twice read as other keys";
+  return {};
+}
+
 }  // namespace
 
 std::string preferences(const uint8_t* data, size_t size) {
@@ -47,22 +76,7 @@ std::string preferences(const uint8_t* data, size_t size) {
       (void)store.objectForKey(key);
     }
     (void)store.dump();
-    if (!store.setAsideFile() && !keys.empty()) {
-      // What was read can be written and read again.
-      store.setBoolForKey(true, "lorvane.fuzz.written");
-      if (const Status written = store.synchronize(); !written) {
-        problem = "a preferences file that loaded cannot be written back: " + written.reason();
-      } else {
-        PreferencesStore again(folder);
-        auto reread = again.keys();
-        auto expected = keys;
-        expected.push_back("lorvane.fuzz.written");
-        std::sort(reread.begin(), reread.end());
-        std::sort(expected.begin(), expected.end());
-        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
-        if (again.setAsideFile() || reread != expected) problem = "preferences written back read as other keys";
-      }
-    }
+    if (!store.setAsideFile() && !keys.empty()) problem = writesBackAndSettles(store, folder);
   }
   std::error_code ec;
   fs::remove_all(folder, ec);
