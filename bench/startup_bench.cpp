@@ -5,9 +5,11 @@
 // from the start of the command to then. Taking the process down is left out,
 // for both: it is no part of what the user waits for. The window is timed on a
 // first start (intro and photo access question) and on a returning user's
-// start; the starts of all three programs take turns. Needs a display
+// start; all the starts take turns. Needs a display
 // (scripts/bench.sh runs it under a virtual one) and a build with the desktop
-// window.
+// window. The bare window also runs on GTK's Cairo renderer, for information:
+// under a virtual display OpenGL is drawn in software, and Cairo starts faster
+// there.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -146,6 +148,11 @@ const std::string& returningPrefs() {
 
 void BM_BareGtkWindowFirstFrame(benchmark::State& state) { timeStarts(state, {LV_BARE_WINDOW}, {}); }
 
+// For information: the bare window on GTK's Cairo renderer (GSK_RENDERER=cairo).
+void BM_BareGtkWindowCairoFirstFrame(benchmark::State& state) {
+  timeStarts(state, {LV_BARE_WINDOW}, {"GSK_RENDERER=cairo"});
+}
+
 void BM_LorvaneFirstFrame(benchmark::State& state) {
   timeStarts(state, lorvaneCommand(firstStartPrefs()), {"LORVANE_QUIT_AFTER_FIRST_FRAME=1"});
 }
@@ -155,6 +162,11 @@ void BM_LorvaneReturningFirstFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareGtkWindowFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
+BENCHMARK(BM_BareGtkWindowCairoFirstFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(15);
 BENCHMARK(BM_LorvaneFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15);
 BENCHMARK(BM_LorvaneReturningFirstFrame)
     ->UseManualTime()
@@ -165,8 +177,8 @@ BENCHMARK(BM_LorvaneReturningFirstFrame)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The two programs' starts take turns in random order, so a machine whose
-  // load changes during the run weighs on both alike (a flag given on the
+  // The starts take turns in random order, so a machine whose
+  // load changes during the run weighs on all alike (a flag given on the
   // command line still wins).
   std::vector<char*> args(argv, argv + argc);
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
@@ -179,7 +191,10 @@ int main(int argc, char** argv) {
   std::printf("\nStart-up to the first drawn frame, fresh processes, wall time\n\n");
   lv::bench::printRatioTable(
       reporter,
-      {{"first start / bare GTK 4 window", "BM_LorvaneFirstFrame", "BM_BareGtkWindowFirstFrame", 1.5},
-       {"returning user / bare GTK 4 window", "BM_LorvaneReturningFirstFrame", "BM_BareGtkWindowFirstFrame", 1.5}});
+      {{"first start / bare GTK 4 window", "BM_LorvaneFirstFrame", "BM_BareGtkWindowFirstFrame", 1.3},
+       {"returning user / bare GTK 4 window", "BM_LorvaneReturningFirstFrame", "BM_BareGtkWindowFirstFrame", 1.3},
+       {"first start / bare window on Cairo", "BM_LorvaneFirstFrame", "BM_BareGtkWindowCairoFirstFrame", 0},
+       {"returning user / bare window on Cairo", "BM_LorvaneReturningFirstFrame", "BM_BareGtkWindowCairoFirstFrame",
+        0}});
   return 0;
 }

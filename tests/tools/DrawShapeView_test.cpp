@@ -159,6 +159,26 @@ TEST_F(DrawShapeViewTest, MovesBetweenTwoRedrawsMakeOneStraightSegment) {
   }
 }
 
+// Moves with no redraw before the finger lifts still shape the stroke taken,
+// and a stroke begun before the canvas could redraw after the one before is
+// kept, not wiped by that stroke's clearing.
+TEST_F(DrawShapeViewTest, TheStrokeTakenHoldsEveryPointEvenWithoutARedraw) {
+  canvas(DrawShapeView::kFreeDraw);
+  drag({{20, 40}, {120, 40}, {220, 40}});
+  // At once, with no redraw between: down, through (100, 200), up at (150, 150).
+  window->touchDown(1, {50, 150});
+  window->touchMove(1, {100, 200});
+  window->touchMove(1, {150, 150});
+  window->touchUp(1);
+  RunLoop::main().runDue();
+  ASSERT_EQ(delegate->commits.size(), 2u);
+  const Image second = delegate->commits[1].layer;
+  EXPECT_TRUE(inkedAt(second, 100, 180)) << "the unseen middle point is part of the stroke";
+  EXPECT_TRUE(inkedAt(second, 140, 140));
+  EXPECT_FALSE(inkedAt(second, 120, 20)) << "the first stroke is its own step";
+  EXPECT_TRUE(inkedAt(delegate->commits[0].layer, 120, 20));
+}
+
 TEST_F(DrawShapeViewTest, TheArrowIsHalfALineWidthFatterThanItsOutline) {
   // Width 10: a shaft 7 wide, a head 22 wide and 26 long, the outline stroked
   // 10 wide over the fill.
@@ -228,6 +248,28 @@ TEST_F(ShapeToolsTest, TheHostRedrawsOncePerSixtiethOfASecond) {
     EXPECT_EQ(inkedAt(stroke, 300, 240), !cycleBetween);
     press("Undo");
   }
+}
+
+TEST_F(ShapeToolsTest, AStrokeBegunAtOnceAfterAnotherIsKeptWhole) {
+  launch();
+  open(solidImage(750, 500, Color(1, 1, 1, 1)));
+  tool("Draw");
+  DrawShapeView* c = canvas();
+  auto at = [c](double x, double y) { return c->convertPointToView({x, y}, nullptr); };
+  // No time passes between the two strokes nor within the second: no display
+  // cycle comes between them. Each is drawn 20 points above the finger.
+  host_.drag(at(20, 60), at(200, 60), 10);
+  host_.touchDown(1, at(20, 160));
+  host_.touchMove(1, at(110, 220));
+  host_.touchMove(1, at(200, 160));
+  host_.touchUp(1);
+  host_.wait(0.1);
+  const Image both = editor()->modifiedImage();
+  EXPECT_TRUE(inkedAt(both, 220, 80)) << "the first stroke";
+  EXPECT_TRUE(inkedAt(both, 220, 400)) << "the second stroke, through its unseen middle point";
+  press("Undo");
+  EXPECT_TRUE(inkedAt(editor()->modifiedImage(), 220, 80));
+  EXPECT_FALSE(inkedAt(editor()->modifiedImage(), 220, 400)) << "each stroke is its own step";
 }
 
 TEST_F(ShapeToolsTest, TwoStrokesAreTwoStepsThatUndoTakesBack) {

@@ -50,6 +50,10 @@ void DrawShapeView::touchesBegan(const TouchSet& touches, const TouchEvent&) {
   const Touch& touch = touches.anyObject();
   const Point t = touch.locationInView(this);
   startPoint_ = endPoint_ = t;
+  // A clear still waiting from the stroke before (no redraw came between its
+  // end and this touch) belongs to that stroke: it must not wipe this one.
+  isClearOn_ = false;
+  unseenPoints_.clear();
   if (shapeType_ == kFreeDraw) {
     lastPoint_ = {t.x, t.y + strokeOffsetFor(touch) / zoom()};
     pathFreeDraw_ = Path();
@@ -64,6 +68,7 @@ void DrawShapeView::touchesMoved(const TouchSet& touches, const TouchEvent&) {
   endPoint_ = t;
   if (shapeType_ == kFreeDraw) {
     lastPoint_ = {t.x, t.y + strokeOffsetFor(touch) / zoom()};
+    unseenPoints_.push_back(lastPoint_);
     freeDrawMin_ = {std::min(freeDrawMin_.x, lastPoint_.x), std::min(freeDrawMin_.y, lastPoint_.y)};
     freeDrawMax_ = {std::max(freeDrawMax_.x, lastPoint_.x), std::max(freeDrawMax_.y, lastPoint_.y)};
   } else {
@@ -109,6 +114,8 @@ void DrawShapeView::commitStroke(Point end) {
       resetDrawer();
       return;
     }
+    for (const Point p : unseenPoints_) pathFreeDraw_.lineTo(p);
+    unseenPoints_.clear();
     layer = CommonMethodsHelper::getScreenshotOfView(*this);
     record = std::make_unique<FreeDrawTexture>(layer, shapeType_);
   } else {
@@ -178,7 +185,10 @@ void DrawShapeView::draw(GraphicsContext& gc, const Rect&) {
   gc.setStrokeColor(shapeBorderColor_);
   // The free-hand stroke gains one straight segment per redraw, to where the
   // finger is now.
-  if (shapeType_ == kFreeDraw && !pathFreeDraw_.isEmpty()) pathFreeDraw_.lineTo(lastPoint_);
+  if (shapeType_ == kFreeDraw && !pathFreeDraw_.isEmpty()) {
+    pathFreeDraw_.lineTo(lastPoint_);
+    unseenPoints_.clear();
+  }
   const Path shape = currentShapePath();
   if (!shape.isEmpty()) {
     gc.setLineWidth(shapeBorderWidth_);

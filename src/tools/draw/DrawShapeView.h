@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "editor/EditorPadDelegates.h"
 #include "editor/ToolPad.h"
@@ -93,6 +94,11 @@ class DrawShapeView : public View, public ToolPad {
   // The free-hand stroke's points so far: the smallest and largest x and y.
   Point freeDrawMin_;
   Point freeDrawMax_;
+  // The free-hand points that arrived since the last redraw. A redraw joins
+  // only the newest to the stroke (one segment per redraw, as the stroke is
+  // seen while moving); when the finger lifts, every one of them is joined,
+  // so the stroke taken holds every point the finger passed.
+  std::vector<Point> unseenPoints_;
   Rect drawingFrame_;
   Path pathFreeDraw_;
   bool isClearOn_ = false;
