@@ -67,7 +67,8 @@ export ASAN_SYMBOLIZER_PATH
 ASAN_SYMBOLIZER_PATH=$(command -v llvm-symbolizer)
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 # The window's suites run one at a time after the rest, as in the normal build,
-# and without the leak check (tests/e2e/desktop/CMakeLists.txt says why).
+# and without the leak check (tests/e2e/desktop/CMakeLists.txt says why). The
+# random user runs here too, for 2.5 minutes (tests/e2e/random_user/).
 (cd build-asan && ctest --output-on-failure -j"$jobs" -LE xvfb && ctest --output-on-failure -j1 -L xvfb)
 
 stage ""

@@ -1,14 +1,11 @@
 #include "host/headless/ScriptRunner.h"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <ostream>
 #include <sstream>
 
+#include "host/headless/ScriptSyntax.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/Random.h"
 #include "platform/services/CachingImageManager.h"
@@ -16,32 +13,6 @@
 namespace lv {
 
 namespace {
-
-Result<double> number(const std::string& word, const char* what) {
-  double v = 0;
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, v);
-  if (ec != std::errc() || ptr != end || !std::isfinite(v))
-    return Error{std::string("expected a number for ") + what + ", got \"" + word + "\""};
-  return v;
-}
-
-Result<int> integer(const std::string& word, const char* what) {
-  int v = 0;
-  const char* end = word.data() + word.size();
-  auto [ptr, ec] = std::from_chars(word.data(), end, v);
-  if (ec != std::errc() || ptr != end)
-    return Error{std::string("expected a whole number for ") + what + ", got \"" + word + "\""};
-  return v;
-}
-
-// The words of a command's arguments ("X1 Y1 [STEPS]"), brackets kept.
-std::vector<std::string> argumentWords(const char* arguments) {
-  std::vector<std::string> out;
-  std::istringstream in(arguments);
-  for (std::string w; in >> w;) out.push_back(w);
-  return out;
-}
 
 using Call = ScriptRunner::Call;
 using When = ScriptRunner::When;
@@ -365,7 +336,7 @@ namespace {
 
 // The name of argument `i` of a command, without the brackets of an optional one.
 std::string argumentName(const ScriptRunner::Command& command, size_t i) {
-  std::string name = argumentWords(command.arguments)[i - 1];
+  std::string name = script_syntax::argumentWords(command.arguments)[i - 1];
   if (name.starts_with("[") && name.ends_with("]")) name = name.substr(1, name.size() - 2);
   return name;
 }
@@ -373,7 +344,7 @@ std::string argumentName(const ScriptRunner::Command& command, size_t i) {
 }  // namespace
 
 Result<double> ScriptRunner::Call::number(size_t i) const {
-  return lv::number(words[i], argumentName(command, i).c_str());
+  return script_syntax::number(words[i], argumentName(command, i).c_str());
 }
 
 Result<double> ScriptRunner::Call::number(size_t i, double low, double high) const {
@@ -384,7 +355,7 @@ Result<double> ScriptRunner::Call::number(size_t i, double low, double high) con
 }
 
 Result<int> ScriptRunner::Call::integer(size_t i) const {
-  return lv::integer(words[i], argumentWords(command.arguments)[i - 1].c_str());
+  return script_syntax::integer(words[i], script_syntax::argumentWords(command.arguments)[i - 1].c_str());
 }
 
 std::filesystem::path ScriptRunner::Call::input(size_t i) const {
@@ -400,39 +371,7 @@ std::filesystem::path ScriptRunner::Call::output(size_t i) const {
 Error ScriptRunner::Call::expected() const { return Error{"expected: " + command.usage()}; }
 
 Result<std::vector<std::string>> ScriptRunner::splitWords(const std::string& line) {
-  std::vector<std::string> words;
-  size_t i = 0;
-  while (i < line.size()) {
-    const char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
-      ++i;
-    } else if (c == '#') {
-      break;
-    } else if (c == '"') {
-      std::string word;
-      ++i;
-      bool closed = false;
-      while (i < line.size()) {
-        if (line[i] == '\\' && i + 1 < line.size()) {
-          word += line[i + 1];
-          i += 2;
-        } else if (line[i] == '"') {
-          closed = true;
-          ++i;
-          break;
-        } else {
-          word += line[i++];
-        }
-      }
-      if (!closed) return Error{"a quoted text is not closed"};
-      words.push_back(word);
-    } else {
-      std::string word;
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') word += line[i++];
-      words.push_back(word);
-    }
-  }
-  return words;
+  return script_syntax::splitWords(line);
 }
 
 Status ScriptRunner::run(const std::string& scriptText) {
@@ -466,11 +405,7 @@ Status ScriptRunner::runCommand(const std::vector<std::string>& words) {
   if (command->when == When::beforeLaunch && launched) return Error{name + " must come before launch"};
   if (command->when == When::launched && !launched) return Error{name + " needs the app: put launch first"};
   const Call call{*command, words, host_, options_, out_};
-  const std::vector<std::string> arguments = argumentWords(command->arguments);
-  const auto optional =
-      std::count_if(arguments.begin(), arguments.end(), [](const std::string& a) { return a[0] == '['; });
-  const size_t given = words.size() - 1;
-  if (given > arguments.size() || given + static_cast<size_t>(optional) < arguments.size()) return call.expected();
+  if (!script_syntax::argumentCountFits(command->arguments, words.size() - 1)) return call.expected();
   return command->run(call);
 }
 

@@ -3,9 +3,11 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
+#include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/OwnedHandle.h"
 #include "platform/runtime/PropertyListBudget.h"
 
@@ -20,6 +22,57 @@ struct MallocFree {
 };
 
 constexpr int kMaxDepth = PropertyListBudget::kMaxDepth;
+
+uint64_t bigEndian(const uint8_t* p, size_t size) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < size; ++i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Whether a binary property list holds a UTF-16 string with a NUL character:
+// libplist stops the process (a failed assertion) when it hands out a
+// dictionary key read from one, so such a list is refused before it is read.
+// Every UTF-16 string object is looked at (a key is one). ASCII strings and XML
+// are read up to a NUL, which does no harm.
+bool holdsUtf16Nul(const uint8_t* bytes, size_t length) {
+  static constexpr char kBinaryMagic[] = "bplist00";
+  constexpr size_t kTrailer = 32;
+  if (length < 8 + kTrailer || std::memcmp(bytes, kBinaryMagic, 8) != 0) return false;
+  const uint8_t* trailer = bytes + length - kTrailer;
+  const size_t offsetSize = trailer[6];
+  const uint64_t objects = bigEndian(trailer + 8, 8);
+  const uint64_t table = bigEndian(trailer + 24, 8);
+  const size_t end = length - kTrailer;
+  if (offsetSize < 1 || offsetSize > 8 || table > end || objects > (end - table) / offsetSize) return false;
+  for (uint64_t i = 0; i < objects; ++i) {
+    const uint64_t at = bigEndian(bytes + table + i * offsetSize, offsetSize);
+    if (at >= end) continue;
+    if ((bytes[at] >> 4) != 6) continue;  // a UTF-16 string: 0x6N, N characters
+    uint64_t count = bytes[at] & 0xF;
+    uint64_t start = at + 1;
+    if (count == 0xF) {
+      // The length follows as an integer object: 0x1N and 2^N bytes.
+      if (start >= end || (bytes[start] >> 4) != 1 || (bytes[start] & 0xF) > 3) continue;
+      const size_t size = size_t{1} << (bytes[start] & 0xF);
+      if (start + 1 + size > end) continue;
+      count = bigEndian(bytes + start + 1, size);
+      start += 1 + size;
+    }
+    if (start > end || count > (end - start) / 2) continue;
+    for (uint64_t k = 0; k < count; ++k)
+      if (bytes[start + 2 * k] == 0 && bytes[start + 2 * k + 1] == 0) return true;
+  }
+  return false;
+}
+
+// `text` as valid UTF-8: invalid bytes become U+FFFD. libplist drops them when
+// it writes a text in UTF-16, and a text of nothing else becomes an empty UTF-16
+// string that libplist then refuses to read: the whole list would be lost.
+std::string validUtf8(const std::string& text) {
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) return text;
+  const GCharPtr valid(g_utf8_make_valid(text.data(), static_cast<gssize>(text.size())));
+  return valid ? std::string(valid.get()) : std::string();
+}
 
 // Builds a libplist node; an empty Node with `reason` set on failure. Nothing
 // deeper than a stored list may be read back is written.
@@ -44,7 +97,7 @@ Node toNode(const PropertyValue& value, std::string& reason, int depth = 0) {
     case Kind::real:
       return Node(plist_new_real(*value.real()));
     case Kind::string:
-      return Node(plist_new_string(value.string()->c_str()));
+      return Node(plist_new_string(validUtf8(*value.string()).c_str()));
     case Kind::data: {
       const Data& d = *value.data();
       return Node(plist_new_data(reinterpret_cast<const char*>(d.data()), d.size()));
@@ -63,7 +116,7 @@ Node toNode(const PropertyValue& value, std::string& reason, int depth = 0) {
       for (const auto& [key, item] : *value.dictionary()) {
         Node child = toNode(item, reason, depth + 1);
         if (!child) return nullptr;
-        plist_dict_set_item(dict.get(), key.c_str(), child.release());
+        plist_dict_set_item(dict.get(), validUtf8(key).c_str(), child.release());
       }
       return dict;
     }
@@ -165,6 +218,7 @@ Result<PropertyValue> PropertyList::parse(const uint8_t* bytes, size_t length) {
   // The library recurses and expands shared objects while it builds: bytes that
   // would go over our budgets never reach it.
   LV_TRY(PropertyListBudget::check({bytes, length}));
+  if (holdsUtf16Nul(bytes, length)) return Error{"property list holds a text with a NUL character"};
   plist_t raw = nullptr;
   plist_from_memory(reinterpret_cast<const char*>(bytes), static_cast<uint32_t>(length), &raw);
   Node root(raw);
