@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 #include <sstream>
+#include <utility>
 
 #include "host/headless/ScriptRunner.h"
 #include "platform/runtime/DeviceProfile.h"
@@ -42,6 +43,23 @@ constexpr CommandLine::Option kOptions[] = {
     {"--version", "", "", "show the version and exit"},
 };
 
+// The window's keys, for the help.
+constexpr std::pair<const char*, const char*> kWindowKeys[] = {
+    {"Ctrl+O", "\"Photo Library\" on the home screen"},
+    {"Ctrl+V", "open the picture on the clipboard (home screen)"},
+    {"Ctrl+Z", "\"Undo\""},
+    {"Ctrl+Shift+Z, Ctrl+Y", "redo what \"Undo\" took back"},
+    {"Ctrl+C", "copy the editor's picture; the editing goes on"},
+    {"Ctrl+S", "save the editor's picture to the file saved to last, else ask; the editing goes on"},
+    {"Ctrl+Shift+S", "save the editor's picture, asking where"},
+    {"Ctrl+Q, Ctrl+W", "close the window (asking first about edits neither saved nor shared)"},
+    {"Return", "\"Apply\" while a tool edits"},
+    {"Escape", "close the alert, popover, share sheet or picker on top"},
+    {"F1", "the help page (home screen)"},
+    {"Ctrl+Left, Ctrl+Right", "turn a phone's or tablet's screen"},
+    {"Ctrl+plus, Ctrl+minus, Ctrl+0", "zoom the picture area in, out, back to 1"},
+};
+
 const CommandLine::Option* findOption(const std::string& word) {
   for (const CommandLine::Option& o : kOptions)
     if (word == o.name || (*o.alias && word == o.alias)) return &o;
@@ -72,7 +90,12 @@ std::string CommandLine::helpText() {
   }
   os << "\nFILE is a picture to open in the editor; - reads the picture from standard input;\n"
      << "-- FILE opens a FILE whose name starts with -.\n\n"
-     << "Script commands (one a line; # starts a comment; see README.md, \"Scripts\"):\n";
+     << "Keys in the window (see README.md, \"The desktop window\"):\n";
+  for (const auto& [keys, what] : kWindowKeys) {
+    column(os, keys, 29, what);
+    os << "\n";
+  }
+  os << "\nScript commands (one a line; # starts a comment; see README.md, \"Scripts\"):\n";
   for (const ScriptRunner::Command& c : ScriptRunner::commands()) {
     column(os, c.usage(), 29, c.summary);
     if (c.when == ScriptRunner::When::beforeLaunch) os << "; before launch";
