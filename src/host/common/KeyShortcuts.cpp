@@ -3,7 +3,6 @@
 #include <string>
 
 #include "host/common/HostedApp.h"
-
 #include "platform/screens/ImagePickerController.h"
 #include "platform/screens/ShareSheetController.h"
 #include "platform/ui/AlertController.h"

@@ -1,8 +1,8 @@
 #include "host/headless/HeadlessHost.h"
 
 #include <cmath>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "host/common/KeyShortcuts.h"
@@ -349,8 +349,9 @@ Status HeadlessHost::key(const std::string& name) {
   else if (name == "escape")
     input->escapeKey();
   else
-    return Error{"unknown key \"" + name +
-                 "\" (expected return, backspace, escape, ctrl+z, ctrl+shift+z, ctrl+y, ctrl+c, ctrl+s or ctrl+shift+s)"};
+    return Error{
+        "unknown key \"" + name +
+        "\" (expected return, backspace, escape, ctrl+z, ctrl+shift+z, ctrl+y, ctrl+c, ctrl+s or ctrl+shift+s)"};
   settle();
   return ok();
 }

@@ -28,7 +28,10 @@ void Toast::show(Window& window, const std::string& text, double bottom) {
     auto shown = weak.lock();
     if (!shown || !shown->superview()) return;
     View::animate(
-        kFadeSeconds, [weak] { if (auto t = weak.lock()) t->setAlpha(0); },
+        kFadeSeconds,
+        [weak] {
+          if (auto t = weak.lock()) t->setAlpha(0);
+        },
         [weak](bool) {
           if (auto t = weak.lock()) t->removeFromSuperview();
         });
