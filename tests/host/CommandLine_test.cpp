@@ -39,6 +39,37 @@ TEST(CommandLine, ReadmeAndHelpListEveryOptionAndScriptCommand) {
   }
 }
 
+// The manual page is made from the same tables: every option, key and script
+// command is in it, and in README's key table.
+TEST(CommandLine, ManualPageAndReadmeListEveryKeyOptionAndCommand) {
+  const std::string doc = readme();
+  const std::string page = CommandLine::manualPage();
+  const std::string help = CommandLine::helpText();
+  auto roff = [](std::string text) {
+    for (size_t at = text.find('-'); at != std::string::npos; at = text.find('-', at + 2)) text.insert(at, "\\");
+    return text;
+  };
+  EXPECT_EQ(page.rfind(".TH LORVANE 1 ", 0), 0u);
+  for (const CommandLine::Key& k : CommandLine::keys()) {
+    EXPECT_NE(doc.find(std::string("| ") + k.keys + " |"), std::string::npos) << k.keys << " is not in README.md";
+    EXPECT_NE(page.find(std::string("\\fB") + roff(k.keys) + "\\fR"), std::string::npos) << k.keys;
+    EXPECT_NE(help.find(k.keys), std::string::npos) << k.keys << " is not in the help";
+  }
+  for (const CommandLine::Option& o : CommandLine::options())
+    EXPECT_NE(page.find("\\fB" + roff(o.name) + "\\fR"), std::string::npos) << o.name;
+  for (const ScriptRunner::Command& c : ScriptRunner::commands())
+    EXPECT_NE(page.find(".TP\n\\fB" + roff(c.name) + "\\fR"), std::string::npos) << c.name;
+  // A line that starts with a dot or quote is one of the requests the page
+  // means; a text starting so is escaped.
+  std::istringstream lines(page);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || (line[0] != '.' && line[0] != '\'')) continue;
+    const std::string request = line.substr(0, line.find(' '));
+    EXPECT_TRUE(request == ".TH" || request == ".SH" || request == ".TP" || request == ".B" || request == ".br")
+        << line;
+  }
+}
+
 TEST(CommandLine, ParsesTheListedOptionsAndRefusesOthers) {
   auto parsed = CommandLine::parse({"-h"});
   ASSERT_TRUE(parsed);

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <ostream>
 #include <sstream>
-#include <utility>
 
+#include "base/AppInfo.h"
 #include "host/headless/ScriptRunner.h"
 #include "platform/runtime/DeviceProfile.h"
 #include "platform/runtime/Random.h"
@@ -43,21 +43,21 @@ constexpr CommandLine::Option kOptions[] = {
     {"--version", "", "", "show the version and exit"},
 };
 
-// The window's keys, for the help.
-constexpr std::pair<const char*, const char*> kWindowKeys[] = {
-    {"Ctrl+O", "\"Photo Library\" on the home screen"},
-    {"Ctrl+V", "open the picture on the clipboard (home screen)"},
+constexpr CommandLine::Key kKeys[] = {
+    {"Ctrl+O", "\"Photo Library\" on the home screen: the photo library picker"},
+    {"Ctrl+V", "opens the picture on the desktop's clipboard in the editor (home screen)"},
     {"Ctrl+Z", "\"Undo\""},
-    {"Ctrl+Shift+Z, Ctrl+Y", "redo what \"Undo\" took back"},
-    {"Ctrl+C", "copy the editor's picture; the editing goes on"},
-    {"Ctrl+S", "save the editor's picture to the file saved to last, else ask; the editing goes on"},
-    {"Ctrl+Shift+S", "save the editor's picture, asking where"},
-    {"Ctrl+Q, Ctrl+W", "close the window (asking first about edits neither saved nor shared)"},
+    {"Ctrl+Shift+Z, Ctrl+Y", "redo what \"Undo\" took back (no button; while \"Undo\" shows)"},
+    {"Ctrl+C", "copies the editor's picture to the desktop's clipboard; the editing goes on (no button)"},
+    {"Ctrl+S", "saves the editor's picture to the file saved to last, else asks where; the editing goes on"},
+    {"Ctrl+Shift+S", "saves the editor's picture, always asking where"},
+    {"Ctrl+Q, Ctrl+W", "closes the window, asking first about edits neither saved nor shared"},
     {"Return", "\"Apply\" while a tool edits"},
-    {"Escape", "close the alert, popover, share sheet or picker on top"},
-    {"F1", "the help page (home screen)"},
-    {"Ctrl+Left, Ctrl+Right", "turn a phone's or tablet's screen"},
-    {"Ctrl+plus, Ctrl+minus, Ctrl+0", "zoom the picture area in, out, back to 1"},
+    {"Escape", "the cancel or close action of the topmost alert, popover, share sheet or picker"},
+    {"F1", "the help page, while the home screen shows with nothing over it"},
+    {"Ctrl+Left, Ctrl+Right", "turn the device (a phone's or tablet's screen)"},
+    {"Ctrl+plus, Ctrl+minus", "zoom the picture area in or out by 1.25 about its middle"},
+    {"Ctrl+0", "the picture area back to zoom 1"},
 };
 
 const CommandLine::Option* findOption(const std::string& word) {
@@ -75,6 +75,8 @@ void column(std::ostream& os, const std::string& left, size_t width, const std::
 
 std::span<const CommandLine::Option> CommandLine::options() { return kOptions; }
 
+std::span<const CommandLine::Key> CommandLine::keys() { return kKeys; }
+
 std::string CommandLine::helpText() {
   std::ostringstream os;
   os << usageLine() << "\n\n"
@@ -90,9 +92,10 @@ std::string CommandLine::helpText() {
   }
   os << "\nFILE is a picture to open in the editor; - reads the picture from standard input;\n"
      << "-- FILE opens a FILE whose name starts with -.\n\n"
-     << "Keys in the window (see README.md, \"The desktop window\"):\n";
-  for (const auto& [keys, what] : kWindowKeys) {
-    column(os, keys, 29, what);
+     << "Keys in the window (each presses its button only while it shows and can be tapped; copy, save\n"
+     << "and redo have none and act while the editor shows with nothing over it):\n";
+  for (const Key& k : kKeys) {
+    column(os, k.keys, 22, k.action);
     os << "\n";
   }
   os << "\nScript commands (one a line; # starts a comment; see README.md, \"Scripts\"):\n";
@@ -166,6 +169,84 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
   if (cl.headless && !cl.script && !cl.help && !cl.version) return Error{"--headless needs --script FILE"};
   if (cl.script && !cl.headless) cl.headless = true;
   return cl;
+}
+
+namespace {
+
+// Text for roff: a backslash doubled, a leading dot or quote kept from being read
+// as a request, hyphens kept as the minus signs that options are typed with.
+std::string roff(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-')
+      out += "\\-";
+    else
+      out += c;
+  }
+  if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
+  return out;
+}
+
+}  // namespace
+
+std::string CommandLine::manualPage() {
+  std::ostringstream os;
+  os << ".TH LORVANE 1 \"\" \"Lorvane " << appBundleVersion() << "\" \"User Commands\"\n"
+     << ".SH NAME\nlorvane \\- annotate a picture: draw, add arrows, shapes, numbers and text, crop, blur and "
+        "share it\n"
+     << ".SH SYNOPSIS\n.B lorvane\n[\\fIOPTION\\fR]... [\\fIFILE\\fR|\\-]\n.br\n"
+     << ".B lorvane \\-\\-headless \\-\\-script\n\\fISCRIPT\\fR [\\fIOPTION\\fR]...\n"
+     << ".SH DESCRIPTION\n"
+     << "Lorvane opens a picture from the photo library, the camera, a file or a web page, marks it up in "
+        "an editor and shares or saves the result. Without \\fB\\-\\-headless\\fR it opens a window; "
+        "\\fIFILE\\fR opens in the editor (\\fB\\-\\fR reads the picture from standard input; "
+        "\\fB\\-\\- \\fR\\fIFILE\\fR opens a file whose name starts with \\-). With "
+        "\\fB\\-\\-headless\\fR it runs a script of user actions with no window, for tests and "
+        "pictures.\n"
+     << ".SH OPTIONS\n";
+  for (const Option& o : kOptions) {
+    os << ".TP\n";
+    if (*o.alias) os << "\\fB" << roff(o.alias) << "\\fR, ";
+    os << "\\fB" << roff(o.name) << "\\fR";
+    if (*o.value) os << " \\fI" << roff(o.value) << "\\fR";
+    os << "\n" << roff(o.summary);
+    if (std::string(o.name) == "--device")
+      for (const std::string& n : DeviceProfile::names()) os << " " << roff(n);
+    os << "\n";
+  }
+  os << ".SH KEYS\nIn the window, each key presses its button only while the button shows, is enabled and could "
+        "be tapped; while a text field edits, keys go to the field.\n";
+  for (const Key& k : kKeys) os << ".TP\n\\fB" << roff(k.keys) << "\\fR\n" << roff(k.action) << "\n";
+  os << ".SH SCRIPT COMMANDS\nOne command a line; \\fB#\\fR starts a comment; quoted texts may hold spaces. "
+        "Coordinates are screen points.\n";
+  for (const ScriptRunner::Command& c : ScriptRunner::commands()) {
+    os << ".TP\n\\fB" << roff(c.name) << "\\fR";
+    const std::string arguments = c.arguments;
+    if (!arguments.empty()) os << " \\fI" << roff(arguments) << "\\fR";
+    os << "\n" << roff(c.summary);
+    if (c.when == ScriptRunner::When::beforeLaunch) os << "; before launch";
+    os << "\n";
+  }
+  os << ".SH FILES\n"
+     << ".TP\n\\fI$XDG_CONFIG_HOME/lorvane/\\fR (else \\fI~/.config/lorvane/\\fR)\n"
+        "The preferences, and the desktop window's size and zoom (\\fIdesktop\\-window.conf\\fR).\n"
+     << ".TP\n\\fI$XDG_CACHE_HOME/lorvane/\\fR (else \\fI~/.cache/lorvane/\\fR)\n"
+        "The photo library's index and thumbnails; safe to remove.\n"
+     << ".TP\n\\fI$XDG_PICTURES_DIR\\fR (else \\fI~/Pictures\\fR)\n"
+        "The photo library: the pictures in this folder and its subfolders.\n"
+     << ".SH ENVIRONMENT\n"
+     << ".TP\n\\fBLORVANE_RESOURCES\\fR\n"
+        "The folder of the app's artwork, help and font configuration (default: \\fI../share/lorvane\\fR "
+        "beside the program).\n"
+     << ".TP\n\\fBGSK_RENDERER\\fR\n"
+        "GTK's renderer for the window; without it the window uses GTK's Cairo renderer where OpenGL would "
+        "be drawn in software.\n"
+     << ".SH EXIT STATUS\n0 on success; 1 when the display cannot be opened, a script fails or a picture "
+        "cannot be read; 2 for a wrong command line.\n"
+     << ".SH SEE ALSO\nThe help page, from the settings screen's \\(lqHow to use Lorvane?\\(rq or F1.\n";
+  return os.str();
 }
 
 }  // namespace lv

@@ -45,10 +45,20 @@ struct CommandLine {
   };
   static std::span<const Option> options();
 
+  // One key of the window as README.md, the help and the manual page list it.
+  struct Key {
+    const char* keys;  // "Ctrl+Z", or two keys "Ctrl+Left, Ctrl+Right"
+    const char* action;
+  };
+  static std::span<const Key> keys();
+
   static Result<CommandLine> parse(const std::vector<std::string>& args);
   static std::string usageLine();
-  // The options, then the script commands.
+  // The options, the window's keys, then the script commands.
   static std::string helpText();
+  // The manual page lorvane(1) in roff: the same options, keys and commands,
+  // the files the app keeps and the environment it reads.
+  static std::string manualPage();
 };
 
 }  // namespace lv

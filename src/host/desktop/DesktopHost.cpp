@@ -366,6 +366,10 @@ struct DesktopHost::Impl {
   Point areaPoint(GdkEvent* event) const {
     double x = 0, y = 0;
     gdk_event_get_position(event, &x, &y);
+    return areaPointAt(x, y);
+  }
+
+  Point areaPointAt(double x, double y) const {
     // Event positions are in the surface's coordinates; the drawing area lies
     // inside the window's frame.
     GtkNative* native = gtk_widget_get_native(area);
@@ -378,6 +382,23 @@ struct DesktopHost::Impl {
       outY = ay;
     }
     return {outX - origin.x, outY - origin.y};
+  }
+
+  // GDK merges the motion events that queued up while the app was busy (a
+  // stroke being committed on a large photo) into the newest one and keeps the
+  // merged positions as its history: each of them, oldest first, is a move of
+  // its own, so a stroke drawn meanwhile keeps every point the hand passed.
+  template <class Move>
+  void forEachCoalescedPoint(GdkEvent* event, Move move) const {
+    guint count = 0;
+    GdkTimeCoord* history = gdk_event_get_history(event, &count);
+    const GMemoryPtr owned(history);
+    if (!history) return;
+    for (guint i = 0; i < count; ++i) {
+      const GdkTimeCoord& c = history[i];
+      if (!(c.flags & GDK_AXIS_FLAG_X) || !(c.flags & GDK_AXIS_FLAG_Y)) continue;
+      move(areaPointAt(c.axes[GDK_AXIS_X], c.axes[GDK_AXIS_Y]));
+    }
   }
 
   static gboolean pointerEvent(GtkEventControllerLegacy*, GdkEvent* event, gpointer data) {
@@ -401,6 +422,7 @@ struct DesktopHost::Impl {
           self->pointer.buttonReleased(p.x, p.y);
         } else {
           if (!self->pointer.isPressed()) return FALSE;
+          self->forEachCoalescedPoint(event, [self](Point q) { self->pointer.pointerMoved(q.x, q.y); });
           self->pointer.pointerMoved(p.x, p.y);
         }
         break;
@@ -415,6 +437,8 @@ struct DesktopHost::Impl {
           gtk_widget_grab_focus(self->area);
           self->pointer.touchBegan(sequence, p.x, p.y);
         } else if (type == GDK_TOUCH_UPDATE) {
+          self->forEachCoalescedPoint(event,
+                                      [self, sequence](Point q) { self->pointer.touchMoved(sequence, q.x, q.y); });
           self->pointer.touchMoved(sequence, p.x, p.y);
         } else {
           self->pointer.touchEnded(sequence, type == GDK_TOUCH_CANCEL);
