@@ -41,6 +41,16 @@ Image EditorSession::undo() {
   return workInProgress_;
 }
 
+Image EditorSession::redo() {
+  if (!history_.stepForward()) return {};
+  workInProgress_ = history_.newest();
+  if (const Image kept = history_.newestDisplayCopy()) {
+    displaySource_ = workInProgress_;
+    displayCopy_ = kept;
+  }
+  return workInProgress_;
+}
+
 Image EditorSession::addLayer(const Image& layer, Size shownSize) {
   const Image before = target();
   workInProgress_ = addImage(before, layer);
@@ -65,6 +75,12 @@ Image EditorSession::addLayer(const Image& layer, Size shownSize) {
 void EditorSession::addPicture(const Image& picture) {
   workInProgress_ = picture;
   history_.push(picture, Image());
+}
+
+bool EditorSession::hasUnkeptEdits(const Image& clipboardPicture) const {
+  const Image now = target();
+  if (now.isSame(original_) || now.isSame(savedPicture_)) return false;
+  return !(now.isSame(copiedPicture_) && clipboardPicture.isSame(copiedPicture_));
 }
 
 void EditorSession::end() {

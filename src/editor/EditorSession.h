@@ -18,9 +18,13 @@
 //   EditorSession session(picture);            // the stack: [picture]
 //   session.addLayer(stroke, shownSize);       // [picture, composite]
 //   session.undo();                            // [picture]; work in progress = picture
+//   session.redo();                            // [picture, composite] again
+//   session.undo();
 //   session.apply(session.workInProgress());   // the result
 //   session.discardWorkInProgress();
 //   session.restartUndo();                     // [result]
+
+#include <filesystem>
 
 #include "editor/UndoHistory.h"
 #include "platform/geometry/Geometry.h"
@@ -62,6 +66,12 @@ class EditorSession {
   // picture becomes the work in progress and is returned. A step that kept its
   // display copy brings it back, so showing it shrinks nothing.
   Image undo();
+  // Redo: the step the last "Undo" stepped back from comes back as the work in
+  // progress and is returned (with its display copy, as undo() does); no
+  // picture when there is nothing to redo. A new stroke or a restart of the
+  // undo stack ("Apply", "Editor", "Reset") forgets what was undone.
+  Image redo();
+  bool canRedo() const { return history_.redoCount() > 0; }
   // A shape canvas's stroke: `layer` (the canvas, transparent but for the new
   // shape) laid over the target picture becomes the work in progress and is
   // pushed. Returns the display copy of the new picture at `shownSize`; when the
@@ -77,6 +87,22 @@ class EditorSession {
   // The editor never showed (another screen came first): its original comes off
   // the undo stack again, so the next session does not find it there.
   void withdraw();
+
+  // ---- Keeping the picture ----
+  // The file the picture was last saved to in this session (the desktop's
+  // Ctrl+S saves there again without asking), or empty.
+  const std::filesystem::path& savedFile() const { return savedFile_; }
+  // `picture` was written to `file`.
+  void setSaved(const std::filesystem::path& file, const Image& picture) {
+    savedFile_ = file;
+    savedPicture_ = picture;
+  }
+  // `picture` went to the clipboard.
+  void setCopied(const Image& picture) { copiedPicture_ = picture; }
+  // True when the target picture is an edit of the original that was neither
+  // saved nor copied: `clipboardPicture` is what the clipboard holds of ours
+  // now, so a copy counts only while we still serve it.
+  bool hasUnkeptEdits(const Image& clipboardPicture) const;
 
   // ---- Display copies ----
   // The copy of `picture` the picture view shows at `size`: made with
@@ -98,6 +124,9 @@ class EditorSession {
   // The picture the last display copy was made from, and the copy.
   Image displaySource_;
   Image displayCopy_;
+  std::filesystem::path savedFile_;
+  Image savedPicture_;
+  Image copiedPicture_;
 };
 
 }  // namespace lv

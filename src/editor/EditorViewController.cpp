@@ -1,5 +1,6 @@
 #include "editor/EditorViewController.h"
 
+#include <iostream>
 #include <vector>
 
 #include "base/InitialSetupHelper.h"
@@ -13,11 +14,15 @@
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/screens/ShareSheetController.h"
+#include "platform/services/Clipboard.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/services/ShareSheetActivities.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/Window.h"
 
 namespace lv {
 
@@ -320,6 +325,16 @@ void EditorViewController::onClickUndo(Control&) {
   loadImageInContainer();
 }
 
+bool EditorViewController::redo() {
+  if (!editingMode_ || !session_.canRedo()) return false;
+  // The pads hear it as they hear "Undo": the picture under them changes.
+  for (const auto& kept : pads_)
+    if (ToolPad* open = asToolPad(kept.second.get())) open->undoTapped();
+  session_.redo();
+  loadImageInContainer();
+  return true;
+}
+
 void EditorViewController::onClickReset(Control&) {
   session_.reset();
   startNewStep();
@@ -424,6 +439,99 @@ void EditorViewController::onClickAction(Control& sender) {
   popoverController_ = std::static_pointer_cast<PopoverPresentationController>(popover->shared_from_this());
   popover->setDelegate(this);
   popover->setPermittedArrowDirections(PopoverArrowDirection::Any);
+}
+
+// ---- Copy and save that keep the session ----
+
+Image EditorViewController::currentPicture() {
+  if (ToolPad* resultPad = padForApply())
+    if (std::optional<Image> taken = resultPad->resultForApply(); taken && *taken) return *taken;
+  return session_.pictureToShare();
+}
+
+void EditorViewController::copyPicture() {
+  const Image picture = currentPicture();
+  const Status copied = Clipboard::general().setImage(picture);
+  if (!copied) {
+    logIfFailed(copied, "copying the picture");
+    showFailure("The picture could not be copied: " + copied.reason());
+    return;
+  }
+  session_.setCopied(picture);
+  showConfirmation("Copied");
+}
+
+void EditorViewController::savePicture(bool askAlways, std::function<void()> saved) {
+  const Image picture = currentPicture();
+  if (!askAlways && !session_.savedFile().empty()) {
+    writePicture(picture, session_.savedFile(), std::move(saved));
+    return;
+  }
+  const std::string suggested =
+      session_.savedFile().empty() ? std::string("Picture.png") : session_.savedFile().filename().string();
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  const bool asked = SaveToFilesActivity::askForFile(
+      suggested, [weak, picture, saved = std::move(saved)](std::optional<std::filesystem::path> file) {
+        auto self = std::static_pointer_cast<EditorViewController>(weak.lock());
+        if (self && file) self->writePicture(picture, *file, saved);
+      });
+  if (!asked) showFailure("There is no file chooser to ask where to save the picture.");
+}
+
+void EditorViewController::writePicture(const Image& picture, const std::filesystem::path& file,
+                                        std::function<void()> saved) {
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  auto written = [weak, file, picture, saved = std::move(saved)](const Status& status) {
+    auto self = std::static_pointer_cast<EditorViewController>(weak.lock());
+    if (!self) return;
+    if (!status) {
+      logIfFailed(status, "saving " + file.string());
+      self->showFailure("The picture could not be saved to " + file.filename().string() + ": " + status.reason());
+      return;
+    }
+    self->session_.setSaved(file, picture);
+    self->showConfirmation("Saved to " + file.filename().string());
+    if (saved) saved();
+  };
+  const bool queued =
+      BackgroundQueue::global().async([picture, file] { return savePictureFile(picture, file); }, std::move(written));
+  if (!queued) showFailure("The app is shutting down.");
+}
+
+bool EditorViewController::hasUnkeptEdits() const { return session_.hasUnkeptEdits(Clipboard::general().image()); }
+
+void EditorViewController::askToDiscardChanges(std::function<void()> close) {
+  auto alert = AlertController::create(kDiscardTitle, "The picture has edits that were neither saved nor shared.");
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  alert->addAction({"Cancel", AlertActionStyle::Cancel, nullptr});
+  alert->addAction({"Discard", AlertActionStyle::Destructive, [close](const AlertAction&) { close(); }});
+  alert->addAction({"Save\u2026", AlertActionStyle::Default, [weak, close](const AlertAction&) {
+                      // After the alert has gone, so the chooser's answer finds the editor uncovered.
+                      RunLoop::main().async([weak, close] {
+                        if (auto self = std::static_pointer_cast<EditorViewController>(weak.lock()))
+                          self->savePicture(true, close);
+                      });
+                    }});
+  ViewController* over = navigationController() ? static_cast<ViewController*>(navigationController()) : this;
+  while (over->presentedViewController()) over = over->presentedViewController();
+  (void)over->presentViewController(alert, true);
+}
+
+void EditorViewController::showConfirmation(const std::string& text) {
+  Window* window = view() ? view()->window() : nullptr;
+  if (!window) return;
+  constexpr double kAboveToolBar = 12;
+  Toast::show(*window, text, toolBarFrame().minY() - kAboveToolBar);
+}
+
+void EditorViewController::showFailure(const std::string& message) {
+  auto alert = AlertController::create(kSorryTitle, message);
+  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  // Over whatever lies over the editor now (the file chooser's answer may come
+  // while another alert shows).
+  ViewController* over = navigationController() ? static_cast<ViewController*>(navigationController()) : this;
+  while (over->presentedViewController()) over = over->presentedViewController();
+  if (!over->presentViewController(alert, true)) std::cerr << "lorvane: " << message << "\n";
 }
 
 void EditorViewController::shareSheetFinished(bool completed) {

@@ -19,6 +19,8 @@
 //   auto editor = EditorViewController::create(picture, owner);
 //   home->presentViewController(NavigationController::create(editor), true);
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,6 +103,37 @@ class EditorViewController : public BaseViewController,
   void onClickReset(Control& sender);
   void onClickCancel(Control& sender);
   void onClickAction(Control& sender);
+
+  // ---- The desktop window's keys that have no button ----
+  // Redo (Ctrl+Shift+Z, Ctrl+Y) while editing: the step "Undo" took back
+  // returns, as the work in progress. False when there is nothing to redo.
+  bool redo();
+  // What copy and save hand on: the picture "Share" would share, with the open
+  // tool's result laid in as "Apply" would take it (the session stays as it is).
+  Image currentPicture();
+  // Ctrl+C: the current picture goes to the clipboard; the session goes on and
+  // "Copied" shows a moment.
+  void copyPicture();
+  // Ctrl+S (askAlways false): the current picture is written to the file it
+  // was last saved to in this session, or to the one the file chooser gives the
+  // first time; Ctrl+Shift+S (askAlways true) always asks. The session goes on;
+  // "Saved to NAME" shows a moment once the file is written.
+  // `saved`, when given, runs once the file is written.
+  void savePicture(bool askAlways, std::function<void()> saved = {});
+  // True while the editor holds edits that were neither shared nor saved: its
+  // target picture is an edit of the original, not the picture last saved, and
+  // not a picture copied that the clipboard still holds.
+  bool hasUnkeptEdits() const;
+  // The window is about to close with such edits: "Discard changes?" asks, with
+  // "Cancel" (the window stays), "Discard" (`close` runs) and "Save…" (the
+  // file chooser; `close` runs once the picture is written).
+  void askToDiscardChanges(std::function<void()> close);
+  static constexpr const char* kDiscardTitle = "Discard changes?";
+  // A short confirmation over the screen, above the tool bar.
+  void showConfirmation(const std::string& text);
+  // The "We're Sorry" alert with `message`, over the editor.
+  void showFailure(const std::string& message);
+  static constexpr const char* kSorryTitle = "We're Sorry";
 
   // Ends the current tool and returns to idle mode.
   void resetEditorComponents();
@@ -186,6 +219,9 @@ class EditorViewController : public BaseViewController,
   // The end of a session: the owner has been told; empty everything.
   void endSession();
   void shareSheetFinished(bool completed);
+  // Writes `picture` to `file` off the main thread, then confirms or alerts;
+  // the file becomes the session's saved file once written.
+  void writePicture(const Image& picture, const std::filesystem::path& file, std::function<void()> saved);
   // The frame a placement gives a pad, and what a row's factory is handed.
   Rect padFrame(PadPlacement placement) const;
   PadRequest request(const ToolCatalogEntry& tool);

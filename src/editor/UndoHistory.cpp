@@ -14,6 +14,8 @@ UndoHistory& UndoHistory::shared() {
 
 void UndoStackHistory::push(const Image& picture, const Image& displayCopy) { stack_.push(picture, displayCopy); }
 void UndoStackHistory::stepBack() { stack_.pop(); }
+bool UndoStackHistory::stepForward() { return stack_.redo(); }
+std::size_t UndoStackHistory::redoCount() const { return stack_.redoCount(); }
 Image UndoStackHistory::newest() const { return stack_.back(); }
 Image UndoStackHistory::newestDisplayCopy() const { return stack_.backCompanion(); }
 std::size_t UndoStackHistory::size() const { return stack_.size(); }

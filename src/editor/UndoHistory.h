@@ -26,8 +26,13 @@ class UndoHistory {
 
   // Pushes a picture, with the display copy that goes with it (or none).
   virtual void push(const Image& picture, const Image& displayCopy) = 0;
-  // Drops the newest step; a history of fewer than two steps stays as it is.
+  // Drops the newest step, which can then be redone; a history of fewer than
+  // two steps stays as it is.
   virtual void stepBack() = 0;
+  // Brings back the step the last stepBack() dropped; false when there is none
+  // (nothing was undone, or a push or clear() came since).
+  virtual bool stepForward() = 0;
+  virtual std::size_t redoCount() const = 0;
   // The newest step's picture and display copy (none on an empty history).
   virtual Image newest() const = 0;
   virtual Image newestDisplayCopy() const = 0;
@@ -42,6 +47,8 @@ class UndoStackHistory : public UndoHistory {
 
   void push(const Image& picture, const Image& displayCopy) override;
   void stepBack() override;
+  bool stepForward() override;
+  std::size_t redoCount() const override;
   Image newest() const override;
   Image newestDisplayCopy() const override;
   std::size_t size() const override;

@@ -15,6 +15,8 @@ bool sameGeometry(const Image& a, const Image& b) {
 }  // namespace
 
 void UndoImageStack::push(const Image& image, const Image& companion) {
+  // A new step starts a new branch: what was undone cannot come back.
+  redone_.clear();
   if (!steps_.empty()) keepDifferenceOnly(steps_.back(), image);
   Step step;
   step.whole = image;
@@ -25,14 +27,32 @@ void UndoImageStack::push(const Image& image, const Image& companion) {
 
 void UndoImageStack::pop() {
   if (steps_.size() < 2) return;
-  const Image above = steps_.back().whole;
+  Step taken = std::move(steps_.back());
   steps_.pop_back();
   Step& top = steps_.back();
   if (!top.whole) {
-    top.whole = rebuild(top, above);
+    top.whole = rebuild(top, taken.whole);
     top.tiles.clear();
     top.tiles.shrink_to_fit();
   }
+  // Kept for redo as what differs from the new newest step.
+  keepDifferenceOnly(taken, top.whole);
+  redone_.push_back(std::move(taken));
+}
+
+bool UndoImageStack::redo() {
+  if (redone_.empty() || steps_.empty()) return false;
+  Step step = std::move(redone_.back());
+  redone_.pop_back();
+  const Image below = steps_.back().whole;
+  if (!step.whole) {
+    step.whole = rebuild(step, below);
+    step.tiles.clear();
+    step.tiles.shrink_to_fit();
+  }
+  keepDifferenceOnly(steps_.back(), step.whole);
+  steps_.push_back(std::move(step));
+  return true;
 }
 
 Image UndoImageStack::operator[](std::size_t i) const {
@@ -50,7 +70,7 @@ Image UndoImageStack::operator[](std::size_t i) const {
 
 std::size_t UndoImageStack::heldBytes() const {
   std::size_t bytes = 0;
-  for (const Step& step : steps_) {
+  auto count = [&bytes](const Step& step) {
     if (step.whole) {
       // A picture still held by the step above is counted once.
       bytes += static_cast<std::size_t>(step.whole.bitmap()->stride()) * step.whole.pixelHeight();
@@ -58,7 +78,9 @@ std::size_t UndoImageStack::heldBytes() const {
     for (const Tile& tile : step.tiles) bytes += tile.rows.size();
     if (step.companion)
       bytes += static_cast<std::size_t>(step.companion.bitmap()->stride()) * step.companion.pixelHeight();
-  }
+  };
+  for (const Step& step : steps_) count(step);
+  for (const Step& step : redone_) count(step);
   return bytes;
 }
 

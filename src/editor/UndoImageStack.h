@@ -5,6 +5,10 @@
 // (a stroke touches a few tiles of a photo), so twenty strokes on a 24-megapixel
 // photo hold little more than the photo itself. A step whose picture is still
 // alive elsewhere gives back that very picture.
+//
+// Steps taken off by pop() wait to be redone, held the same way (the tiles in
+// which each differs from the step below it), until a push or clear() starts
+// a new branch.
 
 #include <cstddef>
 #include <cstdint>
@@ -24,9 +28,17 @@ class UndoImageStack {
   // editor keeps the step's display copy there, so stepping back needs no new one).
   void push(const Image& image, const Image& companion = {});
   // Takes the newest step off and returns the picture below it (the new newest).
-  // Nothing happens on a stack of fewer than two steps.
+  // Nothing happens on a stack of fewer than two steps. The step taken off can
+  // be redone.
   void pop();
-  void clear() { steps_.clear(); }
+  // Puts back the step the last pop() took off. False when there is none.
+  bool redo();
+  // The steps pop() took off that redo() can put back.
+  std::size_t redoCount() const { return redone_.size(); }
+  void clear() {
+    steps_.clear();
+    redone_.clear();
+  }
   std::size_t size() const { return steps_.size(); }
   bool empty() const { return steps_.empty(); }
   // Step i's full picture (0 is the oldest).
@@ -35,7 +47,7 @@ class UndoImageStack {
   Image back() const { return steps_.empty() ? Image() : steps_.back().whole; }
   Image backCompanion() const { return steps_.empty() ? Image() : steps_.back().companion; }
   // The bytes of pixels the stack holds of its own (the newest picture whole,
-  // the older steps' tiles).
+  // the older steps' tiles, the steps waiting to be redone).
   std::size_t heldBytes() const;
 
  private:
@@ -63,6 +75,9 @@ class UndoImageStack {
   static Image rebuild(const Step& step, const Image& above);
 
   std::vector<Step> steps_;
+  // The steps pop() took off, the last taken off last: each is held as tiles of
+  // the step below it (the newest step for the last one, else the next one).
+  std::vector<Step> redone_;
 };
 
 }  // namespace lv

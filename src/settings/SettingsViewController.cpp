@@ -2,6 +2,7 @@
 
 #include "base/AppInfo.h"
 #include "base/InitialSetupHelper.h"
+#include "platform/runtime/Device.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
@@ -36,7 +37,10 @@ void SettingsViewController::viewDidLoad() {
   setTitle("Settings");
   settings_ = {
       {"General", {"Tool Orders", "More Apps", "Save image automatically to photo gallery"}},
-      {"App store", {"Share this app", "Rate us in the app store"}},
+      // On the desktop the app comes from the software centre.
+      Device::current().screenIsWindow()
+          ? Section{"Software centre", {"Share this app", "Rate us in the software centre"}}
+          : Section{"App store", {"Share this app", "Rate us in the app store"}},
       {"About", {"Help / Support", "How to use Lorvane?", "Get this SDK", "Lorvane " + appBundleVersion()}},
   };
   std::weak_ptr<ViewController> weak = weak_from_this();

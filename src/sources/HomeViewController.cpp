@@ -576,6 +576,9 @@ void HomeViewController::editImageDoneActionResultImage(EditorViewController*, c
 void HomeViewController::editImageCancelAction(EditorViewController*) {}
 
 void HomeViewController::DisplayReviewController() {
+  // A rating prompt that comes up by itself is a phone's habit: the desktop
+  // never asks (the settings' "Rate us" row stays).
+  if (Device::current().screenIsWindow()) return;
   // The rating prompt shows the app's name and icon (drawn when first needed,
   // not at start).
   ReviewPrompt::setAppIdentity("Lorvane", Artwork::named("AppIcon"));

@@ -67,5 +67,43 @@ TEST(UndoImageStackTest, PicturesOfAnotherGeometryAreKeptWhole) {
   EXPECT_TRUE(imagesNear(stack.back(), gradientImage(300, 200), 0));
 }
 
+TEST(UndoImageStackTest, UndoneStepsComeBackPixelForPixelHeldAsTilesUntilANewPush) {
+  const Image original = gradientImage(1000, 700);
+  std::vector<Image> copies = {original};
+  UndoImageStack stack;
+  stack.push(original);
+  for (int i = 0; i < 10; ++i) {
+    const Image next = withSquare(copies.back(), 60 * i + 5, 40 * i + 3, 40, 0xffff0000u + i);
+    stack.push(next);
+    // Only copies stay alive here, so the stack must rebuild every picture.
+    copies.emplace_back(std::shared_ptr<const Bitmap>(next.bitmap()->copy()), next.scale(), next.orientation());
+  }
+  for (int i = 0; i < 10; ++i) stack.pop();
+  ASSERT_EQ(stack.size(), 1u);
+  EXPECT_EQ(stack.redoCount(), 10u);
+  EXPECT_LE(stack.heldBytes(), bytesOf(original) * 2) << "ten undone strokes are held as their tiles";
+
+  for (int i = 1; i <= 6; ++i) {
+    ASSERT_TRUE(stack.redo());
+    EXPECT_TRUE(imagesNear(stack.back(), copies[i], 0)) << "redo " << i;
+  }
+  // Back and forth again inside the redone steps.
+  stack.pop();
+  stack.pop();
+  EXPECT_TRUE(imagesNear(stack.back(), copies[4], 0));
+  ASSERT_TRUE(stack.redo());
+  EXPECT_TRUE(imagesNear(stack.back(), copies[5], 0));
+  EXPECT_TRUE(imagesNear(stack[2], copies[2], 0));
+
+  // A new step forgets what was undone; so does clear().
+  stack.push(withSquare(stack.back(), 900, 600, 50, 0xff0000ffu));
+  EXPECT_EQ(stack.redoCount(), 0u);
+  EXPECT_FALSE(stack.redo());
+  stack.pop();
+  EXPECT_EQ(stack.redoCount(), 1u);
+  stack.clear();
+  EXPECT_FALSE(stack.redo());
+}
+
 }  // namespace
 }  // namespace lv::test

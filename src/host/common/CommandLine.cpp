@@ -47,6 +47,11 @@ constexpr CommandLine::Key kKeys[] = {
     {"Ctrl+O", "\"Photo Library\" on the home screen: the photo library picker"},
     {"Ctrl+V", "opens the picture on the desktop's clipboard in the editor (home screen)"},
     {"Ctrl+Z", "\"Undo\""},
+    {"Ctrl+Shift+Z, Ctrl+Y", "redo what \"Undo\" took back (no button; while \"Undo\" shows)"},
+    {"Ctrl+C", "copies the editor's picture to the desktop's clipboard; the editing goes on (no button)"},
+    {"Ctrl+S", "saves the editor's picture to the file saved to last, else asks where; the editing goes on"},
+    {"Ctrl+Shift+S", "saves the editor's picture, always asking where"},
+    {"Ctrl+Q, Ctrl+W", "closes the window, asking first about edits neither saved nor shared"},
     {"Return", "\"Apply\" while a tool edits"},
     {"Escape", "the cancel or close action of the topmost alert, popover, share sheet or picker"},
     {"F1", "the help page, while the home screen shows with nothing over it"},
@@ -87,7 +92,8 @@ std::string CommandLine::helpText() {
   }
   os << "\nFILE is a picture to open in the editor; - reads the picture from standard input;\n"
      << "-- FILE opens a FILE whose name starts with -.\n\n"
-     << "Keys in the window (each presses its button only while it shows and can be tapped):\n";
+     << "Keys in the window (each presses its button only while it shows and can be tapped; copy, save\n"
+     << "and redo have none and act while the editor shows with nothing over it):\n";
   for (const Key& k : kKeys) {
     column(os, k.keys, 22, k.action);
     os << "\n";

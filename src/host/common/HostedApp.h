@@ -4,6 +4,7 @@
 // tool bar buttons and target picture for scripts.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ namespace lv {
 
 class View;
 class Window;
+
+// The editor's keys that have no button: Ctrl+C, Ctrl+S, Ctrl+Shift+S, and
+// Ctrl+Shift+Z or Ctrl+Y.
+enum class EditorKey { Copy, Save, SaveAs, Redo };
 
 class HostedApp {
  public:
@@ -37,6 +42,28 @@ class HostedApp {
   // The editor's target picture at its own size and scale; no picture when no
   // editor is open.
   virtual Image editorTargetImage() const { return {}; }
+
+  // Acts on an editor key while the editor shows with nothing over it. False
+  // when there is nothing to act on (no editor, something covers it, nothing
+  // to redo).
+  virtual bool editorKey(EditorKey key) {
+    (void)key;
+    return false;
+  }
+
+  // The window is to close (the window manager's close, Ctrl+Q, Ctrl+W). True
+  // when it may close now; false when the editor holds edits that were neither
+  // saved nor shared and asks first (or asks already): `close` runs once the
+  // user discards them or has saved them.
+  virtual bool requestClose(std::function<void()> close) {
+    (void)close;
+    return true;
+  }
+
+  // Tells the user of a failure the host met (a paste with no picture, a file
+  // that cannot be opened) with the "We're Sorry" alert over whatever shows,
+  // unless an alert shows already.
+  virtual void showFailure(const std::string& message) { (void)message; }
 
   // Presents the help page over whatever shows. Fails when no screen can
   // present it now.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/common/HostedApp.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/screens/ShareSheetController.h"
 #include "platform/ui/AlertController.h"
@@ -86,6 +87,12 @@ bool KeyShortcuts::perform(Window& window, KeyShortcut shortcut, const std::func
   else
     tap(found->point);
   return true;
+}
+
+bool KeyShortcuts::performEditorKey(Window& window, HostedApp& app, EditorKey key) {
+  if (dynamic_cast<KeyInput*>(window.firstResponder())) return false;  // typing goes to the field
+  if (key == EditorKey::Redo && !target(window, KeyShortcut::Undo)) return false;
+  return app.editorKey(key);
 }
 
 std::optional<ShortcutTarget> KeyShortcuts::target(Window& window, KeyShortcut shortcut) {

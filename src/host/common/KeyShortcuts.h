@@ -14,6 +14,9 @@
 //            Library" button would get the tap)
 //
 // Ctrl+V (paste a picture) has no button: the host reads the clipboard itself.
+// Nor have the editor's keys (HostedApp::editorKey): Ctrl+C copies and Ctrl+S,
+// Ctrl+Shift+S save the picture while the editor shows uncovered; Ctrl+Shift+Z
+// and Ctrl+Y redo while "Undo" could be tapped.
 
 #include <functional>
 #include <optional>
@@ -22,8 +25,10 @@
 
 namespace lv {
 
+class HostedApp;
 class View;
 class Window;
+enum class EditorKey;
 
 enum class KeyShortcut { OpenPicture, Undo, Apply, Escape, Help };
 
@@ -50,6 +55,10 @@ class KeyShortcuts {
   // nothing to act on.
   static bool perform(Window& window, KeyShortcut shortcut, const std::function<void(Point)>& tap,
                       const std::function<void()>& showHelp = {});
+
+  // Acts on an editor key, unless a text field has the keyboard (or, for
+  // redo, "Undo" could not be tapped). False when nothing acted.
+  static bool performEditorKey(Window& window, HostedApp& app, EditorKey key);
 
   // Where a finger's tap reaches `view` (the middle of its visible part), or
   // nothing when it is hidden, disabled, covered or under the on-screen keyboard.

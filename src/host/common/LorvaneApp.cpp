@@ -9,6 +9,7 @@
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/StaleTemporaries.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -67,6 +68,45 @@ class LorvaneApp : public HostedApp {
   Image editorTargetImage() const override {
     EditorViewController* editor = visibleEditor();
     return editor ? editor->getTargetImage() : Image();
+  }
+
+  bool editorKey(EditorKey key) override {
+    EditorViewController* editor = visibleEditor();
+    // Only the editor's own screen, nothing presented over it.
+    if (!editor || Application::shared().topViewController() != editor->navigationController()) return false;
+    switch (key) {
+      case EditorKey::Copy:
+        editor->copyPicture();
+        return true;
+      case EditorKey::Save:
+        editor->savePicture(false);
+        return true;
+      case EditorKey::SaveAs:
+        editor->savePicture(true);
+        return true;
+      case EditorKey::Redo:
+        return editor->redo();
+    }
+    return false;
+  }
+
+  bool requestClose(std::function<void()> close) override {
+    EditorViewController* editor = visibleEditor();
+    if (!editor || !editor->hasUnkeptEdits()) return true;
+    // A second close while the question shows asks nothing more.
+    if (auto* alert = dynamic_cast<AlertController*>(Application::shared().topViewController());
+        !alert || alert->alertTitle() != EditorViewController::kDiscardTitle)
+      editor->askToDiscardChanges(std::move(close));
+    RunLoop::main().runDue();
+    return false;
+  }
+
+  void showFailure(const std::string& message) override {
+    ViewController* top = Application::shared().topViewController();
+    if (!top || dynamic_cast<AlertController*>(top)) return;
+    auto alert = AlertController::create(EditorViewController::kSorryTitle, message);
+    alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+    top->presentViewController(alert, true);
   }
 
   // As the settings screen's "How to use Lorvane?" row shows it: the bundled

@@ -509,6 +509,12 @@ struct DesktopHost::Impl {
       self->rotate(false);
       return TRUE;
     }
+    const guint lower = gdk_keyval_to_lower(keyval);
+    if ((state & (GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_ALT_MASK)) == GDK_CONTROL_MASK &&
+        (lower == GDK_KEY_q || lower == GDK_KEY_w)) {
+      self->closeWindow();
+      return TRUE;
+    }
     KeyInput* input = self->focusedInput();
     if (!input) return self->shortcut(keyval, state) ? TRUE : FALSE;
     switch (keyval) {
@@ -557,6 +563,11 @@ struct DesktopHost::Impl {
       paste();
       return true;
     }
+    if (const std::optional<EditorKey> editorKey = editorKeyFor(keyval, mods)) {
+      const bool acted = KeyShortcuts::performEditorKey(*w, *app, *editorKey);
+      if (acted) settle();
+      return acted;
+    }
     if (!which) return false;
     const bool acted = KeyShortcuts::perform(
         *w, *which, [this](Point p) { tapAt(p); },
@@ -567,6 +578,18 @@ struct DesktopHost::Impl {
     return acted;
   }
 
+  // Ctrl+C, Ctrl+S, Ctrl+Shift+S, and Ctrl+Shift+Z or Ctrl+Y (redo).
+  static std::optional<EditorKey> editorKeyFor(guint keyval, GdkModifierType mods) {
+    const guint key = gdk_keyval_to_lower(keyval);
+    const GdkModifierType ctrlShift = static_cast<GdkModifierType>(GDK_CONTROL_MASK | GDK_SHIFT_MASK);
+    if (mods == GDK_CONTROL_MASK && key == GDK_KEY_c) return EditorKey::Copy;
+    if (mods == GDK_CONTROL_MASK && key == GDK_KEY_s) return EditorKey::Save;
+    if (mods == ctrlShift && key == GDK_KEY_s) return EditorKey::SaveAs;
+    if ((mods == ctrlShift && key == GDK_KEY_z) || (mods == GDK_CONTROL_MASK && key == GDK_KEY_y))
+      return EditorKey::Redo;
+    return std::nullopt;
+  }
+
   // Ctrl+V: the clipboard's picture opens as a picture file would.
   void paste() {
     GdkClipboard* clipboard = gdk_display_get_clipboard(gdk_display_get_default());
@@ -574,17 +597,27 @@ struct DesktopHost::Impl {
       if (!app) return;
       if (!bytes) {
         std::cerr << "lorvane: paste: " << bytes.reason() << "\n";
+        showFailure("There is no picture to paste: " + bytes.reason());
         return;
       }
       auto picture = TemporaryPicture::fromBytes(*bytes);
       if (!picture) {
         std::cerr << "lorvane: paste: " << picture.reason() << "\n";
+        showFailure("The pasted picture cannot be opened: " + picture.reason());
         return;
       }
       pastedPicture.reset();
       pastedPicture.emplace(std::move(*picture));
       openPicture(pastedPicture->path(), "the pasted picture");
     });
+  }
+
+  // A failure the user must see: the alert over whatever shows (none when an
+  // alert shows already), and a redraw.
+  void showFailure(const std::string& message) {
+    if (!app) return;
+    app->showFailure(message);
+    settle();
   }
 
   // The desktop's clipboard and file choosers behind the app's services.
@@ -629,6 +662,7 @@ struct DesktopHost::Impl {
       const GCharPtr uri(g_file_get_uri(file));
       std::cerr << "lorvane: " << (uri ? uri.get() : "the dropped item")
                 << ": only local picture files can be opened\n";
+      self->showFailure("Only picture files on this computer can be opened.");
       return FALSE;
     }
     return self->openPicture(path.get());
@@ -636,16 +670,31 @@ struct DesktopHost::Impl {
 
   bool openPicture(const std::filesystem::path& path, const std::string& shownName = {}) {
     const Status status = app->openPictureFile(path);
-    if (!status)
+    if (!status) {
       std::cerr << "lorvane: " << (shownName.empty() ? path.string() : shownName) << ": " << status.reason() << "\n";
+      // The home screen shows its own alert for a file it cannot read; this
+      // one tells of the rest (another screen covers the home screen).
+      showFailure("The picture cannot be opened: " + status.reason() + ".");
+    }
     settle();
     return static_cast<bool>(status);
   }
 
   static gboolean closeRequested(GtkWindow*, gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    g_main_loop_quit(self->mainLoop.get());
+    static_cast<Impl*>(data)->closeWindow();
     return TRUE;  // the host tears the window down itself, after the app
+  }
+
+  // The window manager's close, Ctrl+Q and Ctrl+W: the app asks first when the
+  // editor holds edits that were neither saved nor shared.
+  void closeWindow() {
+    const bool now = !app || app->requestClose([this] {
+      if (mainLoop) g_main_loop_quit(mainLoop.get());
+    });
+    if (now)
+      g_main_loop_quit(mainLoop.get());
+    else
+      settle();
   }
 
   // The first frame has been painted, for the start-up benchmark: says when
@@ -791,8 +840,12 @@ struct DesktopHost::Impl {
     if (commandLine.library) PhotoLibrary::setFolder(*commandLine.library);
     if (commandLine.cache) LibraryCache::setFolder(*commandLine.cache);
     if (commandLine.remoteFolder) CachingImageManager::markFolderRemote(commandLine.remoteFolder->string());
-    // The window asks the user, as on a fresh install, unless told otherwise.
-    PhotoLibraryAuthorization::setDefaultStatus(PhotoAuthorizationStatus::NotDetermined);
+    // A phone's or tablet's screen asks the user, as on a fresh install, unless
+    // told otherwise; on the desktop the library is a folder the user owns, so
+    // access starts granted.
+    PhotoLibraryAuthorization::setDefaultStatus(Device::current().screenIsWindow()
+                                                    ? PhotoAuthorizationStatus::Authorized
+                                                    : PhotoAuthorizationStatus::NotDetermined);
     if (commandLine.photosAccess)
       if (auto status = PhotoLibraryAuthorization::parse(*commandLine.photosAccess))
         PhotoLibraryAuthorization::setStatus(*status);

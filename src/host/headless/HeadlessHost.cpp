@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "host/common/AppShutdown.h"
+#include "host/common/KeyShortcuts.h"
 #include "host/common/ScreenRenderer.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/runtime/BackgroundQueue.h"
@@ -17,6 +19,7 @@
 #include "platform/services/PhotoAssetLibrary.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/PhotoLibraryAuthorization.h"
+#include "platform/services/ShareSheetActivities.h"
 #include "platform/services/ShareTargets.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/Control.h"
@@ -100,11 +103,28 @@ HeadlessHost::HeadlessHost(AppFactory factory) : factory_(std::move(factory)) {
 
 HeadlessHost::~HeadlessHost() {
   AppShutdown::takeDown(app_);
+  if (chooserAnswers_) SaveToFilesActivity::setFileChooser({});
   if (!temporaryCache_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(temporaryCache_, ec);
     LibraryCache::setFolder({});
   }
+}
+
+void HeadlessHost::answerFileChooser(std::optional<std::filesystem::path> file) {
+  if (!chooserAnswers_) {
+    chooserAnswers_ = std::make_shared<std::deque<std::optional<std::filesystem::path>>>();
+    SaveToFilesActivity::setFileChooser([answers = chooserAnswers_](const std::string&, auto chosen) {
+      std::optional<std::filesystem::path> answer;
+      if (!answers->empty()) {
+        answer = answers->front();
+        answers->pop_front();
+      }
+      // The desktop's chooser answers from the main loop, after the key.
+      RunLoop::main().async([chosen = std::move(chosen), answer] { chosen(answer); });
+    });
+  }
+  chooserAnswers_->push_back(std::move(file));
 }
 
 void HeadlessHost::setCacheFolder(const std::filesystem::path& folder) { LibraryCache::setFolder(folder); }
@@ -300,6 +320,22 @@ Status HeadlessHost::type(const std::string& text) {
 
 Status HeadlessHost::key(const std::string& name) {
   Window* w = window();
+  // The editor's keys with no button, and Ctrl+Z, act as in the window.
+  static const std::map<std::string, EditorKey> editorKeys = {{"ctrl+c", EditorKey::Copy},
+                                                              {"ctrl+s", EditorKey::Save},
+                                                              {"ctrl+shift+s", EditorKey::SaveAs},
+                                                              {"ctrl+shift+z", EditorKey::Redo},
+                                                              {"ctrl+y", EditorKey::Redo}};
+  if (auto found = editorKeys.find(name); found != editorKeys.end() || name == "ctrl+z") {
+    if (!w || !app_) return Error{"the app has not been launched"};
+    w->hideTooltip();
+    const bool acted = found != editorKeys.end()
+                           ? KeyShortcuts::performEditorKey(*w, *app_, found->second)
+                           : KeyShortcuts::perform(*w, KeyShortcut::Undo, [this](Point p) { tap(p); });
+    if (!acted) return Error{name + " has nothing to act on now"};
+    settle();
+    return ok();
+  }
   auto* input = w ? dynamic_cast<KeyInput*>(w->firstResponder()) : nullptr;
   if (!input) return Error{"no text field has the keyboard"};
   w->hideTooltip();
@@ -310,7 +346,9 @@ Status HeadlessHost::key(const std::string& name) {
   else if (name == "escape")
     input->escapeKey();
   else
-    return Error{"unknown key \"" + name + "\" (expected return, backspace or escape)"};
+    return Error{
+        "unknown key \"" + name +
+        "\" (expected return, backspace, escape, ctrl+z, ctrl+shift+z, ctrl+y, ctrl+c, ctrl+s or ctrl+shift+s)"};
   settle();
   return ok();
 }

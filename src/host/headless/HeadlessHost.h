@@ -4,6 +4,7 @@
 // like a user: touches, gestures, keys, waiting, screenshots.
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,6 +40,10 @@ class HeadlessHost {
   void setPreferencesFolder(const std::filesystem::path& folder);
   void setPhotoLibraryFolder(const std::filesystem::path& folder);
   void setShareFolder(const std::filesystem::path& folder);
+  // The answer the next file chooser that asks where to save gets: a file, or
+  // none (the user closed it). From the first answer on, the host stands in
+  // for the desktop's file chooser; a chooser with no answer left is closed.
+  void answerFileChooser(std::optional<std::filesystem::path> file);
   // The camera the device has (none until set).
   void setCameraSource(CameraSource source);
   // Where the library index and thumbnails go; without it, a private temporary
@@ -86,7 +91,10 @@ class HeadlessHost {
   Status tool(const std::string& name);
   // Text for the focused text field, as typed on the keyboard.
   Status type(const std::string& text);
-  // "return", "backspace" or "escape".
+  // "return", "backspace" or "escape" for the text field that has the
+  // keyboard; or a shortcut as the window takes it: "ctrl+z" ("Undo"),
+  // "ctrl+shift+z" and "ctrl+y" (redo), "ctrl+c" (copy), "ctrl+s" and
+  // "ctrl+shift+s" (save), failing when it has nothing to act on.
   Status key(const std::string& name);
   // Ctrl+wheel: `steps` wheel steps (negative up, zooming in) with the pointer
   // at `p`, and Ctrl+plus, Ctrl+minus, Ctrl+0 (PictureZoom). Fails when nothing
@@ -139,6 +147,7 @@ class HeadlessHost {
   // Moves the clock to `end`, with a display pass at every frame time on the way.
   void advanceWithDisplay(double end);
   AppFactory factory_;
+  std::shared_ptr<std::deque<std::optional<std::filesystem::path>>> chooserAnswers_;
   std::filesystem::path temporaryCache_;
   std::optional<std::string> photosAccess_;
   std::unique_ptr<HostedApp> app_;

@@ -246,8 +246,15 @@ constexpr ScriptRunner::Command kCommands[] = {
      "tap the editor's tool bar button of a tool, by its stored name or its label"},
     {"type", "\"TEXT\"", When::launched, [](const Call& c) { return c.host.type(c.words[1]); },
      "type into the text field that has the keyboard"},
-    {"key", "return|backspace|escape", When::launched, [](const Call& c) { return c.host.key(c.words[1]); },
-     "press a key"},
+    {"key", "return|backspace|escape|ctrl+z|ctrl+shift+z|ctrl+y|ctrl+c|ctrl+s|ctrl+shift+s", When::launched,
+     [](const Call& c) { return c.host.key(c.words[1]); },
+     "press a key: a text field's key, or a shortcut as the window takes it (undo, redo, copy, save, save as)"},
+    {"file-chooser", "FILE|cancel", When::always,
+     [](const Call& c) {
+       c.host.answerFileChooser(c.words[1] == "cancel" ? std::nullopt : std::optional(c.output(1)));
+       return ok();
+     },
+     "the answer of the next file chooser that asks where to save (Ctrl+S, \"Save to Files\"): FILE or cancel"},
     {"ctrl-wheel", "X Y STEPS", When::launched,
      [](const Call& c) -> Status {
        auto p = point(c, 1);

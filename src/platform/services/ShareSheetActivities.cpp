@@ -95,6 +95,14 @@ Result<std::filesystem::path> saveUniquePng(const Image& image, const std::files
   return Error{"The picture cannot be saved in " + folder.string() + ": " + reason + "."};
 }
 
+Status savePictureFile(const Image& image, const std::filesystem::path& file) {
+  // The name's extension picks the format: JPEG for .jpg and .jpeg, PNG otherwise.
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".jpg" || ext == ".jpeg") return ImageCodec::saveJpeg(image, file.string());
+  return ImageCodec::savePng(image, file.string());
+}
+
 void ShareSheetActivity::performWithText(const std::string&, Completion done) {
   RunLoop::main().async(
       [done = std::move(done), title = activityTitle()] { done(Error{"\"" + title + "\" cannot share a text."}); });
@@ -124,6 +132,18 @@ bool SaveToFilesActivity::hasFileChooser() {
   return static_cast<bool>(gChooser);
 }
 
+bool SaveToFilesActivity::askForFile(const std::string& suggestedName,
+                                     std::function<void(std::optional<std::filesystem::path> chosen)> chosen) {
+  FileChooser chooser;
+  {
+    std::lock_guard lock(gChooserMutex);
+    chooser = gChooser;
+  }
+  if (!chooser) return false;
+  chooser(suggestedName, std::move(chosen));
+  return true;
+}
+
 bool SaveToFilesActivity::canPerformWithActivityItems(const std::vector<Image>& items) const {
   return !items.empty() && (hasFileChooser() || ShareTargets::filesFolder().has_value());
 }
@@ -143,16 +163,7 @@ void SaveToFilesActivity::perform(const std::vector<Image>& items, Completion do
         return;
       }
       const std::filesystem::path target = *file;
-      inBackground(
-          [image, target] {
-            // The chosen name's extension picks the format: JPEG for .jpg and
-            // .jpeg, PNG otherwise.
-            std::string ext = target.extension().string();
-            for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (ext == ".jpg" || ext == ".jpeg") return ImageCodec::saveJpeg(image, target.string());
-            return ImageCodec::savePng(image, target.string());
-          },
-          *shared);
+      inBackground([image, target] { return savePictureFile(image, target); }, *shared);
     });
     return;
   }

@@ -37,6 +37,10 @@ class SaveToFilesActivity : public ShareSheetActivity {
   // The host's file chooser (the desktop host); none: the share folder is used.
   static void setFileChooser(FileChooser chooser);
   static bool hasFileChooser();
+  // Asks the host's file chooser where to save (the desktop's Ctrl+S asks it
+  // too). False, and `chosen` is not called, when there is no chooser.
+  static bool askForFile(const std::string& suggestedName,
+                         std::function<void(std::optional<std::filesystem::path> chosen)> chosen);
 
   std::string activityType() const override { return "lorvane.activity.save-to-files"; }
   std::string activityTitle() const override { return "Save to Files"; }
@@ -76,6 +80,10 @@ class MailActivity : public ShareSheetActivity {
 std::vector<std::shared_ptr<ShareSheetActivity>> standardShareSheetActivities(const std::vector<Image>& items);
 // The built-in activities that can take `text` here, in the sheet's order.
 std::vector<std::shared_ptr<ShareSheetActivity>> standardShareSheetActivitiesForText(const std::string& text);
+
+// Writes `image` to `file`: a JPEG when its name ends in .jpg or .jpeg (any
+// case), else a PNG.
+Status savePictureFile(const Image& image, const std::filesystem::path& file);
 
 // Writes `image` as a PNG into `folder` under "<prefix> <date> <time>.png" (with
 // a counter when that name is taken) without ever overwriting a file or leaving

@@ -27,7 +27,7 @@ convert -size 6000x3375 tile:"$out/cell.png" -type TrueColor "$out/picture.png" 
 
 start zoom --device desktop --prefs "$out/prefs" --library "$out/library" --cache "$out/cache" --camera none \
   --commands "$out/command" "$out/picture.png" || exit 1
-click Allow || exit 1
+# The desktop device starts with access to the library: no question comes first.
 until_state 20 'editor=6000x3375' 'alert=""' || exit 1
 until_idle 10 || exit 1
 step opened || exit 1
