@@ -8,8 +8,8 @@
 // start; all the starts take turns. Needs a display
 // (scripts/bench.sh runs it under a virtual one) and a build with the desktop
 // window. The bare window also runs on GTK's Cairo renderer, for information:
-// under a virtual display OpenGL is drawn in software, where the window picks
-// Cairo for itself.
+// under a virtual display OpenGL is drawn in software, and Cairo starts faster
+// there.
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -148,8 +148,7 @@ const std::string& returningPrefs() {
 
 void BM_BareGtkWindowFirstFrame(benchmark::State& state) { timeStarts(state, {LV_BARE_WINDOW}, {}); }
 
-// For information: the bare window on GTK's Cairo renderer, which the window
-// chooses for itself where OpenGL is drawn in software.
+// For information: the bare window on GTK's Cairo renderer (GSK_RENDERER=cairo).
 void BM_BareGtkWindowCairoFirstFrame(benchmark::State& state) {
   timeStarts(state, {LV_BARE_WINDOW}, {"GSK_RENDERER=cairo"});
 }

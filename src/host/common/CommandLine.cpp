@@ -235,8 +235,7 @@ std::string CommandLine::manualPage() {
         "The folder of the app's artwork, help and font configuration (default: \\fI../share/lorvane\\fR "
         "beside the program).\n"
      << ".TP\n\\fBGSK_RENDERER\\fR\n"
-        "GTK's renderer for the window; without it the window uses GTK's Cairo renderer where OpenGL would "
-        "be drawn in software.\n"
+        "GTK's renderer for the window (GTK's own choice when unset).\n"
      << ".SH EXIT STATUS\n0 on success; 1 when the display cannot be opened, a script fails or a picture "
         "cannot be read; 2 for a wrong command line.\n"
      << ".SH SEE ALSO\nThe help page, from the settings screen's \\(lqHow to use Lorvane?\\(rq or F1.\n";

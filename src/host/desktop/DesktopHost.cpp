@@ -24,7 +24,6 @@
 #include "host/desktop/DesktopZoomInput.h"
 #include "host/desktop/HoverInput.h"
 #include "host/desktop/PointerInput.h"
-#include "host/desktop/RendererChoice.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebOverlay.h"
@@ -784,8 +783,6 @@ struct DesktopHost::Impl {
     }
 
     g_set_application_name("Lorvane");
-    // Before the first window is realized: GTK reads the renderer's name once.
-    chooseRendererForDisplay();
     auto loop = std::make_unique<RealRunLoop>();
     runLoop = loop.get();
     RunLoop::install(std::move(loop));

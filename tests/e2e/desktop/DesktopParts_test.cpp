@@ -17,7 +17,6 @@
 #include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
 #include "host/desktop/DesktopHost.h"
-#include "host/desktop/RendererChoice.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebKitEngine.h"
@@ -252,43 +251,6 @@ TEST(WebKitEngine, TranslatesLoadErrorsToTheAppsCodes) {
     const WebLoadError e = WebKitEngine::translateError(error.get(), c.online);
     EXPECT_EQ(e.code, c.expected) << g_quark_to_string(c.domain) << " " << c.code;
     EXPECT_EQ(e.reason, "what the engine said");
-  }
-}
-
-// GTK's Cairo renderer where OpenGL would be drawn in software, GTK's own choice
-// elsewhere, and never over the user's GSK_RENDERER.
-TEST(RendererChoice, CairoOnlyWhereOpenGLIsSoftware) {
-  struct Case {
-    const char* user;
-    const char* forceSoftware;
-    bool renderNode;
-    const char* openGL;  // nullptr: must not be asked
-    const char* chosen;
-  };
-  const Case cases[] = {
-      {"gl", nullptr, false, nullptr, ""},
-      {"ngl", "1", true, nullptr, ""},
-      {nullptr, nullptr, false, nullptr, "cairo"},
-      {nullptr, "1", true, nullptr, "cairo"},
-      {"", "true", true, nullptr, "cairo"},
-      {nullptr, "0", true, "llvmpipe (LLVM 15.0.6, 256 bits)", "cairo"},
-      {nullptr, nullptr, true, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ""},
-      {nullptr, nullptr, true, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", ""},
-      {nullptr, nullptr, true, "Software Rasterizer", "cairo"},
-      {nullptr, nullptr, true, "", ""},
-  };
-  for (const Case& c : cases) {
-    bool asked = false;
-    RendererFacts facts;
-    facts.userRenderer = c.user;
-    facts.forceSoftware = c.forceSoftware;
-    facts.hasRenderNode = c.renderNode;
-    facts.openGLRendererName = [&] {
-      asked = true;
-      return std::string(c.openGL ? c.openGL : "");
-    };
-    EXPECT_EQ(chosenRenderer(facts), c.chosen) << (c.openGL ? c.openGL : "(not asked)");
-    EXPECT_EQ(asked, c.openGL != nullptr) << (c.openGL ? c.openGL : "(not asked)");
   }
 }
 
