@@ -32,10 +32,10 @@ TEST_F(DesktopHabitsEndToEnd, CopyAndSaveKeepTheSessionAndRedoBringsBackTheStrok
   const Image redone = load("redo-save.png");
   ASSERT_TRUE(original && copied && first && second && redone);
   EXPECT_EQ(first.size(), Size(200, 150)) << "saved at the picture's own size";
-  EXPECT_FALSE(imagesNear(first, original, 8)) << "the first line is in the saved picture";
-  EXPECT_TRUE(imagesNear(copied, first, 0)) << "the clipboard holds the state that was copied";
-  EXPECT_FALSE(imagesNear(second, first, 8)) << "the second Ctrl+S wrote the second line";
-  EXPECT_TRUE(imagesNear(redone, second, 0)) << "two undos and two redos bring back both lines";
+  EXPECT_FALSE(test::imagesNear(first, original, 8)) << "the first line is in the saved picture";
+  EXPECT_TRUE(test::imagesNear(copied, first, 0)) << "the clipboard holds the state that was copied";
+  EXPECT_FALSE(test::imagesNear(second, first, 8)) << "the second Ctrl+S wrote the second line";
+  EXPECT_TRUE(test::imagesNear(redone, second, 0)) << "two undos and two redos bring back both lines";
 }
 
 TEST_F(DesktopHabitsEndToEnd, ClosingWithEditsAsksAndDiscardEndsTheProgram) {
