@@ -274,7 +274,8 @@ class Runner {
     auto timeLeft = [&] { return std::chrono::duration<double>(Clock::now() - started).count() < o_.shrink; };
     size_t launch = 0;
     while (launch < script.size() && script[launch] != "launch") ++launch;
-    const std::vector<std::string> head(script.begin(), script.begin() + std::min(script.size(), launch + 1));
+    const std::vector<std::string> head(script.begin(),
+                                        script.begin() + static_cast<long>(std::min(script.size(), launch + 1)));
     std::vector<std::string> actions(script.begin() + static_cast<long>(head.size()), script.end());
     auto joined = [&](const std::vector<std::string>& body) {
       std::vector<std::string> all = head;
