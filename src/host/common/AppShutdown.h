@@ -2,6 +2,7 @@
 // Takes the app down in a fixed order, the same in every host, so that no view
 // is laid out or animated while it is being destroyed:
 //
+//   0. fingers still down are cancelled, as when an app goes away;
 //   1. running animations stop, and every block waiting on the main loop
 //      (timers, animation completions, queued work) is dropped, while every
 //      screen still stands: what a block held (a screen on its way out) goes
