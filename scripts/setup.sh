@@ -26,8 +26,12 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # desktop host and web view
   libgtk-4-dev libwebkitgtk-6.0-dev
+  # screenshots through the desktop portal
+  libportal-gtk4-dev
   # virtual display, input and clipboard for end-to-end tests
   xvfb xauth xdotool xclip x11-utils x11-xkb-utils x11-xserver-utils dbus dbus-x11 imagemagick
+  # the stand-in desktop portal of the screenshot test
+  python3-dbus python3-gi
   # reading text back from pictures: the test that the blur tool's blur hides text
   tesseract-ocr
   # checking the desktop integration files

@@ -500,6 +500,8 @@ void EditorViewController::writePicture(const Image& picture, const std::filesys
 
 bool EditorViewController::hasUnkeptEdits() const { return session_.hasUnkeptEdits(Clipboard::general().image()); }
 
+bool EditorViewController::hasUnsavedEdits() const { return session_.hasUnkeptEdits(Image()); }
+
 void EditorViewController::askToDiscardChanges(std::function<void()> close) {
   auto alert = AlertController::create(kDiscardTitle, "The picture has edits that were neither saved nor shared.");
   std::weak_ptr<ViewController> weak = weak_from_this();

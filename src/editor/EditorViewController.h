@@ -124,6 +124,8 @@ class EditorViewController : public BaseViewController,
   // target picture is an edit of the original, not the picture last saved, and
   // not a picture copied that the clipboard still holds.
   bool hasUnkeptEdits() const;
+  // As hasUnkeptEdits, but a copy to the clipboard does not count: only a save.
+  bool hasUnsavedEdits() const;
   // The window is about to close with such edits: "Discard changes?" asks, with
   // "Cancel" (the window stays), "Discard" (`close` runs) and "Save…" (the
   // file chooser; `close` runs once the picture is written).

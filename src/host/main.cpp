@@ -12,11 +12,17 @@
 #include "platform/services/CachingImageManager.h"
 
 #ifdef LV_HAVE_DESKTOP
+#include "host/desktop/ClipboardServer.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/HeadlessWebEngine.h"
 #endif
 
 int main(int argc, char** argv) {
+#ifdef LV_HAVE_DESKTOP
+  // The child that `--copy-on-close` leaves serving the clipboard (not an option
+  // a user gives).
+  if (argc == 2 && std::string(argv[1]) == lv::ClipboardServer::kServeArgument) return lv::ClipboardServer::serve();
+#endif
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = lv::CommandLine::parse(args);
   if (!parsed) {

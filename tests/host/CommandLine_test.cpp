@@ -79,6 +79,11 @@ TEST(CommandLine, ParsesTheListedOptionsAndRefusesOthers) {
   EXPECT_TRUE(parsed->headless);
   EXPECT_EQ(parsed->out, std::filesystem::path("shots"));
   EXPECT_EQ(parsed->file, "-odd.png");
+  parsed = CommandLine::parse({"-", "--output", "-", "--copy-on-close"});
+  ASSERT_TRUE(parsed) << parsed.reason();
+  EXPECT_EQ(parsed->file, "-");
+  EXPECT_EQ(parsed->output, "-") << "a lone - after --output is its value, not a second picture";
+  EXPECT_TRUE(parsed->copyOnClose);
 
   struct Case {
     std::vector<std::string> args;
@@ -91,6 +96,10 @@ TEST(CommandLine, ParsesTheListedOptionsAndRefusesOthers) {
       {{"--zoom", "9"}, "--zoom needs a number between 0.1 and 8"},
       {{"--headless"}, "--headless needs --script FILE"},
       {{"--camera", "front"}, "--camera needs test, none or auto"},
+      {{"--screenshot", "picture.png"}, "--screenshot opens the screenshot: name no FILE with it"},
+      {{"--output", ""}, "--output needs a file name, or - for standard output"},
+      {{"--script", "s.lvs", "--output", "o.png"},
+       "--screenshot, --output and --copy-on-close belong to the window, not to --headless"},
   };
   for (const Case& c : refused) {
     auto r = CommandLine::parse(c.args);

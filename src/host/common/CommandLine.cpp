@@ -14,7 +14,8 @@ namespace lv {
 
 std::string CommandLine::usageLine() {
   return "Usage: lorvane [--device NAME] [--zoom Z] [--prefs DIR] [--library DIR] [--cache DIR]\n"
-         "               [--photos-access ask|granted|denied|restricted] [--seed N] [--camera SOURCE] [FILE|-]\n"
+         "               [--photos-access ask|granted|denied|restricted] [--seed N] [--camera SOURCE]\n"
+         "               [--output FILE|-] [--copy-on-close] [--screenshot | FILE | -]\n"
          "       lorvane --headless --script FILE [--out DIR] [--device NAME] [--prefs DIR] [--library DIR] "
          "[--cache DIR] [--photos-access A] [--seed N] [--camera SOURCE]";
 }
@@ -39,6 +40,16 @@ constexpr CommandLine::Option kOptions[] = {
     {"--camera", "", "SOURCE",
      "the camera: test (colour bars), none, auto (the first real camera; the default "
      "in the window, none headless)"},
+    {"--screenshot", "", "",
+     "take a screenshot through the desktop (the screen, a window or an area, where the desktop lets you "
+     "choose) and open it in the editor"},
+    {"--output", "", "FILE",
+     "save to FILE without asking (PNG, or JPEG for .jpg and .jpeg): \"Save\" and \"Save to Files\" write it, "
+     "and so does closing the window after an edit; - writes a PNG to standard output when the window "
+     "closes. Exits with 1 when nothing was written"},
+    {"--copy-on-close", "", "",
+     "put the editor's picture on the clipboard when the window closes; a small background process serves "
+     "it until another program takes the clipboard"},
     {"--help", "-h", "", "show this help and exit"},
     {"--version", "", "", "show the version and exit"},
 };
@@ -46,6 +57,7 @@ constexpr CommandLine::Option kOptions[] = {
 constexpr CommandLine::Key kKeys[] = {
     {"Ctrl+O", "\"Photo Library\" on the home screen: the photo library picker"},
     {"Ctrl+V", "opens the picture on the desktop's clipboard in the editor (home screen)"},
+    {"Ctrl+Shift+P", "takes a screenshot through the desktop and opens it in the editor (home screen)"},
     {"Ctrl+Z", "\"Undo\""},
     {"Ctrl+Shift+Z, Ctrl+Y", "redo what \"Undo\" took back (no button; while \"Undo\" shows)"},
     {"Ctrl+C", "copies the editor's picture to the desktop's clipboard; the editing goes on (no button)"},
@@ -122,9 +134,13 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
       cl.version = true;
     } else if (a == "--headless") {
       cl.headless = true;
+    } else if (a == "--screenshot") {
+      cl.screenshot = true;
+    } else if (a == "--copy-on-close") {
+      cl.copyOnClose = true;
     } else if (a == "--script" || a == "--out" || a == "--device" || a == "--zoom" || a == "--prefs" ||
                a == "--library" || a == "--seed" || a == "--camera" || a == "--cache" || a == "--photos-access" ||
-               a == "--remote-folder") {
+               a == "--remote-folder" || a == "--output") {
       auto v = value(i, a);
       if (!v) return v.error();
       if (a == "--script") cl.script = *v;
@@ -133,6 +149,10 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
       if (a == "--library") cl.library = *v;
       if (a == "--cache") cl.cache = *v;
       if (a == "--remote-folder") cl.remoteFolder = *v;
+      if (a == "--output") {
+        if (v->empty()) return Error{"--output needs a file name, or - for standard output"};
+        cl.output = *v;
+      }
       if (a == "--photos-access") {
         if (*v != "ask" && *v != "granted" && *v != "denied" && *v != "restricted")
           return Error{"--photos-access needs ask, granted, denied or restricted"};
@@ -168,6 +188,9 @@ Result<CommandLine> CommandLine::parse(const std::vector<std::string>& args) {
   }
   if (cl.headless && !cl.script && !cl.help && !cl.version) return Error{"--headless needs --script FILE"};
   if (cl.script && !cl.headless) cl.headless = true;
+  if (cl.headless && (cl.screenshot || cl.output || cl.copyOnClose))
+    return Error{"--screenshot, --output and --copy-on-close belong to the window, not to --headless"};
+  if (cl.screenshot && cl.file) return Error{"--screenshot opens the screenshot: name no FILE with it"};
   return cl;
 }
 
@@ -202,7 +225,9 @@ std::string CommandLine::manualPage() {
      << "Lorvane opens a picture from the photo library, the camera, a file or a web page, marks it up in "
         "an editor and shares or saves the result. Without \\fB\\-\\-headless\\fR it opens a window; "
         "\\fIFILE\\fR opens in the editor (\\fB\\-\\fR reads the picture from standard input; "
-        "\\fB\\-\\- \\fR\\fIFILE\\fR opens a file whose name starts with \\-). With "
+        "\\fB\\-\\- \\fR\\fIFILE\\fR opens a file whose name starts with \\-; \\fB\\-\\-screenshot\\fR "
+        "opens a screenshot taken through the desktop, and \\fB\\-\\-output\\fR names where the result "
+        "goes). With "
         "\\fB\\-\\-headless\\fR it runs a script of user actions with no window, for tests and "
         "pictures.\n"
      << ".SH OPTIONS\n";

@@ -34,6 +34,14 @@ struct CommandLine {
   std::optional<std::string> camera;
   // A picture to open at start; "-" reads it from standard input.
   std::optional<std::string> file;
+  // Takes a screenshot through the desktop at start and opens it in the editor.
+  bool screenshot = false;
+  // Where the window's picture goes without asking: "Save" and "Save to Files"
+  // write this file, and closing the window after an edit writes it too; "-"
+  // writes the picture to standard output when the window closes.
+  std::optional<std::string> output;
+  // Puts the editor's picture on the clipboard when the window closes.
+  bool copyOnClose = false;
 
   // One option as README.md and the help list it. An option missing here is
   // an unknown option.

@@ -43,6 +43,13 @@ class HostedApp {
   // editor is open.
   virtual Image editorTargetImage() const { return {}; }
 
+  // The editor's picture as "Save" would write it now (an open tool's result as
+  // "Apply" would take it); no picture when no editor is open.
+  virtual Image editorPicture() const { return {}; }
+  // True when the editor's picture holds edits not yet written to a file (a
+  // copy to the clipboard does not count).
+  virtual bool editorHasUnsavedEdits() const { return false; }
+
   // Acts on an editor key while the editor shows with nothing over it. False
   // when there is nothing to act on (no editor, something covers it, nothing
   // to redo).

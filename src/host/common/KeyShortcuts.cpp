@@ -89,6 +89,10 @@ bool KeyShortcuts::perform(Window& window, KeyShortcut shortcut, const std::func
   return true;
 }
 
+bool KeyShortcuts::homeScreenUncovered(Window& window) {
+  return target(window, KeyShortcut::Help).has_value();
+}
+
 bool KeyShortcuts::performEditorKey(Window& window, HostedApp& app, EditorKey key) {
   if (dynamic_cast<KeyInput*>(window.firstResponder())) return false;  // typing goes to the field
   if (key == EditorKey::Redo && !target(window, KeyShortcut::Undo)) return false;

@@ -13,7 +13,9 @@
 //            shows it, while the home screen shows uncovered (its "Photo
 //            Library" button would get the tap)
 //
-// Ctrl+V (paste a picture) has no button: the host reads the clipboard itself.
+// Ctrl+V (paste a picture) and Ctrl+Shift+P (a screenshot) have no button: the
+// host reads the clipboard or asks the desktop itself, while the home screen
+// shows uncovered.
 // Nor have the editor's keys (HostedApp::editorKey): Ctrl+C copies and Ctrl+S,
 // Ctrl+Shift+S save the picture while the editor shows uncovered; Ctrl+Shift+Z
 // and Ctrl+Y redo while "Undo" could be tapped.
@@ -55,6 +57,10 @@ class KeyShortcuts {
   // nothing to act on.
   static bool perform(Window& window, KeyShortcut shortcut, const std::function<void(Point)>& tap,
                       const std::function<void()>& showHelp = {});
+
+  // True while the home screen shows with nothing over it ("Photo Library"
+  // would get a tap) and no text field has the keyboard.
+  static bool homeScreenUncovered(Window& window);
 
   // Acts on an editor key, unless a text field has the keyboard (or, for
   // redo, "Undo" could not be tapped). False when nothing acted.

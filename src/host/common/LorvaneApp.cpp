@@ -70,6 +70,16 @@ class LorvaneApp : public HostedApp {
     return editor ? editor->getTargetImage() : Image();
   }
 
+  Image editorPicture() const override {
+    EditorViewController* editor = visibleEditor();
+    return editor ? editor->currentPicture() : Image();
+  }
+
+  bool editorHasUnsavedEdits() const override {
+    EditorViewController* editor = visibleEditor();
+    return editor && editor->hasUnsavedEdits();
+  }
+
   bool editorKey(EditorKey key) override {
     EditorViewController* editor = visibleEditor();
     // Only the editor's own screen, nothing presented over it.

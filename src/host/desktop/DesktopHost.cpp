@@ -19,16 +19,20 @@
 #include "host/common/LorvaneApp.h"
 #include "host/common/ScreenRenderer.h"
 #include "host/common/WheelScroller.h"
+#include "host/desktop/ClipboardServer.h"
 #include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
+#include "host/desktop/DesktopScreenshot.h"
 #include "host/desktop/DesktopZoomInput.h"
 #include "host/desktop/HoverInput.h"
+#include "host/desktop/PictureOutput.h"
 #include "host/desktop/PointerInput.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebOverlay.h"
 #include "host/desktop/WindowState.h"
 #include "host/desktop/WorkArea.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/backend/CairoHandles.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
@@ -88,6 +92,17 @@ struct DesktopHost::Impl {
   std::unique_ptr<HostedApp> app;
   std::optional<TemporaryPicture> stdinPicture;
   std::optional<TemporaryPicture> pastedPicture;
+  // --output: where the picture goes without asking.
+  std::optional<PictureOutput> output;
+  // The picture went where --output and --copy-on-close send it at close (or
+  // that failed and the next close asks as usual).
+  bool deliveredAtClose = false;
+  bool copiedOnClose = false;
+  // A screenshot was asked for and the desktop has not answered yet.
+  bool screenshotPending = false;
+  // Answers that come back on the main loop (the desktop's screenshot) find
+  // this host gone once it is.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 
   GMainLoopPtr mainLoop;
   GtkWidget* gtkWindow = nullptr;  // owned by GTK's toplevel list until destroyed
@@ -563,6 +578,11 @@ struct DesktopHost::Impl {
       paste();
       return true;
     }
+    if (mods == (GDK_CONTROL_MASK | GDK_SHIFT_MASK) && gdk_keyval_to_lower(keyval) == GDK_KEY_p) {
+      if (!KeyShortcuts::homeScreenUncovered(*w)) return false;
+      takeScreenshot();
+      return true;
+    }
     if (const std::optional<EditorKey> editorKey = editorKeyFor(keyval, mods)) {
       const bool acted = KeyShortcuts::performEditorKey(*w, *app, *editorKey);
       if (acted) settle();
@@ -624,9 +644,14 @@ struct DesktopHost::Impl {
   void plugDesktopServices() {
     Clipboard::general().setBackend(
         std::make_unique<DesktopClipboard>(gdk_display_get_clipboard(gdk_display_get_default())));
-    SaveToFilesActivity::setFileChooser([this](const std::string& suggested, auto chosen) {
-      DesktopFileChooser::save(GTK_WINDOW(gtkWindow), suggested, std::move(chosen));
-    });
+    if (output && !output->isStandardOutput())
+      // "Save", "Save As" and "Save to Files" write the --output file, asking nothing.
+      SaveToFilesActivity::setFileChooser(
+          [file = std::filesystem::path(output->target())](const std::string&, auto chosen) { chosen(file); });
+    else
+      SaveToFilesActivity::setFileChooser([this](const std::string& suggested, auto chosen) {
+        DesktopFileChooser::save(GTK_WINDOW(gtkWindow), suggested, std::move(chosen));
+      });
     ImagePickerController::setNativeChooser(
         [this](const ImagePickerRequest& request, ImagePickerController::ChooserAnswer answer) {
           DesktopFileChooser::open(GTK_WINDOW(gtkWindow), request.startFolder, std::move(answer));
@@ -688,6 +713,14 @@ struct DesktopHost::Impl {
   // The window manager's close, Ctrl+Q and Ctrl+W: the app asks first when the
   // editor holds edits that were neither saved nor shared.
   void closeWindow() {
+    // --output and --copy-on-close keep the picture themselves: nothing to ask.
+    if (!deliveredAtClose && (output || commandLine.copyOnClose) && app && app->editorPicture()) {
+      if (deliverAtClose(true))
+        g_main_loop_quit(mainLoop.get());
+      else
+        settle();
+      return;
+    }
     const bool now = !app || app->requestClose([this] {
       if (mainLoop) g_main_loop_quit(mainLoop.get());
     });
@@ -695,6 +728,59 @@ struct DesktopHost::Impl {
       g_main_loop_quit(mainLoop.get());
     else
       settle();
+  }
+
+  // Sends the editor's picture where --output and --copy-on-close say: the
+  // output file when it holds edits not saved there (standard output always),
+  // and the clipboard. A failure is said on standard error and, when `inWindow`,
+  // in the window's alert; the window then stays, and its next close asks as
+  // usual. False when something failed.
+  bool deliverAtClose(bool inWindow) {
+    deliveredAtClose = true;
+    const Image picture = app ? app->editorPicture() : Image();
+    if (!picture) return true;
+    bool delivered = true;
+    auto failed = [&](const std::string& what, const std::string& reason) {
+      std::cerr << "lorvane: " << what << ": " << reason << "\n";
+      if (inWindow) showFailure("The picture could not be " + what + ": " + reason + ".");
+      delivered = false;
+    };
+    if (output && (output->isStandardOutput() || app->editorHasUnsavedEdits())) {
+      if (Status written = output->write(picture); !written)
+        failed(output->isStandardOutput() ? std::string("written to standard output")
+                                          : "saved to " + output->target(),
+               written.reason());
+    }
+    if (commandLine.copyOnClose) {
+      if (Status copied = ClipboardServer::handOver(picture); !copied)
+        failed("left on the clipboard", copied.reason());
+      else
+        copiedOnClose = true;
+    }
+    return delivered;
+  }
+
+  // Ctrl+Shift+P and --screenshot: the desktop's screenshot opens in the editor;
+  // where the desktop cannot take one, the window's alert says so.
+  void takeScreenshot() {
+    if (screenshotPending) return;
+    screenshotPending = true;
+    std::weak_ptr<bool> living = alive;
+    DesktopScreenshot::take(GTK_WINDOW(gtkWindow), [this, living](DesktopScreenshot::Outcome outcome) {
+      if (living.expired()) return;
+      screenshotPending = false;
+      if (!app) return;
+      if (outcome.cancelled) {
+        std::cerr << "lorvane: screenshot: cancelled\n";
+        return;
+      }
+      if (outcome.file.empty()) {
+        std::cerr << "lorvane: screenshot: " << outcome.reason << "\n";
+        showFailure(DesktopScreenshot::failureMessage(outcome.reason));
+        return;
+      }
+      openPicture(outcome.file, "the screenshot");
+    });
   }
 
   // The first frame has been painted, for the start-up benchmark: says when
@@ -818,9 +904,12 @@ struct DesktopHost::Impl {
           warming->set_value();
         }))
       warming->set_value();
-    if (!gtk_init_check()) {
-      std::cerr << noDisplayMessage() << "\n";
-      return 1;
+    if (commandLine.output) {
+      output.emplace(*commandLine.output);
+      if (Status usable = output->check(); !usable) {
+        std::cerr << "lorvane: --output " << output->target() << ": " << usable.reason() << "\n";
+        return 1;
+      }
     }
     if (commandLine.file && *commandLine.file == "-") {
       auto picture = TemporaryPicture::fromDescriptor(STDIN_FILENO);
@@ -828,7 +917,16 @@ struct DesktopHost::Impl {
         std::cerr << "lorvane: -: " << picture.reason() << "\n";
         return 1;
       }
+      // What is no picture is said here, before a window opens in a pipeline.
+      if (auto info = ImageCodec::fileInfo(picture->path().string()); !info) {
+        std::cerr << "lorvane: -: standard input holds no picture: " << info.reason() << "\n";
+        return 1;
+      }
       stdinPicture.emplace(std::move(*picture));
+    }
+    if (!gtk_init_check()) {
+      std::cerr << noDisplayMessage() << "\n";
+      return 1;
     }
 
     g_set_application_name("Lorvane");
@@ -882,10 +980,16 @@ struct DesktopHost::Impl {
       openPicture(stdinPicture->path(), "standard input");
     else if (commandLine.file)
       openPicture(*commandLine.file);
+    else if (commandLine.screenshot)
+      takeScreenshot();
     refresh();
     if (started) runLoop->async(started);
 
     g_main_loop_run(mainLoop.get());
+
+    // Ended by a signal: the picture still goes where it was to go.
+    if (!deliveredAtClose && (output || commandLine.copyOnClose)) deliverAtClose(false);
+    const int status = exitStatus();
 
     // Take the app down while its window's native parts still exist, then the
     // window itself.
@@ -918,7 +1022,23 @@ struct DesktopHost::Impl {
     mainLoop.reset();
     // What the window's last events queued goes now, not at the process's exit.
     RunLoop::main().cancelAll();
-    return 0;
+    return status;
+  }
+
+  // 1 when --output wrote nothing or --copy-on-close left nothing on the
+  // clipboard, with a line that says so.
+  int exitStatus() const {
+    int status = 0;
+    if (output && !output->written()) {
+      std::cerr << "lorvane: nothing was written to "
+                << (output->isStandardOutput() ? std::string("standard output") : output->target()) << "\n";
+      status = 1;
+    }
+    if (commandLine.copyOnClose && !copiedOnClose) {
+      std::cerr << "lorvane: nothing was left on the clipboard (no picture was open in the editor)\n";
+      status = 1;
+    }
+    return status;
   }
 };
 

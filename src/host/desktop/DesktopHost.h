@@ -21,6 +21,10 @@
 // The desktop's clipboard (DesktopClipboard) and file chooser
 // (DesktopFileChooser) stand behind the app's clipboard, "Save to Files" and
 // picker; keyboard shortcuts press the buttons on the screen (KeyShortcuts).
+// Ctrl+Shift+P and --screenshot take a screenshot through the desktop portal
+// (DesktopScreenshot); --output sends saves to one file without asking and
+// writes the picture there (or to standard output) at close (PictureOutput);
+// --copy-on-close leaves it on the clipboard (ClipboardServer).
 // With LORVANE_QUIT_AFTER_FIRST_FRAME set in the environment the window closes
 // after its first frame and prints "first-frame NS", the monotonic clock's time
 // then (the start-up benchmark).
@@ -46,8 +50,9 @@ class DesktopHost {
   DesktopHost& operator=(const DesktopHost&) = delete;
 
   // Opens the window and runs until it is closed (or SIGINT/SIGTERM). Returns the
-  // process's exit status: 1 when there is no display or standard input holds no
-  // picture.
+  // process's exit status: 1 when there is no display, standard input holds no
+  // picture, the --output target cannot be written, or --output or
+  // --copy-on-close had nothing written.
   int run();
   // Ends run() at the next turn of the main loop.
   void quit();
