@@ -89,9 +89,7 @@ bool KeyShortcuts::perform(Window& window, KeyShortcut shortcut, const std::func
   return true;
 }
 
-bool KeyShortcuts::homeScreenUncovered(Window& window) {
-  return target(window, KeyShortcut::Help).has_value();
-}
+bool KeyShortcuts::homeScreenUncovered(Window& window) { return target(window, KeyShortcut::Help).has_value(); }
 
 bool KeyShortcuts::performEditorKey(Window& window, HostedApp& app, EditorKey key) {
   if (dynamic_cast<KeyInput*>(window.firstResponder())) return false;  // typing goes to the field

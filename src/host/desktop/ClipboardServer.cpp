@@ -97,7 +97,8 @@ Status ClipboardServer::handOver(const Image& image) {
     ::close(answer[0]);
     return Error{std::string("cannot start the clipboard's process: ") + std::strerror(errno)};
   }
-  struct sigaction ignore{}, previous{};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &previous);
   const Status sent = writeAll(picture[1], png->data(), png->size());

@@ -747,8 +747,7 @@ struct DesktopHost::Impl {
     };
     if (output && (output->isStandardOutput() || app->editorHasUnsavedEdits())) {
       if (Status written = output->write(picture); !written)
-        failed(output->isStandardOutput() ? std::string("written to standard output")
-                                          : "saved to " + output->target(),
+        failed(output->isStandardOutput() ? std::string("written to standard output") : "saved to " + output->target(),
                written.reason());
     }
     if (commandLine.copyOnClose) {

@@ -2,6 +2,9 @@
 
 #include <libportal-gtk4/portal-gtk4.h>
 
+#include <memory>
+#include <utility>
+
 #include "platform/runtime/GLibHandles.h"
 
 namespace lv {

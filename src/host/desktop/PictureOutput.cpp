@@ -18,7 +18,7 @@ PictureOutput::PictureOutput(std::string target) : target_(std::move(target)) {
 }
 
 PictureOutput::Stamp PictureOutput::stamp(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return {};
   return {true, st.st_dev, st.st_ino, st.st_mtim};
 }
@@ -67,7 +67,8 @@ Status PictureOutput::write(const Image& image) {
   const Result<std::vector<uint8_t>> png = ImageCodec::encodePng(image);
   if (!png) return png.error();
   // A reader that went away is an error to report, not a signal that ends us.
-  struct sigaction ignore{}, previous{};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &previous);
   Status written = writeAll(STDOUT_FILENO, png->data(), png->size());

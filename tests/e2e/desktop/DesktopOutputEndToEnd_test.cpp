@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -65,8 +66,20 @@ class DesktopOutputEndToEnd : public test::DriverSuite<DesktopOutputEndToEnd> {
   }
 };
 
+// The mean difference per channel between two pictures of one size.
+double meanDifference(const Image& a, const Image& b) {
+  double sum = 0;
+  for (int y = 0; y < a.pixelHeight(); ++y)
+    for (int x = 0; x < a.pixelWidth(); ++x) {
+      const test::Rgba p = test::shownPixelAt(a, x, y), q = test::shownPixelAt(b, x, y);
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+    }
+  return sum / (3.0 * a.pixelWidth() * a.pixelHeight());
+}
+
 // Every way out holds the same edit: the line the reference run drew, and
-// nothing else changed. A JPEG is compared more loosely.
+// nothing else changed. The JPEG is compared by its mean difference (its
+// compression blurs the line's edges).
 TEST_F(DesktopOutputEndToEnd, SaveCloseStandardOutputAndClipboardHoldTheEditedPicture) {
   const Image original = load(*run_, "shot.png");
   const Image reference = load(*run_, "reference.png");
@@ -75,20 +88,26 @@ TEST_F(DesktopOutputEndToEnd, SaveCloseStandardOutputAndClipboardHoldTheEditedPi
   struct Case {
     const char* file;
     const char* status;
-    int tolerance;
   };
   const Case cases[] = {
-      {"saved.png", "saved", 2},      // stdin in, Ctrl+S, then a close that asks nothing
-      {"closed.jpg", "closed", 24},   // closing after an edit writes the JPEG
-      {"piped.png", "piped", 2},      // --output -: standard output at close
-      {"kept.png", "kept", 2},        // --copy-on-close: read after the program ended
+      {"saved.png", "saved"},    // stdin in, Ctrl+S, then a close that asks nothing
+      {"closed.jpg", "closed"},  // closing after an edit writes the JPEG
+      {"piped.png", "piped"},    // --output -: standard output at close
+      {"kept.png", "kept"},      // --copy-on-close: read after the program ended
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(status(c.status), "0") << run_->read(std::string(c.status) + ".err");
     const Image written = load(*run_, c.file);
     ASSERT_TRUE(written);
-    EXPECT_TRUE(test::imagesNear(written, reference, c.tolerance));
+    ASSERT_EQ(written.pixelWidth(), reference.pixelWidth());
+    ASSERT_EQ(written.pixelHeight(), reference.pixelHeight());
+    if (std::string(c.file).ends_with(".jpg")) {
+      EXPECT_LT(meanDifference(written, reference), 2.0);
+      EXPECT_GT(meanDifference(written, original), 2 * meanDifference(written, reference)) << "the line is in it";
+    } else {
+      EXPECT_TRUE(test::imagesNear(written, reference, 2));
+    }
   }
 }
 
@@ -120,8 +139,8 @@ TEST(LorvanePipelineErrors, StandardInputAndOutputTargetsAreCheckedFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const std::string command = "cd '" + dir.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                LV_LORVANE + "' " + c.arguments + " >stdout.txt 2>stderr.txt";
+    const std::string command = "cd '" + dir.path().string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" + LV_LORVANE +
+                                "' " + c.arguments + " >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
