@@ -40,6 +40,16 @@ start reference "${common[@]}" --prefs "$out/prefs-reference" --commands "$out/c
   --output "$out/reference.png" "$out/shot.png" || exit 1
 until_state 20 'editor=160x120' 'alert=""' || exit 1
 until_idle 10 || exit 1
+poll || exit 1
+read -r px0 py0 pw ph <<<"$(field picture | tr ',' ' ')"
+# A window pixel of the shown picture away from the line: the real program's
+# editor shows once it has this colour there.
+sample_at=("$(px "$ox" "$(awk -v x="$px0" -v w="$pw" 'BEGIN { print x + w * 0.5 }')")"
+  "$(px "$oy" "$(awk -v y="$py0" -v h="$ph" 'BEGIN { print y + h * 0.25 }')")")
+sample() { import -window "$wid" -crop "1x1+${sample_at[0]}+${sample_at[1]}" txt:- 2>>"$out/drive.log" | tail -n 1; }
+shown_colour=$(sample | awk '{ print $3 }')
+log "the picture shows $shown_colour at ${sample_at[*]}"
+[ -n "$shown_colour" ] || exit 1
 click Line || exit 1
 line_x=$(px "$ox" "$(grep '^where ' "$app_out" | tail -n 1 | sed 's/.* \([-0-9.]*\),[-0-9.]*$/\1/')")
 line_y=$(px "$oy" "$(grep '^where ' "$app_out" | tail -n 1 | sed 's/.* [-0-9.]*,\([-0-9.]*\)$/\1/')")
@@ -64,7 +74,7 @@ stop || exit 1
 
 # Starts the real program with the given options (standard input from
 # $stdin_file when set, standard output to NAME.out), waits for its window and
-# for the picture to show.
+# for the picture to show where the reference run showed it.
 start_real() {
   local name=$1
   shift
@@ -73,8 +83,14 @@ start_real() {
   app_pid=$!
   wid=$(timeout $((20 * time_factor)) xdotool search --sync --onlyvisible --limit 1 --name '^Lorvane$')
   [ -n "$wid" ] || { log "$name: no window"; return 1; }
-  sleep $((2 * time_factor)) # the picture decodes and the editor slides in
   log "$name: window $wid"
+  local i
+  for ((i = 0; i < 100 * time_factor; i++)); do
+    [ "$(sample | awk '{ print $3 }')" = "$shown_colour" ] && break
+    sleep 0.2
+  done
+  [ "$(sample | awk '{ print $3 }')" = "$shown_colour" ] || { log "$name: the picture does not show"; return 1; }
+  sleep 0.5 # the editor has come to rest
 }
 
 # The reference's line, drawn with the line tool where BIN drew it.
@@ -102,6 +118,7 @@ close_real() {
   done
   if kill -0 "$app_pid" 2>/dev/null; then
     log "$name: still running after Ctrl+Q"
+    shoot "$name-stuck.png"
     return 1
   fi
   wait "$app_pid"

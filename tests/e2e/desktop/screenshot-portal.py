@@ -18,6 +18,7 @@ import sys
 import zlib
 
 import dbus
+import dbus.lowlevel
 import dbus.mainloop.glib
 import dbus.service
 from gi.repository import GLib
@@ -46,12 +47,6 @@ def write_png(path):
         f.write(png)
 
 
-class Request(dbus.service.Object):
-    @dbus.service.signal("org.freedesktop.portal.Request", signature="ua{sv}")
-    def Response(self, response, results):
-        pass
-
-
 class Portal(dbus.service.Object):
     def __init__(self, bus, outdir):
         super().__init__(bus, "/org/freedesktop/portal/desktop")
@@ -66,12 +61,21 @@ class Portal(dbus.service.Object):
             log.write("parent=%s interactive=%s\n" % (parent_window, bool(options.get("interactive", False))))
         token = str(options.get("handle_token", "t%d" % len(self.requests)))
         path = "/org/freedesktop/portal/desktop/request/%s/%s" % (sender[1:].replace(".", "_"), token)
-        request = Request(self.bus, path)
-        self.requests.append(request)
+        self.requests.append(path)
         picture = self.outdir + "/portal-shot.png"
         write_png(picture)
-        # After the call has returned, as a desktop answers once the user chose.
-        GLib.timeout_add(200, lambda: request.Response(dbus.UInt32(0), {"uri": "file://" + picture}) and False)
+
+        # After the call has returned, as a desktop answers once the user chose;
+        # sent to the caller alone, as the desktop's portal sends it.
+        def respond():
+            message = dbus.lowlevel.SignalMessage(path, "org.freedesktop.portal.Request", "Response")
+            message.set_destination(sender)
+            message.append(dbus.UInt32(0), dbus.Dictionary({"uri": "file://" + picture}, signature="sv"),
+                           signature="ua{sv}")
+            self.bus.send_message(message)
+            return False
+
+        GLib.timeout_add(200, respond)
         return dbus.ObjectPath(path)
 
     @dbus.service.method(dbus.PROPERTIES_IFACE, in_signature="ss", out_signature="v")
