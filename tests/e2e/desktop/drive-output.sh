@@ -46,7 +46,9 @@ read -r px0 py0 pw ph <<<"$(field picture | tr ',' ' ')"
 # editor shows once it has this colour there.
 sample_at=("$(px "$ox" "$(awk -v x="$px0" -v w="$pw" 'BEGIN { print x + w * 0.5 }')")"
   "$(px "$oy" "$(awk -v y="$py0" -v h="$ph" 'BEGIN { print y + h * 0.25 }')")")
-sample() { import -window "$wid" -crop "1x1+${sample_at[0]}+${sample_at[1]}" txt:- 2>>"$out/drive.log" | tail -n 1; }
+sample() {
+  timeout 5 import -window "$wid" -crop "1x1+${sample_at[0]}+${sample_at[1]}" txt:- 2>>"$out/drive.log" | tail -n 1
+}
 shown_colour=$(sample | awk '{ print $3 }')
 log "the picture shows $shown_colour at ${sample_at[*]}"
 [ -n "$shown_colour" ] || exit 1
@@ -81,12 +83,14 @@ start_real() {
   "$lorvane" "${common[@]}" --prefs "$out/prefs-$name" "$@" <"${stdin_file:-/dev/null}" >"$out/$name.out" \
     2>"$out/$name.err" &
   app_pid=$!
-  wid=$(timeout $((20 * time_factor)) xdotool search --sync --onlyvisible --limit 1 --name '^Lorvane$')
+  # This program's own window, never one of a program that is going.
+  wid=$(timeout $((20 * time_factor)) xdotool search --sync --onlyvisible --limit 1 --pid "$app_pid" --name '^Lorvane$')
   [ -n "$wid" ] || { log "$name: no window"; return 1; }
   log "$name: window $wid"
   local i
   for ((i = 0; i < 100 * time_factor; i++)); do
     [ "$(sample | awk '{ print $3 }')" = "$shown_colour" ] && break
+    kill -0 "$app_pid" 2>/dev/null || { log "$name: the program ended early"; return 1; }
     sleep 0.2
   done
   [ "$(sample | awk '{ print $3 }')" = "$shown_colour" ] || { log "$name: the picture does not show"; return 1; }
