@@ -114,11 +114,18 @@ draw_line() {
 # Closes the window with Ctrl+Q and waits for the end (up to 10 seconds); the
 # status goes to NAME.status.
 close_real() {
-  local name=$1 i status
-  xdotool key --window "$wid" ctrl+q
-  for ((i = 0; i < 100 * time_factor; i++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
+  local name=$1 i try status
+  # No window manager gives the new window the keyboard, and a key sent while
+  # the focus moves can be lost: Ctrl+Q again when the window stays (closing
+  # with these options never asks, so a second press finds nothing to do).
+  for ((try = 0; try < 3; try++)); do
+    xdotool windowfocus --sync "$wid" 2>>"$out/drive.log"
+    xdotool key --window "$wid" ctrl+q 2>>"$out/drive.log"
+    for ((i = 0; i < 30 * time_factor; i++)); do
+      kill -0 "$app_pid" 2>/dev/null || break 2
+      sleep 0.1
+    done
+    log "$name: Ctrl+Q again"
   done
   if kill -0 "$app_pid" 2>/dev/null; then
     log "$name: still running after Ctrl+Q"
@@ -134,6 +141,7 @@ close_real() {
 
 stdin_file="$out/shot.png" start_real saved - --output "$out/saved.png" || exit 1
 draw_line
+xdotool windowfocus --sync "$wid" 2>>"$out/drive.log"
 xdotool key --window "$wid" ctrl+s
 sleep 1
 close_real saved || exit 1
