@@ -4,12 +4,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 #include "platform/graphics/ImageCodec.h"
@@ -27,12 +27,23 @@ namespace fs = std::filesystem;
 
 constexpr const char* kOriginalPrefix = "original=";
 
-// What the writes share. Only the background jobs take the mutex (one write at
-// a time, each checking that it is still the newest request); the main thread
-// only counts requests, so a stroke never waits for an encode.
+// One request to the files: the newest picture to write, or their removal.
+struct Request {
+  fs::path folder;
+  // No picture: remove the files.
+  Image picture;
+  fs::path original;
+};
+
+// What the writes share. Requests wait in a single slot that a newer one
+// replaces, and one job at a time works them off, so the newest request always
+// wins and the main thread never waits for an encode: it only swaps the slot.
 struct State {
-  std::atomic<uint64_t> latest{0};
-  std::mutex writing;
+  std::mutex slot;
+  std::optional<Request> pending;
+  bool working = false;
+  // Held while the files or this process's lock change.
+  std::mutex files;
   // The lock this process holds on its own file's name, and the folder it is in.
   int lockFd = -1;
   fs::path lockFolder;
@@ -49,7 +60,7 @@ std::string ownId() { return std::to_string(::getpid()); }
 
 fs::path lockPath(const fs::path& folder, const std::string& id) { return folder / (id + ".lock"); }
 
-// Takes this process's lock in `folder` (under `writing`): while it is held, no
+// Takes this process's lock in `folder` (under `files`): while it is held, no
 // other start takes our file for a leftover.
 Status holdOwnLock(State& s, const fs::path& folder) {
   if (s.lockFd >= 0 && s.lockFolder == folder) return ok();
@@ -83,6 +94,15 @@ bool runIsOver(const fs::path& folder, const std::string& id) {
   return free;
 }
 
+// Removes the lock file of a run that is over. It is unlinked while locked, so
+// a run that takes the same number meanwhile keeps a lock of its own.
+void removeLock(const fs::path& folder, const std::string& id) {
+  const int fd = ::open(lockPath(folder, id).c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(lockPath(folder, id).c_str());
+  ::close(fd);
+}
+
 bool isRunId(const std::string& stem) {
   return !stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -112,16 +132,44 @@ void setKeeping(bool keeping) {
                                            {{EditorRecovery::kUnsavedKey, keeping}});
 }
 
-// Queues `job` as the newest request: it runs unless a newer one came before it
-// started.
-void queueNewest(std::function<void()> job) {
+void perform(const Request& request) {
   State& s = state();
-  const uint64_t request = ++s.latest;
-  BackgroundQueue::global().async([request, job = std::move(job)] {
-    State& shared = state();
-    std::lock_guard lock(shared.writing);
-    if (shared.latest.load() == request) job();
-  });
+  std::lock_guard lock(s.files);
+  if (request.picture)
+    logIfFailed(writeFiles(request.folder, request.picture, request.original),
+                "keeping the unsaved picture for recovery");
+  else
+    removeFiles(request.folder, ownId());
+}
+
+void workOffRequests() {
+  State& s = state();
+  for (;;) {
+    std::optional<Request> request;
+    {
+      std::lock_guard lock(s.slot);
+      if (!s.pending) {
+        s.working = false;
+        return;
+      }
+      request.swap(s.pending);
+    }
+    perform(*request);
+  }
+}
+
+// Puts `request` in the slot, in place of one not yet started, and makes sure
+// a job works the slot off.
+void submit(Request request) {
+  State& s = state();
+  {
+    std::lock_guard lock(s.slot);
+    s.pending = std::move(request);
+    if (s.working) return;
+    s.working = true;
+  }
+  // The queue is shut down only as the app goes: the last request is done here.
+  if (!BackgroundQueue::global().async(&workOffRequests)) workOffRequests();
 }
 
 }  // namespace
@@ -131,15 +179,13 @@ fs::path EditorRecovery::folder() { return LibraryCache::indexFolder() / "recove
 void EditorRecovery::keep(const Image& picture, const fs::path& original) {
   if (!picture) return;
   setKeeping(true);
-  queueNewest([folder = folder(), picture, original] {
-    logIfFailed(writeFiles(folder, picture, original), "keeping the unsaved picture for recovery");
-  });
+  submit({folder(), picture, original});
 }
 
 void EditorRecovery::drop() {
   if (!state().keeping) return;
   setKeeping(false);
-  queueNewest([folder = folder()] { removeFiles(folder, ownId()); });
+  submit({folder(), {}, {}});
 }
 
 bool EditorRecovery::isKeeping() { return state().keeping; }
@@ -148,7 +194,7 @@ void EditorRecovery::releaseForExit() {
   BackgroundQueue::global().waitUntilIdle();
   State& s = state();
   {
-    std::lock_guard lock(s.writing);
+    std::lock_guard lock(s.files);
     releaseOwnLock(s);
   }
   setKeeping(false);
@@ -181,8 +227,7 @@ void EditorRecovery::discard(const Leftover& leftover) {
   const fs::path dir = leftover.picture.parent_path();
   const std::string id = leftover.picture.stem().string();
   removeFiles(dir, id);
-  std::error_code ec;
-  fs::remove(lockPath(dir, id), ec);
+  removeLock(dir, id);
 }
 
 fs::path EditorRecovery::setAside(const Leftover& leftover) {
@@ -203,7 +248,7 @@ Status EditorRecovery::adopt(const Leftover& leftover) {
   const fs::path dir = folder();
   const std::string from = leftover.picture.stem().string();
   {
-    std::lock_guard lock(s.writing);
+    std::lock_guard lock(s.files);
     LV_TRY(holdOwnLock(s, dir));
     // Our own name may be the leftover's (a run of the same process id, or an
     // earlier app in this process).
@@ -212,7 +257,7 @@ Status EditorRecovery::adopt(const Leftover& leftover) {
       fs::rename(leftover.picture, dir / (ownId() + ".png"), ec);
       if (ec) return Error{"cannot keep the restored picture: " + ec.message()};
       fs::rename(dir / (from + ".txt"), dir / (ownId() + ".txt"), ec);
-      fs::remove(lockPath(dir, from), ec);
+      removeLock(dir, from);
     }
   }
   setKeeping(true);

@@ -9,7 +9,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -116,32 +118,32 @@ class EditorRecoveryTest : public ::testing::Test {
 TEST_F(EditorRecoveryTest, EditsAreKeptUntilTheSessionEndsNormally) {
   struct End {
     const char* name;
-    std::function<void(EditorRecoveryTest&)> act;
+    std::function<void()> act;
   };
   const std::vector<End> ends = {
       {"saved",
-       [](EditorRecoveryTest& t) {
-         t.host_->answerFileChooser(t.dir_ / "kept.png");
-         ASSERT_TRUE(t.host_->key("ctrl+s"));
+       [this] {
+         host_->answerFileChooser(dir_ / "kept.png");
+         ASSERT_TRUE(host_->key("ctrl+s"));
        }},
       {"shared",
-       [](EditorRecoveryTest& t) {
-         t.press("Apply");
-         t.press("Share");
-         t.press("Copy");
+       [this] {
+         press("Apply");
+         press("Share");
+         press("Copy");
        }},
       {"cancelled",
-       [](EditorRecoveryTest& t) {
-         t.press("Apply");
-         t.press("Cancel");
+       [this] {
+         press("Apply");
+         press("Cancel");
        }},
       {"closed after the question",
-       [](EditorRecoveryTest& t) {
-         ASSERT_FALSE(t.host_->app()->requestClose([] {}));
-         t.host_->wait(0.5);
-         t.press("Discard");
+       [this] {
+         ASSERT_FALSE(host_->app()->requestClose([] {}));
+         host_->wait(0.5);
+         press("Discard");
        }},
-      {"undone back to the opened picture", [](EditorRecoveryTest& t) { ASSERT_TRUE(t.host_->key("ctrl+z")); }},
+      {"undone back to the opened picture", [this] { ASSERT_TRUE(host_->key("ctrl+z")); }},
   };
   for (const End& end : ends) {
     SCOPED_TRACE(end.name);
@@ -157,7 +159,7 @@ TEST_F(EditorRecoveryTest, EditsAreKeptUntilTheSessionEndsNormally) {
     text << note.rdbuf();
     EXPECT_EQ(text.str(), "original=" + picturePath().string() + "\n");
 
-    end.act(*this);
+    end.act();
     settle();
     EXPECT_TRUE(keptFiles().empty()) << keptFiles().front();
   }

@@ -7,7 +7,7 @@
 
 namespace lv {
 
-LogoutGuard::LogoutGuard(GtkWindow* window) : window_(window) {
+LogoutGuard::LogoutGuard(GtkWindow* window, GDBusConnection* bus) : window_(window), bus_(bus) {
   NotificationCenter::defaultCenter().addObserver(this, EditorRecovery::kUnsavedEditsChanged,
                                                   [this](const Notification& n) {
                                                     if (const bool* unsaved = n.get<bool>(EditorRecovery::kUnsavedKey))
@@ -20,7 +20,7 @@ LogoutGuard::~LogoutGuard() { NotificationCenter::defaultCenter().removeObserver
 void LogoutGuard::unsavedEditsChanged(bool unsaved) {
   if (!inhibitor_) {
     if (!unsaved) return;
-    inhibitor_ = std::make_unique<LogoutInhibitor>(portalWindowIdentifier(window_));
+    inhibitor_ = std::make_unique<LogoutInhibitor>(portalWindowIdentifier(window_), bus_);
   }
   inhibitor_->setInhibited(unsaved, kReason);
 }

@@ -16,7 +16,8 @@ class LogoutGuard {
  public:
   static constexpr const char* kReason = "A picture in Lorvane has edits that were not saved.";
 
-  explicit LogoutGuard(GtkWindow* window);
+  // `bus`: the connection to ask on (tests), else the session bus.
+  explicit LogoutGuard(GtkWindow* window, GDBusConnection* bus = nullptr);
   ~LogoutGuard();
   LogoutGuard(const LogoutGuard&) = delete;
   LogoutGuard& operator=(const LogoutGuard&) = delete;
@@ -25,6 +26,7 @@ class LogoutGuard {
   void unsavedEditsChanged(bool unsaved);
 
   GtkWindow* window_;
+  GDBusConnection* bus_;
   // Made at the first unsaved edit, when the window has its native surface.
   std::unique_ptr<LogoutInhibitor> inhibitor_;
 };

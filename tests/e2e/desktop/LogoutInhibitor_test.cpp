@@ -1,7 +1,8 @@
-// The log-out guard against a stand-in desktop portal on a private D-Bus bus:
-// what it asks (the Inhibit call, its window, flag and reason) and when it lets
-// go (the request closed), including a release that comes before the portal's
-// answer, and a bus with no portal at all.
+// Holding off a log-out, against a stand-in desktop portal on a private D-Bus
+// bus: what is asked (the Inhibit call, its window, flag and reason) and when it
+// is let go (the request closed), including a release that comes before the
+// portal's answer and a bus with no portal at all; and the editor's unsaved
+// edits asking and a save letting go.
 
 #include "host/desktop/LogoutInhibitor.h"
 
@@ -12,7 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "host/common/LorvaneApp.h"
+#include "host/desktop/LogoutGuard.h"
+#include "host/headless/HeadlessHost.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/GLibHandles.h"
+#include "support/FreshApp.h"
+#include "support/PixelAssert.h"
+#include "support/TempDir.h"
 
 namespace lv {
 namespace {
@@ -187,6 +196,41 @@ TEST_F(LogoutInhibitorTest, WithoutAPortalNothingIsHeldAndNothingBreaks) {
   turnFor(0.5);
   EXPECT_FALSE(inhibitor.isHeld());
   inhibitor.setInhibited(false, {});
+}
+
+TEST_F(LogoutInhibitorTest, UnsavedEditsOnTheDesktopHoldOffALogOutUntilSaved) {
+  StandInPortal portal(address_);
+  auto client = StandInPortal::connect(address_);
+  test::TempDir dir;
+  HeadlessHost host([] { return createLorvaneApp(); });
+  test::freshApp("desktop");
+  host.setPreferencesFolder(dir / "prefs");
+  host.setPhotoLibraryFolder(dir / "library");
+  host.setShareFolder(dir / "share");
+  LogoutGuard guard(nullptr, client.get());
+  ASSERT_TRUE(host.launch());
+  const std::filesystem::path picture = dir / "picture.png";
+  ASSERT_TRUE(ImageCodec::savePng(test::solidImage(400, 300, Color::fromBytes(40, 120, 200)), picture.string()));
+  ASSERT_TRUE(host.app()->openPictureFile(picture));
+  host.wait(0.5);
+  ASSERT_TRUE(host.tool("Line"));
+  host.wait(0.5);
+  turnFor(0.2);
+  EXPECT_TRUE(portal.calls.empty()) << "nothing is asked before an edit";
+
+  // Across the middle of the 1280 x 800 window, where the picture is shown.
+  host.drag({450, 400}, {830, 400});
+  host.wait(0.5);
+  ASSERT_TRUE(until([&] { return portal.calls.size() == 1; }));
+  EXPECT_EQ(portal.calls[0], std::string("Inhibit  1 ") + LogoutGuard::kReason);
+
+  host.answerFileChooser(dir / "kept.png");
+  ASSERT_TRUE(host.key("ctrl+s"));
+  host.wait(0.5);
+  BackgroundQueue::global().waitUntilIdle();
+  host.wait(0.5);
+  ASSERT_TRUE(until([&] { return portal.calls.size() == 2; }));
+  EXPECT_EQ(portal.calls[1], "Close /org/freedesktop/portal/desktop/request/1_1/t1");
 }
 
 }  // namespace
