@@ -19,20 +19,18 @@ struct Found {
 
 void ask(HomeViewController& home, ViewController& over, const EditorRecovery::Leftover& leftover,
          const Image& picture) {
-  const std::string what =
-      leftover.original.empty() ? std::string("a picture") : leftover.original.filename().string();
-  auto alert = AlertController::create(RecoveryOffer::kTitle,
-                                       "Lorvane ended before the edits of " + what + " were saved.");
+  const std::string what = leftover.original.empty() ? std::string("a picture") : leftover.original.filename().string();
+  auto alert =
+      AlertController::create(RecoveryOffer::kTitle, "Lorvane ended before the edits of " + what + " were saved.");
   alert->addAction({RecoveryOffer::kDiscard, AlertActionStyle::Destructive,
                     [leftover](const AlertAction&) { EditorRecovery::discard(leftover); }});
   std::weak_ptr<ViewController> weak = home.weak_from_this();
-  alert->addAction(
-      {RecoveryOffer::kRestore, AlertActionStyle::Default, [weak, leftover, picture](const AlertAction&) {
-         auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
-         // Covered meanwhile: the file stays and the next start asks again.
-         if (!self || !self->openRecoveredPicture(picture, leftover.original)) return;
-         logIfFailed(EditorRecovery::adopt(leftover), "keeping the restored picture");
-       }});
+  alert->addAction({RecoveryOffer::kRestore, AlertActionStyle::Default, [weak, leftover, picture](const AlertAction&) {
+                      auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+                      // Covered meanwhile: the file stays and the next start asks again.
+                      if (!self || !self->openRecoveredPicture(picture, leftover.original)) return;
+                      logIfFailed(EditorRecovery::adopt(leftover), "keeping the restored picture");
+                    }});
   (void)over.presentViewController(alert, true);
 }
 

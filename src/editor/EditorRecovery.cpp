@@ -231,9 +231,8 @@ void EditorRecovery::discard(const Leftover& leftover) {
 }
 
 fs::path EditorRecovery::setAside(const Leftover& leftover) {
-  const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+  const auto stamp =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   const fs::path aside = leftover.picture.parent_path() /
                          ("damaged-" + std::to_string(stamp) + "-" + leftover.picture.filename().string());
   std::error_code ec;

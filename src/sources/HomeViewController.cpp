@@ -364,7 +364,7 @@ struct DecodedPicture {
 }  // namespace
 
 std::shared_ptr<EditorViewController> HomeViewController::openEditorWithImage(const Image& image,
-                                                                             const Image& displayCopy) {
+                                                                              const Image& displayCopy) {
   auto editor = EditorViewController::create(image, sharedSelf());
   if (displayCopy) editor->seedDisplayCopy(image, displayCopy);
   auto nav = NavigationController::create(editor);

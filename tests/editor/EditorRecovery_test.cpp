@@ -4,6 +4,8 @@
 // same folders, the one before taken down without a normal end, as a crash or
 // a signal leaves them.
 
+#include "editor/EditorRecovery.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -16,7 +18,6 @@
 #include <sstream>
 
 #include "app/RecoveryOffer.h"
-#include "editor/EditorRecovery.h"
 #include "editor/EditorViewController.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/HeadlessHost.h"
@@ -179,8 +180,8 @@ TEST_F(EditorRecoveryTest, TheNextStartOffersTheKeptPictureBack) {
   EXPECT_TRUE(imagesNear(editor()->getTargetImage(), drawn, kTolerance));
   EXPECT_TRUE(editor()->hasUnkeptEdits());
   EXPECT_EQ(editor()->session().sourceFile(), picturePath());
-  EXPECT_EQ(keptFiles(), (std::vector<std::string>{std::to_string(::getpid()) + ".png",
-                                                  std::to_string(::getpid()) + ".txt"}));
+  EXPECT_EQ(keptFiles(),
+            (std::vector<std::string>{std::to_string(::getpid()) + ".png", std::to_string(::getpid()) + ".txt"}));
 
   // Restored and ended without saving again: offered once more; Discard removes it.
   start();

@@ -65,7 +65,8 @@ std::string contents(const fs::path& file) {
 
 TEST(CrashRecoveryTest, AfterSigkillTheNextStartOffersTheUnsavedPictureBack) {
   test::TempDir dir;
-  ASSERT_TRUE(ImageCodec::savePng(test::solidImage(400, 300, Color::fromBytes(40, 120, 200)), (dir / "pic.png").string()));
+  ASSERT_TRUE(
+      ImageCodec::savePng(test::solidImage(400, 300, Color::fromBytes(40, 120, 200)), (dir / "pic.png").string()));
 
   // Draws, notes what it drew, then idles until it is killed.
   std::string drawing =
@@ -82,9 +83,9 @@ TEST(CrashRecoveryTest, AfterSigkillTheNextStartOffersTheUnsavedPictureBack) {
   ASSERT_EQ(waitFor(first), 128 + SIGKILL) << "the program ended before it was killed:\n" << contents(dir / "draw.log");
   ASSERT_TRUE(fs::exists(kept)) << contents(dir / "draw.log");
 
-  const pid_t second = startScript(dir.path(), "restore.lvs",
-                                   "launch\nwait 1\npress \"Restore\"\nwait 1\nsave-target restored.png\n",
-                                   dir / "restore.log");
+  const pid_t second =
+      startScript(dir.path(), "restore.lvs", "launch\nwait 1\npress \"Restore\"\nwait 1\nsave-target restored.png\n",
+                  dir / "restore.log");
   ASSERT_GT(second, 0);
   ASSERT_EQ(waitFor(second), 0) << contents(dir / "restore.log");
   auto before = ImageCodec::loadFile(drawn.string());

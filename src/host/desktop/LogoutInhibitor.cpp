@@ -77,7 +77,8 @@ struct LogoutInhibitor::State {
     const std::unique_ptr<std::shared_ptr<State>> holder(static_cast<std::shared_ptr<State>*>(data));
     const std::shared_ptr<State> self = *holder;
     GError* raw = nullptr;
-    const GVariantPtr reply = GVariantPtr::adopt(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw));
+    const GVariantPtr reply =
+        GVariantPtr::adopt(g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &raw));
     const GErrorPtr error(raw);
     self->asking = false;
     if (!reply) {

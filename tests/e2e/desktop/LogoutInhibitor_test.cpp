@@ -57,8 +57,8 @@ class StandInPortal {
     registerObject("/org/freedesktop/portal/desktop", 0);
     const GVariantPtr owned = GVariantPtr::adopt(g_dbus_connection_call_sync(
         connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
-        -1, nullptr, nullptr));
+        g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
+        nullptr, nullptr));
     EXPECT_TRUE(owned);
   }
   ~StandInPortal() {
@@ -89,8 +89,8 @@ class StandInPortal {
  private:
   void registerObject(const std::string& path, int interface) {
     static const GDBusInterfaceVTable vtable = {&StandInPortal::methodCalled, nullptr, nullptr, {}};
-    const guint id = g_dbus_connection_register_object(connection_.get(), path.c_str(),
-                                                       info_->interfaces[interface], &vtable, this, nullptr, nullptr);
+    const guint id = g_dbus_connection_register_object(connection_.get(), path.c_str(), info_->interfaces[interface],
+                                                       &vtable, this, nullptr, nullptr);
     EXPECT_GT(id, 0u) << path;
     objects_.push_back(id);
   }
