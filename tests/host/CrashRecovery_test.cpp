@@ -68,10 +68,13 @@ TEST(CrashRecoveryTest, AfterSigkillTheNextStartOffersTheUnsavedPictureBack) {
   ASSERT_TRUE(
       ImageCodec::savePng(test::solidImage(400, 300, Color::fromBytes(40, 120, 200)), (dir / "pic.png").string()));
 
-  // Draws, notes what it drew, then idles until it is killed.
+  // Draws across the picture (shown at its own size in the middle of the
+  // 1280 x 800 window), notes what it drew, then keeps busy for a long while
+  // in real time (screenshots of a large window) until it is killed.
   std::string drawing =
-      "launch\nopen pic.png\nwait 0.5\ntool Line\ndrag 300 400 900 420\nwait 1\nsave-target drawn.png\n";
-  for (int i = 0; i < 50; ++i) drawing += "wait 3600\n";
+      "launch\nopen pic.png\nwait 0.5\ntool Line\ndrag 480 380 800 400\nwait 1\nsave-target drawn.png\n"
+      "window 3840 2160 2\n";
+  for (int i = 0; i < 40; ++i) drawing += "screenshot busy.png\n";
   const pid_t first = startScript(dir.path(), "draw.lvs", drawing, dir / "draw.log");
   ASSERT_GT(first, 0);
   const fs::path drawn = dir / "drawn.png";
