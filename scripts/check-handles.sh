@@ -19,7 +19,7 @@ complain() {
 }
 
 holders='src/platform/runtime/(OwnedHandle|GLibHandles)\.h|src/platform/graphics/backend/[A-Za-z]+Handles\.h|src/platform/services/GStreamerHandles\.h'
-release='\b(g_object_unref|g_free|g_strfreev|g_bytes_unref|g_error_free|g_clear_error|g_clear_object|g_clear_pointer|g_main_loop_unref|g_main_context_unref|g_source_unref|g_source_remove|cairo_destroy|cairo_surface_destroy|cairo_pattern_destroy|cairo_font_options_destroy|pango_font_description_free|pango_font_metrics_unref|pango_layout_iter_free|vips_area_unref|plist_free|FcConfigDestroy|FcPatternDestroy|gst_object_unref|gst_caps_unref|gst_sample_unref|gst_mini_object_unref)\s*\('
+release='\b(g_object_unref|g_free|g_strfreev|g_bytes_unref|g_variant_unref|g_error_free|g_clear_error|g_clear_object|g_clear_pointer|g_main_loop_unref|g_main_context_unref|g_source_unref|g_source_remove|cairo_destroy|cairo_surface_destroy|cairo_pattern_destroy|cairo_font_options_destroy|pango_font_description_free|pango_font_metrics_unref|pango_layout_iter_free|vips_area_unref|plist_free|FcConfigDestroy|FcPatternDestroy|gst_object_unref|gst_caps_unref|gst_sample_unref|gst_mini_object_unref)\s*\('
 # The bare GTK window the start-up benchmark measures against is a program of its
 # own that uses nothing of ours (bench/startup/BareGtkWindow.cpp).
 bare='^bench/startup/BareGtkWindow\.cpp:'

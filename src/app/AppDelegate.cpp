@@ -1,6 +1,8 @@
 #include "app/AppDelegate.h"
 
 #include "app/LaunchPreferences.h"
+#include "app/RecoveryOffer.h"
+#include "platform/runtime/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/NavigationController.h"
@@ -30,6 +32,9 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions() {
   styleNavigationBars();
   navigationController_ = NavigationController::create(viewController_);
   app.setRootViewController(navigationController_);
+  // On the desktop an earlier run's unsaved picture may wait to be restored.
+  if (Device::current().screenIsWindow())
+    RecoveryOffer::offerAtLaunch(std::static_pointer_cast<HomeViewController>(viewController_));
   return true;
 }
 

@@ -78,9 +78,15 @@ void EditorSession::addPicture(const Image& picture) {
 }
 
 bool EditorSession::hasUnkeptEdits(const Image& clipboardPicture) const {
+  if (!hasUnsavedEdits()) return false;
   const Image now = target();
-  if (now.isSame(original_) || now.isSame(savedPicture_)) return false;
   return !(now.isSame(copiedPicture_) && clipboardPicture.isSame(copiedPicture_));
+}
+
+bool EditorSession::hasUnsavedEdits() const {
+  const Image now = target();
+  if (now.isSame(savedPicture_)) return false;
+  return restored_ || !now.isSame(original_);
 }
 
 void EditorSession::end() {

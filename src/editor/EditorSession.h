@@ -103,6 +103,18 @@ class EditorSession {
   // saved nor copied: `clipboardPicture` is what the clipboard holds of ours
   // now, so a copy counts only while we still serve it.
   bool hasUnkeptEdits(const Image& clipboardPicture) const;
+  // True when the target picture is an edit of the original that was not
+  // saved, copied or not: what a crash or a logout would lose (the clipboard
+  // goes with the app).
+  bool hasUnsavedEdits() const;
+
+  // ---- Where the picture came from ----
+  // The file the session opened, or empty (a camera shot, a web page, a paste).
+  const std::filesystem::path& sourceFile() const { return sourceFile_; }
+  void setSourceFile(const std::filesystem::path& file) { sourceFile_ = file; }
+  // The session's original is a picture restored after a crash: it counts as
+  // unsaved edits until it is saved.
+  void markRestored() { restored_ = true; }
 
   // ---- Display copies ----
   // The copy of `picture` the picture view shows at `size`: made with
@@ -127,6 +139,8 @@ class EditorSession {
   std::filesystem::path savedFile_;
   Image savedPicture_;
   Image copiedPicture_;
+  std::filesystem::path sourceFile_;
+  bool restored_ = false;
 };
 
 }  // namespace lv

@@ -7,6 +7,7 @@
 #include "base/PreferencesHelper.h"
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorNavigationItems.h"
+#include "editor/EditorRecovery.h"
 #include "editor/EditorToolBar.h"
 #include "editor/SharedModel.h"
 #include "editor/ToolCatalog.h"
@@ -288,6 +289,15 @@ void EditorViewController::startNewStep() {
   resetEditorComponents();
   session_.restartUndo();
   loadImageInContainer();
+  keepUnsavedPicture();
+}
+
+void EditorViewController::keepUnsavedPicture() {
+  if (!Device::current().screenIsWindow() || !delegate_) return;
+  if (session_.hasUnsavedEdits())
+    EditorRecovery::keep(session_.target(), session_.sourceFile());
+  else
+    EditorRecovery::drop();
 }
 
 void EditorViewController::onClickEditor(Control&) { startNewStep(); }
@@ -323,6 +333,7 @@ void EditorViewController::onClickUndo(Control&) {
     if (ToolPad* open = asToolPad(kept.second.get())) open->undoTapped();
   session_.undo();
   loadImageInContainer();
+  keepUnsavedPicture();
 }
 
 bool EditorViewController::redo() {
@@ -332,6 +343,7 @@ bool EditorViewController::redo() {
     if (ToolPad* open = asToolPad(kept.second.get())) open->undoTapped();
   session_.redo();
   loadImageInContainer();
+  keepUnsavedPicture();
   return true;
 }
 
@@ -349,6 +361,8 @@ void EditorViewController::onClickCancel(Control&) {
 }
 
 void EditorViewController::endSession() {
+  // Shared, or closed with "Cancel": a normal end, nothing to recover.
+  if (Device::current().screenIsWindow()) EditorRecovery::drop();
   session_.reset();
   resetEditorComponents();
   session_.end();
@@ -385,6 +399,7 @@ void EditorViewController::closePad(int slot) {
     if (std::optional<Image> kept = closing->resultOnClose(); kept && *kept) {
       session_.setWorkInProgress(*kept);
       loadImageInContainer();
+      keepUnsavedPicture();
     }
   }
   pads_.erase(slot);
@@ -490,6 +505,7 @@ void EditorViewController::writePicture(const Image& picture, const std::filesys
       return;
     }
     self->session_.setSaved(file, picture);
+    self->keepUnsavedPicture();
     self->showConfirmation("Saved to " + file.filename().string());
     if (saved) saved();
   };
@@ -506,7 +522,11 @@ void EditorViewController::askToDiscardChanges(std::function<void()> close) {
   auto alert = AlertController::create(kDiscardTitle, "The picture has edits that were neither saved nor shared.");
   std::weak_ptr<ViewController> weak = weak_from_this();
   alert->addAction({"Cancel", AlertActionStyle::Cancel, nullptr});
-  alert->addAction({"Discard", AlertActionStyle::Destructive, [close](const AlertAction&) { close(); }});
+  alert->addAction({"Discard", AlertActionStyle::Destructive, [close](const AlertAction&) {
+                      // Discarded on purpose: nothing to offer back at the next start.
+                      EditorRecovery::drop();
+                      close();
+                    }});
   alert->addAction({"Save\u2026", AlertActionStyle::Default, [weak, close](const AlertAction&) {
                       // After the alert has gone, so the chooser's answer finds the editor uncovered.
                       RunLoop::main().async([weak, close] {
@@ -761,16 +781,21 @@ void EditorViewController::successfullyDrawnTextureDrawnLayer(const Texture_Imag
   // The layer has the size the picture is shown at, at the screen's scale.
   showInPictureView(session_.addLayer(layer, imageView_->bounds().size), session_.workInProgress());
   sharpenZoomedPicture();
+  keepUnsavedPicture();
 }
 
 void EditorViewController::touchDelegateAction() { hideColorPanel(); }
 
-void EditorViewController::successfullyDrawnCureve(const Image& image) { session_.addPicture(image); }
+void EditorViewController::successfullyDrawnCureve(const Image& image) {
+  session_.addPicture(image);
+  keepUnsavedPicture();
+}
 
 void EditorViewController::updateImageAfterRotation(const Image& image) {
   showInPictureView(session_.displayCopy(image, imageView_->bounds().size), image);
   sharpenZoomedPicture();
   session_.discardWorkInProgress();
+  keepUnsavedPicture();
 }
 
 }  // namespace lv

@@ -363,7 +363,8 @@ struct DecodedPicture {
 
 }  // namespace
 
-void HomeViewController::openEditorWithImage(const Image& image, const Image& displayCopy) {
+std::shared_ptr<EditorViewController> HomeViewController::openEditorWithImage(const Image& image,
+                                                                              const Image& displayCopy) {
   auto editor = EditorViewController::create(image, sharedSelf());
   if (displayCopy) editor->seedDisplayCopy(image, displayCopy);
   auto nav = NavigationController::create(editor);
@@ -372,7 +373,19 @@ void HomeViewController::openEditorWithImage(const Image& image, const Image& di
     // The editor never showed (another screen came first): its picture must not
     // stay on the undo stack for the next session.
     editor->withdrawUnshown();
+    return nullptr;
   }
+  return editor;
+}
+
+bool HomeViewController::openRecoveredPicture(const Image& image, const std::filesystem::path& originalFile) {
+  if (presentedScreen()) return false;
+  leaveIntro();
+  auto editor = openEditorWithImage(image);
+  if (!editor) return false;
+  editor->session().setSourceFile(originalFile);
+  editor->session().markRestored();
+  return true;
 }
 
 Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
@@ -434,7 +447,7 @@ void HomeViewController::pictureFileDecoded(const std::filesystem::path& file, R
   // As a picture the picker returned: the intro is done, the picture goes
   // upright into the editor.
   leaveIntro();
-  openEditorWithImage(*picture, displayCopy);
+  if (auto editor = openEditorWithImage(*picture, displayCopy)) editor->session().setSourceFile(file);
 }
 
 void HomeViewController::photoAccessSettled() {
@@ -457,7 +470,8 @@ void HomeViewController::collectionViewDidSelectItemAtIndexPath(const PhotoAsset
         auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
         if (!self || info.degraded) return;
         if (image) {
-          self->openEditorWithImage(fixOrientation(image));
+          if (auto editor = self->openEditorWithImage(fixOrientation(image)))
+            editor->session().setSourceFile(asset.path);
           return;
         }
         if (!info.notLocal) {

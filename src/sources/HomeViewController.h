@@ -36,6 +36,7 @@ class PhotoGrid;
 class ProgressHud;
 struct PhotoAsset;
 class Control;
+class EditorViewController;
 class ImageView;
 
 class HomeViewController : public BaseViewController,
@@ -98,10 +99,15 @@ class HomeViewController : public BaseViewController,
 
   // An alert with one "OK" button, presented animated.
   void showAlertWithTitleMessage(const std::string& title, const std::string& message);
-  // Presents the editor on `image` full screen in a navigation controller.
+  // Presents the editor on `image` full screen in a navigation controller and
+  // returns it (nullptr when another screen came first).
   // `displayCopy`, when given, is the picture view's copy of `image` made
   // elsewhere (see EditorViewController::seedDisplayCopy).
-  void openEditorWithImage(const Image& image, const Image& displayCopy = {});
+  std::shared_ptr<EditorViewController> openEditorWithImage(const Image& image, const Image& displayCopy = {});
+  // A picture kept from a run that ended before its edits were saved opens in
+  // the editor as unsaved edits of `originalFile` (empty when none). False
+  // when another screen covers the home screen.
+  bool openRecoveredPicture(const Image& image, const std::filesystem::path& originalFile);
 
   // A picture file from outside the app (see the banner). It is decoded on the
   // background queue and the editor opens when it is ready; a file asked for

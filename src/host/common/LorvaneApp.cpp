@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "editor/CommonMethodsHelper.h"
+#include "editor/EditorRecovery.h"
 #include "editor/EditorToolBar.h"
 #include "editor/EditorViewController.h"
 #include "platform/graphics/Artwork.h"
@@ -36,6 +37,9 @@ class LorvaneApp : public HostedApp {
  public:
   ~LorvaneApp() override {
     delegate_.shutdown();
+    // Gone without a normal end (a signal, a script's end): a kept picture
+    // stays for the next start.
+    EditorRecovery::releaseForExit();
     // The process may go on (tests): the next app starts with an empty undo stack.
     CommonMethodsHelper::clearSavedImages();
   }
@@ -102,7 +106,11 @@ class LorvaneApp : public HostedApp {
 
   bool requestClose(std::function<void()> close) override {
     EditorViewController* editor = visibleEditor();
-    if (!editor || !editor->hasUnkeptEdits()) return true;
+    if (!editor || !editor->hasUnkeptEdits()) {
+      // Closing normally: a picture kept for recovery (copied but not saved) goes.
+      EditorRecovery::drop();
+      return true;
+    }
     // A second close while the question shows asks nothing more.
     if (auto* alert = dynamic_cast<AlertController*>(Application::shared().topViewController());
         !alert || alert->alertTitle() != EditorViewController::kDiscardTitle)

@@ -25,6 +25,7 @@
 #include "host/desktop/DesktopScreenshot.h"
 #include "host/desktop/DesktopZoomInput.h"
 #include "host/desktop/HoverInput.h"
+#include "host/desktop/LogoutGuard.h"
 #include "host/desktop/PictureOutput.h"
 #include "host/desktop/PointerInput.h"
 #include "host/desktop/RunLoopSource.h"
@@ -89,6 +90,8 @@ struct DesktopHost::Impl {
   RealRunLoop* runLoop = nullptr;
   std::unique_ptr<RunLoopSource> runLoopSource;
   std::unique_ptr<KeyboardPanel> keyboardPanel;
+  // Unsaved edits on the desktop device hold off a log-out.
+  std::unique_ptr<LogoutGuard> logoutGuard;
   std::unique_ptr<HostedApp> app;
   std::optional<TemporaryPicture> stdinPicture;
   std::optional<TemporaryPicture> pastedPicture;
@@ -966,6 +969,7 @@ struct DesktopHost::Impl {
       takeMonitorScale();
     }
     plugDesktopServices();
+    if (Device::current().screenIsWindow()) logoutGuard = std::make_unique<LogoutGuard>(GTK_WINDOW(gtkWindow));
 
     warmedUp.wait();
     app = factory();
@@ -1010,6 +1014,7 @@ struct DesktopHost::Impl {
     WebView::setEngineFactory({});
     unplugDesktopServices();
     AppShutdown::takeDown(app);
+    logoutGuard.reset();
     webOverlay.reset();
     gtk_window_destroy(GTK_WINDOW(gtkWindow));
     gtkWindow = overlay = area = nullptr;

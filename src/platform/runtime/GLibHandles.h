@@ -20,6 +20,8 @@ using GMemoryPtr = UniqueHandle<void, g_free>;
 using GErrorPtr = UniqueHandle<GError, g_error_free>;
 using GStrvPtr = UniqueHandle<gchar*, g_strfreev>;  // a null-terminated array of strings
 using GBytesPtr = RefHandle<GBytes, g_bytes_ref, g_bytes_unref>;
+// A D-Bus reply or other value GLib hands out with a reference of its own.
+using GVariantPtr = RefHandle<GVariant, g_variant_ref_sink, g_variant_unref>;
 
 using GMainLoopPtr = RefHandle<GMainLoop, g_main_loop_ref, g_main_loop_unref>;
 using GMainContextPtr = RefHandle<GMainContext, g_main_context_ref, g_main_context_unref>;

@@ -12,11 +12,6 @@
 namespace lv {
 namespace {
 
-// Not run yet: the driver reaches GTK's save dialog, but the path it types there
-// is not taken (the file never appears), so the steps after the first save
-// wait in vain. The same behaviour is covered through the headless host
-// (tests/editor/DesktopHabits_test.cpp).
-
 class DesktopHabitsEndToEnd : public test::DriverSuite<DesktopHabitsEndToEnd> {
  public:
   static void drive(test::DriverRun& run) { run.run("drive-habits.sh", LV_APP_DESKTOP); }
@@ -29,7 +24,7 @@ class DesktopHabitsEndToEnd : public test::DriverSuite<DesktopHabitsEndToEnd> {
   }
 };
 
-TEST_F(DesktopHabitsEndToEnd, DISABLED_CopyAndSaveKeepTheSessionAndRedoBringsBackTheStrokes) {
+TEST_F(DesktopHabitsEndToEnd, CopyAndSaveKeepTheSessionAndRedoBringsBackTheStrokes) {
   const Image original = load("picture.png");
   const Image copied = load("copied.png");
   const Image first = load("first-save.png");
@@ -43,7 +38,7 @@ TEST_F(DesktopHabitsEndToEnd, DISABLED_CopyAndSaveKeepTheSessionAndRedoBringsBac
   EXPECT_TRUE(test::imagesNear(redone, second, 0)) << "two undos and two redos bring back both lines";
 }
 
-TEST_F(DesktopHabitsEndToEnd, DISABLED_ClosingWithEditsAsksAndDiscardEndsTheProgram) {
+TEST_F(DesktopHabitsEndToEnd, ClosingWithEditsAsksAndDiscardEndsTheProgram) {
   const auto steps = run_->steps();
   ASSERT_TRUE(steps.count("asked"));
   EXPECT_EQ(steps.at("asked").at("alert"), "\"Discard changes?\"");

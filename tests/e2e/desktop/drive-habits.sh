@@ -81,6 +81,10 @@ for ((i = 0; i < 5; i++)); do
 done
 until_written "$out/kept.png" || exit 1
 cp "$out/kept.png" "$out/first-save.png"
+# Without a window manager the keyboard focus does not come back by itself
+# once the chooser has gone: the keys would go nowhere.
+chooser_gone 'Save Picture' || exit 1
+xdotool windowfocus --sync "$wid" 2>>"$out/drive.log" || true
 step saved || exit 1
 
 line_across 0.6 || exit 1
