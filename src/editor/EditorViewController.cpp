@@ -516,7 +516,7 @@ void EditorViewController::writePicture(const Image& picture, const std::filesys
 
 bool EditorViewController::hasUnkeptEdits() const { return session_.hasUnkeptEdits(Clipboard::general().image()); }
 
-bool EditorViewController::hasUnsavedEdits() const { return session_.hasUnkeptEdits(Image()); }
+bool EditorViewController::hasUnsavedEdits() const { return session_.hasUnsavedEdits(); }
 
 void EditorViewController::askToDiscardChanges(std::function<void()> close) {
   auto alert = AlertController::create(kDiscardTitle, "The picture has edits that were neither saved nor shared.");

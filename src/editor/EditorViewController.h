@@ -124,15 +124,12 @@ class EditorViewController : public BaseViewController,
   // target picture is an edit of the original, not the picture last saved, and
   // not a picture copied that the clipboard still holds.
   bool hasUnkeptEdits() const;
-<<<<<<< HEAD
   // As hasUnkeptEdits, but a copy to the clipboard does not count: only a save.
   bool hasUnsavedEdits() const;
-=======
   // On the desktop, after each committed edit and once a save is written: the
   // picture with unsaved edits is kept for recovery after a crash, or the kept
   // file goes when nothing is left unsaved (see EditorRecovery).
   void keepUnsavedPicture();
->>>>>>> recover
   // The window is about to close with such edits: "Discard changes?" asks, with
   // "Cancel" (the window stays), "Discard" (`close` runs) and "Save…" (the
   // file chooser; `close` runs once the picture is written).
