@@ -8,6 +8,7 @@
 #include "host/common/CommandLine.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/ScriptRunner.h"
+#include "platform/graphics/Translations.h"
 #include "platform/runtime/Random.h"
 #include "platform/services/CachingImageManager.h"
 
@@ -17,6 +18,7 @@
 #endif
 
 int main(int argc, char** argv) {
+  lv::Translations::setUp();
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = lv::CommandLine::parse(args);
   if (!parsed) {

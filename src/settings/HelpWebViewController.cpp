@@ -7,6 +7,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -40,10 +41,10 @@ void HelpWebViewController::loadView() {
 
 void HelpWebViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(_(kTitle));
   std::weak_ptr<ViewController> weak = weak_from_this();
   navigationItem().setRightBarButtonItem(
-      BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
+      BarButtonItem::withTitle(_("Done"), BarButtonItemStyle::Done, [weak](BarButtonItem&) {
         if (auto self = std::static_pointer_cast<HelpWebViewController>(weak.lock())) self->onClickDone();
       }));
   if (auto web = webView_.lock()) {

@@ -15,12 +15,13 @@
 
 #include "platform/services/WebView.h"
 #include "platform/ui/ViewController.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
 class HelpWebViewController : public ViewController, public WebViewNavigationDelegate {
  public:
-  static constexpr const char* kTitle = "Help";
+  static constexpr const char* kTitle = N_("Help");
 
   static std::shared_ptr<HelpWebViewController> create() { return std::make_shared<HelpWebViewController>(); }
   HelpWebViewController();

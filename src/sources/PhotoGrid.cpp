@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "sources/HomeViewController.h"
 #include "sources/PhotoGalleryCell.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -104,11 +105,11 @@ void PhotoGrid::requestPhotoAccess() {
 }
 
 void PhotoGrid::photosAccessDenyAlert() {
-  auto alert = AlertController::create(kDenyTitle, kDenyMessage);
+  auto alert = AlertController::create(_(kDenyTitle), _(kDenyMessage));
   std::weak_ptr<PhotoGrid> weak = weak_from_this();
   // Its action runs once the alert has gone, so a waiting picture finds the
   // home screen free.
-  alert->addAction({"Ok", AlertActionStyle::Default, [weak](const AlertAction&) {
+  alert->addAction({_("Ok"), AlertActionStyle::Default, [weak](const AlertAction&) {
                       if (auto self = weak.lock()) self->settleAccess();
                     }});
   if (!home_.presentViewController(alert, true)) settleAccess();

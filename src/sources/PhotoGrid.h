@@ -15,6 +15,7 @@
 #include "platform/services/PhotoAssetLibrary.h"
 #include "platform/services/PhotoFetchResult.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -32,8 +33,8 @@ class PhotoGrid : public CollectionViewDataSource,
   static constexpr double kCellAnimationDuration = 0.8;
   // How far the grid must move past the start of a drag before the controls slide.
   static constexpr float kControlsTravel = 64;
-  static constexpr const char* kDenyTitle = "Alert";
-  static constexpr const char* kDenyMessage = "Photos access permission denied. Please enable access from Settings.";
+  static constexpr const char* kDenyTitle = N_("Alert");
+  static constexpr const char* kDenyMessage = N_("Photos access permission denied. Please enable access from Settings.");
 
   explicit PhotoGrid(HomeViewController& home);
   ~PhotoGrid() override;

@@ -17,6 +17,7 @@
 #include "settings/DeploymentValues.h"
 #include "settings/HelpWebViewController.h"
 #include "sources/HomeViewController.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -95,7 +96,7 @@ class LorvaneApp : public HostedApp {
     if (!editor || !editor->hasUnkeptEdits()) return true;
     // A second close while the question shows asks nothing more.
     if (auto* alert = dynamic_cast<AlertController*>(Application::shared().topViewController());
-        !alert || alert->alertTitle() != EditorViewController::kDiscardTitle)
+        !alert || alert->alertTitle() != _(EditorViewController::kDiscardTitle))
       editor->askToDiscardChanges(std::move(close));
     RunLoop::main().runDue();
     return false;
@@ -104,8 +105,8 @@ class LorvaneApp : public HostedApp {
   void showFailure(const std::string& message) override {
     ViewController* top = Application::shared().topViewController();
     if (!top || dynamic_cast<AlertController*>(top)) return;
-    auto alert = AlertController::create(EditorViewController::kSorryTitle, message);
-    alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+    auto alert = AlertController::create(_(EditorViewController::kSorryTitle), message);
+    alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
     top->presentViewController(alert, true);
   }
 

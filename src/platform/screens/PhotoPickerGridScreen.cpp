@@ -9,6 +9,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -39,7 +40,7 @@ void PhotoPickerGridScreen::setAlbum(PhotoAlbum album) {
 void PhotoPickerGridScreen::viewDidLoad() {
   View& root = *view();
   root.setBackgroundColor(Color::white(0, 1));
-  navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain,
+  navigationItem().setRightBarButtonItem(BarButtonItem::withTitle(_("Cancel"), BarButtonItemStyle::Plain,
                                                                   [this](BarButtonItem&) { (void)picker_.cancel(); }));
 
   auto layout = std::make_shared<CollectionViewFlowLayout>();

@@ -1,4 +1,5 @@
 #include "platform/services/Clipboard.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -8,7 +9,7 @@ namespace {
 class MemoryClipboard : public Clipboard::Backend {
  public:
   Status setImage(const Image& image) override {
-    if (!image) return Error{"There is no picture to copy."};
+    if (!image) return Error{_("There is no picture to copy.")};
     image_ = image;
     text_.reset();
     return ok();

@@ -1,4 +1,5 @@
 #include "platform/services/PhotoAlbum.h"
+#include "platform/core/Translate.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,7 +51,7 @@ std::vector<PhotoAlbum> PhotoAlbum::albumsOf(const PhotoFetchResult& fetch,
   });
 
   std::vector<PhotoAlbum> albums;
-  albums.push_back({kAllPhotosTitle, {}, fetch});
+  albums.push_back({_(kAllPhotosTitle), {}, fetch});
   for (auto& album : folders) albums.push_back(std::move(album));
   return albums;
 }

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "platform/services/PhotoFetchResult.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
 struct PhotoAlbum {
-  static constexpr const char* kAllPhotosTitle = "All Photos";
+  static constexpr const char* kAllPhotosTitle = N_("All Photos");
 
   std::string title;
   // The folder whose pictures the album holds; empty for "All Photos".

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/graphics/ImageCodec.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -93,7 +94,7 @@ Result<std::filesystem::path> PhotoLibrary::saveImage(const Image& image) {
     if (errno != EEXIST) break;
   }
   std::filesystem::remove(temp, ec);
-  return Error{"The picture cannot be saved in " + dir.string() + "."};
+  return Error{substitute(_("The picture cannot be saved in %s."), dir.string())};
 }
 
 }  // namespace lv

@@ -13,6 +13,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -90,10 +91,10 @@ void PhotoLibraryAuthorization::requestAuthorization(std::function<void(PhotoAut
     setStatus(s);
     RunLoop::main().async([handler, s] { handler(s); });
   };
-  auto alert = AlertController::create(kAlertTitle, kAlertMessage);
-  alert->addAction({"Don't Allow", AlertActionStyle::Default,
+  auto alert = AlertController::create(_(kAlertTitle), _(kAlertMessage));
+  alert->addAction({_("Don't Allow"), AlertActionStyle::Default,
                     [answer](const AlertAction&) { answer(PhotoAuthorizationStatus::Denied); }});
-  alert->addAction({"Allow", AlertActionStyle::Default,
+  alert->addAction({_("Allow"), AlertActionStyle::Default,
                     [answer](const AlertAction&) { answer(PhotoAuthorizationStatus::Authorized); }});
   ViewController* top = Application::shared().topViewController();
   if (!top || !top->presentViewController(alert, true)) answer(PhotoAuthorizationStatus::Denied);

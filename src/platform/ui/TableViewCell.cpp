@@ -11,6 +11,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewLook.h"
 #include "platform/ui/TableViewReorderControl.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -381,8 +382,8 @@ void TableViewCell::updateAccessibilityLabels() {
   }
   if (editingControl_)
     editingControl_->setAccessibilityLabel(
-        (editingStyle_ == TableViewCellEditingStyle::Delete ? "Delete " : "Insert ") + title);
-  if (reorderControl_) reorderControl_->setAccessibilityLabel("Move " + title);
+        substitute(editingStyle_ == TableViewCellEditingStyle::Delete ? _("Delete %s") : _("Insert %s"), title));
+  if (reorderControl_) reorderControl_->setAccessibilityLabel(substitute(_("Move %s"), title));
 }
 
 // ---- Touches ----

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "tools/image/DraggableIV.h"
+#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -110,7 +111,7 @@ void NumberPadView::numberPickAction(Control& sender) {
   marker->setFrame(Rect(0, 0, annotationWidth_, annotationWidth_));
   marker->setCenter(where);
   marker->setTag(sender.tag());
-  marker->setAccessibilityLabel("Marker " + std::to_string(sender.tag()));
+  marker->setAccessibilityLabel(substitute(_("Marker %s"), std::to_string(sender.tag())));
   marker->setAutoresizingMask(Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin |
                               Autoresizing::FlexibleTopMargin | Autoresizing::FlexibleBottomMargin);
   // The random first place is not clamped; dragging keeps the marker inside.
