@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "editor/ToolCatalog.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/ui/Button.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

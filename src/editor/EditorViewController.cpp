@@ -10,6 +10,7 @@
 #include "editor/EditorToolBar.h"
 #include "editor/SharedModel.h"
 #include "editor/ToolCatalog.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/Window.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -246,7 +246,8 @@ void EditorViewController::updateNavigationItemsWithEditingModeWithUndo(bool edi
   editingMode_ = editing;
   const bool pad = isPad();
   if (editing) {
-    item.setLeftBarButtonItem(EditorNavigationItems::titled(_("Editor"), pad, [this](Control& b) { onClickEditor(b); }));
+    item.setLeftBarButtonItem(
+        EditorNavigationItems::titled(_("Editor"), pad, [this](Control& b) { onClickEditor(b); }));
     auto apply = EditorNavigationItems::titled(_("Apply"), pad, [this](Control& b) { onClickApply(b); });
     if (undo) {
       auto undoItem = EditorNavigationItems::titled(_("Undo"), pad, [this](Control& b) { onClickUndo(b); });
@@ -487,7 +488,8 @@ void EditorViewController::writePicture(const Image& picture, const std::filesys
     if (!self) return;
     if (!status) {
       logIfFailed(status, "saving " + file.string());
-      self->showFailure(substitute(_("The picture could not be saved to %s: %s"), {file.filename().string(), status.reason()}));
+      self->showFailure(
+          substitute(_("The picture could not be saved to %s: %s"), {file.filename().string(), status.reason()}));
       return;
     }
     self->session_.setSaved(file, picture);
@@ -502,7 +504,8 @@ void EditorViewController::writePicture(const Image& picture, const std::filesys
 bool EditorViewController::hasUnkeptEdits() const { return session_.hasUnkeptEdits(Clipboard::general().image()); }
 
 void EditorViewController::askToDiscardChanges(std::function<void()> close) {
-  auto alert = AlertController::create(_(kDiscardTitle), _("The picture has edits that were neither saved nor shared."));
+  auto alert =
+      AlertController::create(_(kDiscardTitle), _("The picture has edits that were neither saved nor shared."));
   std::weak_ptr<ViewController> weak = weak_from_this();
   alert->addAction({_("Cancel"), AlertActionStyle::Cancel, nullptr});
   alert->addAction({_("Discard"), AlertActionStyle::Destructive, [close](const AlertAction&) { close(); }});

@@ -31,9 +31,9 @@
 #include "editor/EditorViewControllerDelegate.h"
 #include "editor/ToolPad.h"
 #include "editor/ZoomedDisplayCopy.h"
+#include "platform/core/Translate.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Translate.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/ViewController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -1,5 +1,6 @@
 #include "settings/MoreAppsViewController.h"
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/screens/ShareSheetController.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopoverPresentationController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

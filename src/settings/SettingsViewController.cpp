@@ -2,6 +2,7 @@
 
 #include "base/AppInfo.h"
 #include "base/InitialSetupHelper.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/ui/AlertController.h"
@@ -13,7 +14,6 @@
 #include "settings/HelpWebViewController.h"
 #include "settings/MoreAppsViewController.h"
 #include "settings/ToolOrderViewController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -42,7 +42,9 @@ void SettingsViewController::viewDidLoad() {
       Device::current().screenIsWindow()
           ? Section{_("Software centre"), {_("Share this app"), _("Rate us in the software centre")}}
           : Section{_("App store"), {_("Share this app"), _("Rate us in the app store")}},
-      {_("About"), {_("Help / Support"), _("How to use Lorvane?"), _("Get this SDK"), substitute(_("Lorvane %s"), appBundleVersion())}},
+      {_("About"),
+       {_("Help / Support"), _("How to use Lorvane?"), _("Get this SDK"),
+        substitute(_("Lorvane %s"), appBundleVersion())}},
   };
   std::weak_ptr<ViewController> weak = weak_from_this();
   navigationItem().setRightBarButtonItem(
@@ -90,7 +92,8 @@ void SettingsViewController::sendMail(const MailMessage& message) {
 // ---- Rows ----
 
 void SettingsViewController::rateApp() {
-  auto alert = AlertController::create(_("Leave App?"), _("You will now be taken to safari. Would you like to continue?"));
+  auto alert =
+      AlertController::create(_("Leave App?"), _("You will now be taken to safari. Would you like to continue?"));
   alert->addAction({_("Cancel"), AlertActionStyle::Destructive, nullptr});
   alert->addAction({_("Open"), AlertActionStyle::Default, [](const AlertAction&) {
                       if (AddressOpener::canOpenURL(DeploymentValues::kStorePage))

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Translate.h"
 #include "platform/services/MailComposer.h"
 #include "platform/ui/TableViewController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

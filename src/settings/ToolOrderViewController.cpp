@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "base/InitialSetupHelper.h"
+#include "platform/core/Translate.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -9,6 +9,7 @@
 #include "editor/EditorViewController.h"
 #include "editor/SharedModel.h"
 #include "imaging/ImageEffects.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
@@ -28,7 +29,6 @@
 #include "sources/HomeButtonLayout.h"
 #include "sources/PhotoGrid.h"
 #include "sources/WebViewController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -23,11 +23,11 @@
 #include "base/BaseViewController.h"
 #include "editor/EditorViewControllerDelegate.h"
 #include "platform/core/Result.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/CancelToken.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "sources/ScreenshotDelegate.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

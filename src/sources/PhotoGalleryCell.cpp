@@ -1,9 +1,9 @@
 #include "sources/PhotoGalleryCell.h"
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

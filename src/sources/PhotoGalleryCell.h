@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/ui/CollectionViewCell.h"
 #include "platform/core/Translate.h"
+#include "platform/ui/CollectionViewCell.h"
 
 namespace lv {
 

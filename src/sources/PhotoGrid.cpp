@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/NavigationController.h"
 #include "sources/HomeViewController.h"
 #include "sources/PhotoGalleryCell.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

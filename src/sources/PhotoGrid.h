@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Translate.h"
 #include "platform/services/CachingImageManager.h"
 #include "platform/services/PhotoAssetLibrary.h"
 #include "platform/services/PhotoFetchResult.h"
 #include "platform/ui/CollectionView.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -34,7 +34,8 @@ class PhotoGrid : public CollectionViewDataSource,
   // How far the grid must move past the start of a drag before the controls slide.
   static constexpr float kControlsTravel = 64;
   static constexpr const char* kDenyTitle = N_("Alert");
-  static constexpr const char* kDenyMessage = N_("Photos access permission denied. Please enable access from Settings.");
+  static constexpr const char* kDenyMessage =
+      N_("Photos access permission denied. Please enable access from Settings.");
 
   explicit PhotoGrid(HomeViewController& home);
   ~PhotoGrid() override;

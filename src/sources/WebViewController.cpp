@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/PreferencesHelper.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/services/URLCache.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Toolbar.h"
 #include "sources/WebViewLayout.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -16,11 +16,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Translate.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "sources/ScreenshotDelegate.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

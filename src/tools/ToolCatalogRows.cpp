@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/Translate.h"
 #include "tools/draw/ColorPadView.h"
 #include "tools/draw/DrawCurveView.h"
 #include "tools/draw/DrawShapeView.h"
@@ -11,7 +12,6 @@
 #include "tools/image/NumberPadView.h"
 #include "tools/image/RotateToolView.h"
 #include "tools/text/TextImagePad.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

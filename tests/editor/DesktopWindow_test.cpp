@@ -240,21 +240,19 @@ TEST_P(WholeLayoutTest, EveryScreenPadAndAlertIsWhole) {
   check("share sheet");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WholeLayoutTest,
-                         ::testing::Values(WindowSize{DesktopHost::kMinimumWindowSize.width,
-                                                      DesktopHost::kMinimumWindowSize.height, 1},
-                                           WindowSize{1920, 1080, 1}, WindowSize{1280, 800, 2},
-                                           WindowSize{DesktopHost::kMinimumWindowSize.width,
-                                                      DesktopHost::kMinimumWindowSize.height, 1, "de"},
-                                           WindowSize{1920, 1080, 1, "de"}, WindowSize{1280, 800, 2, "de"}),
-                         [](const auto& info) {
-                           const WindowSize s = info.param;
-                           const std::string language = s.language;
-                           return std::to_string(static_cast<int>(s.width)) + "x" +
-                                  std::to_string(static_cast<int>(s.height)) + "_scale" +
-                                  std::to_string(static_cast<int>(s.scale)) +
-                                  (language == "en" ? std::string() : "_" + language);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WholeLayoutTest,
+    ::testing::Values(WindowSize{DesktopHost::kMinimumWindowSize.width, DesktopHost::kMinimumWindowSize.height, 1},
+                      WindowSize{1920, 1080, 1}, WindowSize{1280, 800, 2},
+                      WindowSize{DesktopHost::kMinimumWindowSize.width, DesktopHost::kMinimumWindowSize.height, 1,
+                                 "de"},
+                      WindowSize{1920, 1080, 1, "de"}, WindowSize{1280, 800, 2, "de"}),
+    [](const auto& info) {
+      const WindowSize s = info.param;
+      const std::string language = s.language;
+      return std::to_string(static_cast<int>(s.width)) + "x" + std::to_string(static_cast<int>(s.height)) + "_scale" +
+             std::to_string(static_cast<int>(s.scale)) + (language == "en" ? std::string() : "_" + language);
+    });
 
 }  // namespace
 }  // namespace lv::test

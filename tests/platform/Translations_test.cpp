@@ -1,6 +1,8 @@
 // The app's texts in the user's language: English, byte for byte, in the C
 // locale; German from the build's catalogue under a German locale; and back.
 
+#include "platform/graphics/Translations.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 
 #include "platform/core/Translate.h"
 #include "platform/graphics/Resources.h"
-#include "platform/graphics/Translations.h"
 #include "support/ScopedLanguage.h"
 
 namespace lv::test {

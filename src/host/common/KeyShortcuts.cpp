@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/common/HostedApp.h"
+#include "platform/core/Translate.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/screens/ShareSheetController.h"
 #include "platform/ui/AlertController.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

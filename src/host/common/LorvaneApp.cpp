@@ -4,6 +4,7 @@
 #include "editor/CommonMethodsHelper.h"
 #include "editor/EditorToolBar.h"
 #include "editor/EditorViewController.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/FontSetup.h"
 #include "platform/runtime/BackgroundQueue.h"
@@ -17,7 +18,6 @@
 #include "settings/DeploymentValues.h"
 #include "settings/HelpWebViewController.h"
 #include "sources/HomeViewController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -1,8 +1,8 @@
 #include "host/desktop/DesktopClipboard.h"
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/GLibHandles.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "host/desktop/DesktopClipboard.h"
-#include "platform/runtime/GLibHandles.h"
 #include "platform/core/Translate.h"
+#include "platform/runtime/GLibHandles.h"
 
 namespace lv {
 

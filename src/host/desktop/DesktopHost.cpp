@@ -29,6 +29,7 @@
 #include "host/desktop/WebOverlay.h"
 #include "host/desktop/WindowState.h"
 #include "host/desktop/WorkArea.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/backend/CairoHandles.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
@@ -50,7 +51,6 @@
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

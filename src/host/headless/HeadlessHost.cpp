@@ -24,8 +24,8 @@
 #include "platform/services/WebView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyInput.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 

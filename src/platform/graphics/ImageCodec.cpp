@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vips/vips8>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/PictureFormat.h"
 #include "platform/graphics/backend/VipsHandles.h"
 #include "platform/runtime/AtomicFile.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -61,7 +61,8 @@ std::optional<Error> checkDeclaredSize(const VImage& header) {
   const uint64_t w = static_cast<uint64_t>(header.width());
   const uint64_t h = static_cast<uint64_t>(header.height());
   if (w == 0 || h == 0) return Error{_(kDamaged)};
-  if (w * h > ImageCodec::kMaxPixels || w > ImageCodec::kMaxSide || h > ImageCodec::kMaxSide) return Error{_(kTooLarge)};
+  if (w * h > ImageCodec::kMaxPixels || w > ImageCodec::kMaxSide || h > ImageCodec::kMaxSide)
+    return Error{_(kTooLarge)};
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Path.h"
 #include "platform/runtime/BackgroundQueue.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -12,9 +12,9 @@
 
 #include <memory>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ViewController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/screens/ImagePickerCameraScreen.h"
 #include "platform/screens/PhotoPickerAlbumsScreen.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/Label.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

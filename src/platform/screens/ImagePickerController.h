@@ -32,9 +32,9 @@
 #include <string>
 
 #include "platform/core/Result.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageContext.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableViewCell.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -109,7 +109,8 @@ void PhotoPickerAlbumsScreen::checkAccess() {
 }
 
 void PhotoPickerAlbumsScreen::showNoAccess(PhotoAuthorizationStatus status) {
-  showNote(_(kNoAccessTitle), status == PhotoAuthorizationStatus::Restricted ? _(kRestrictedMessage) : _(kDeniedMessage));
+  showNote(_(kNoAccessTitle),
+           status == PhotoAuthorizationStatus::Restricted ? _(kRestrictedMessage) : _(kDeniedMessage));
 }
 
 void PhotoPickerAlbumsScreen::loadLibrary() {

@@ -13,12 +13,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Translate.h"
 #include "platform/services/CachingImageManager.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/PhotoAssetLibrary.h"
 #include "platform/services/PhotoLibraryAuthorization.h"
 #include "platform/ui/TableViewController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -33,7 +33,8 @@ class PhotoPickerAlbumsScreen : public TableViewController, public PhotoLibraryC
   static constexpr double kRowHeight = 72;
   static constexpr double kThumbnailSide = 60;
   static constexpr const char* kNoAccessTitle = N_("No Access to Photos");
-  static constexpr const char* kDeniedMessage = N_("Photos access permission denied. Please enable access from Settings.");
+  static constexpr const char* kDeniedMessage =
+      N_("Photos access permission denied. Please enable access from Settings.");
   static constexpr const char* kRestrictedMessage = N_("The photo library cannot be read.");
   static constexpr const char* kEmptyTitle = N_("No Photos");
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/screens/PhotoPickerCell.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -106,7 +106,8 @@ void ReviewPromptSheet::viewDidLoad() {
     star->setImage(outline, ControlState::Normal, ImageRenderingMode::AlwaysTemplate);
     star->setImage(filled, ControlState::Selected, ImageRenderingMode::AlwaysTemplate);
     star->setTintColor(ControlStyle::systemTint());
-    star->setAccessibilityLabel(substitute(dngettext(kTextDomain, "%s Star", "%s Stars", static_cast<unsigned long>(i)), std::to_string(i)));
+    star->setAccessibilityLabel(
+        substitute(dngettext(kTextDomain, "%s Star", "%s Stars", static_cast<unsigned long>(i)), std::to_string(i)));
     star->addTarget(ControlEvent::TouchUpInside, [weak, i] {
       if (auto self = std::static_pointer_cast<ReviewPromptSheet>(weak.lock())) self->rate(i);
     });

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -174,15 +174,17 @@ std::shared_ptr<View> ShareSheetController::makeHeader(double width) {
   header->addSubview(thumbnail);
 
   auto title = Label::create(Rect(76, 15, width - 92, 22));
-  title->setText(items_.size() > 1 ? substitute(dngettext(kTextDomain, "%s Picture", "%s Pictures", items_.size()), std::to_string(items_.size())) : _("Picture"));
+  title->setText(items_.size() > 1 ? substitute(dngettext(kTextDomain, "%s Picture", "%s Pictures", items_.size()),
+                                                std::to_string(items_.size()))
+                                   : _("Picture"));
   title->setFont(Font::boldSystemFont(16));
   title->setAutoresizingMask(Autoresizing::FlexibleWidth);
   header->addSubview(title);
 
   auto detail = Label::create(Rect(76, 38, width - 92, 18));
   if (picture) {
-    detail->setText(std::to_string(picture.pixelWidth()) + " \u00d7 " + std::to_string(picture.pixelHeight()) +
-                    " pixels");
+    detail->setText(substitute(_("%s \u00d7 %s pixels"),
+                               {std::to_string(picture.pixelWidth()), std::to_string(picture.pixelHeight())}));
   }
   detail->setFont(Font::systemFont(13));
   detail->setTextColor(secondaryText());

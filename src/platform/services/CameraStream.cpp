@@ -10,11 +10,11 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/CameraSource.h"
 #include "platform/services/GStreamerHandles.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

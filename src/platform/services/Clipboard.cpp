@@ -1,4 +1,5 @@
 #include "platform/services/Clipboard.h"
+
 #include "platform/core/Translate.h"
 
 namespace lv {

@@ -1,9 +1,10 @@
 #include "platform/services/PhotoAlbum.h"
-#include "platform/core/Translate.h"
 
 #include <algorithm>
 #include <cctype>
 #include <map>
+
+#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/PhotoFetchResult.h"
 #include "platform/core/Translate.h"
+#include "platform/services/PhotoFetchResult.h"
 
 namespace lv {
 

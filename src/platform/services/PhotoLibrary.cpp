@@ -11,8 +11,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "platform/graphics/ImageCodec.h"
 #include "platform/core/Translate.h"
+#include "platform/graphics/ImageCodec.h"
 
 namespace lv {
 

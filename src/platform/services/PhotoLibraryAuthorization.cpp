@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/PrivateFolder.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

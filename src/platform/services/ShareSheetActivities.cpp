@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/RunLoop.h"
@@ -19,7 +20,6 @@
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/ShareSheetMail.h"
 #include "platform/services/ShareTargets.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
@@ -60,7 +60,8 @@ Result<std::filesystem::path> privateTempFolder() {
       runtime && *runtime == '/' ? std::filesystem::path(runtime) : std::filesystem::temp_directory_path(ec);
   if (ec) return Error{_("There is no folder for temporary files.")};
   std::string pattern = (base / "lorvane-mail-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return Error{substitute(_("A temporary folder cannot be made in %s."), base.string())};
+  if (!::mkdtemp(pattern.data()))
+    return Error{substitute(_("A temporary folder cannot be made in %s."), base.string())};
   return std::filesystem::path(pattern);
 }
 

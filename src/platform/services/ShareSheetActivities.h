@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/services/ShareSheetActivity.h"
 #include "platform/core/Translate.h"
+#include "platform/services/ShareSheetActivity.h"
 
 namespace lv {
 

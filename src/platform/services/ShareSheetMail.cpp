@@ -11,9 +11,9 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/RunLoop.h"
-#include "platform/core/Translate.h"
 
 extern char** environ;
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/core/Translate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/Label.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

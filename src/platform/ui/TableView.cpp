@@ -5,10 +5,10 @@
 #include <limits>
 #include <set>
 
+#include "platform/core/Translate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewLook.h"
 #include "platform/ui/Touch.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

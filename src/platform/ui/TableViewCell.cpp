@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Button.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewLook.h"
 #include "platform/ui/TableViewReorderControl.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "editor/SharedModel.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tools/draw/ColorList.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

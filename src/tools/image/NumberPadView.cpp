@@ -5,13 +5,13 @@
 
 #include "editor/CommonMethodsHelper.h"
 #include "imaging/ImageEffects.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/Random.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "tools/image/DraggableIV.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

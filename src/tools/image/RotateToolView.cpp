@@ -1,8 +1,8 @@
 #include "tools/image/RotateToolView.h"
 
 #include "imaging/ImageEffects.h"
-#include "platform/ui/Button.h"
 #include "platform/core/Translate.h"
+#include "platform/ui/Button.h"
 
 namespace lv {
 

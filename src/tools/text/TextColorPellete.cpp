@@ -1,11 +1,11 @@
 #include "tools/text/TextColorPellete.h"
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Button.h"
 #include "tools/draw/ColorList.h"
 #include "tools/text/TextPaletteRow.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

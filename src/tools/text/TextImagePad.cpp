@@ -5,6 +5,7 @@
 #include "editor/CommonMethodsHelper.h"
 #include "editor/SharedModel.h"
 #include "imaging/ImageEffects.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLine.h"
 #include "platform/runtime/Device.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Toolbar.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 

@@ -24,12 +24,12 @@
 
 #include "editor/EditorPadDelegates.h"
 #include "editor/ImagePadView.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "tools/text/QXStickerView.h"
 #include "tools/text/TextColorPellete.h"
 #include "tools/text/TextFontPallete.h"
-#include "platform/core/Translate.h"
 
 namespace lv {
 
