@@ -65,6 +65,8 @@ const std::array<ToolCatalogEntry, 14> kRows = {{
   {.tag = 9, .toolName = N_("Rotate"), .padIcon = "rotate.png", .phoneIcon = "rotate_iPhone.png", .spokenName = N_("Rotate"),
    .dispatch = D::guarded, .placement = P::belowNavigationBar, .maximumZoom = kZoom, .make = &RotateToolView::makePad,
    .applyPriority = 2, .defaultOrderPlace = 9},
+  // TRANSLATORS: "Curv" is the curve tool's stored name, shown as it is in the
+  // tool order list; "Curve" is its name on the tool bar.
   {.tag = 10, .toolName = N_("Curv"), .padIcon = "curv.png", .phoneIcon = "curv_iPhone.png", .spokenName = N_("Curve"),
    .dispatch = D::drawing, .placement = P::overPicture, .maximumZoom = kZoom, .make = &DrawCurveView::makePad,
    .takesColorAndWidth = true, .defaultOrderPlace = 10},
