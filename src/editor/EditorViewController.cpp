@@ -246,6 +246,7 @@ void EditorViewController::updateNavigationItemsWithEditingModeWithUndo(bool edi
   editingMode_ = editing;
   const bool pad = isPad();
   if (editing) {
+    // TRANSLATORS: the button that closes the open tool and returns to the editor.
     item.setLeftBarButtonItem(
         EditorNavigationItems::titled(_("Editor"), pad, [this](Control& b) { onClickEditor(b); }));
     auto apply = EditorNavigationItems::titled(_("Apply"), pad, [this](Control& b) { onClickApply(b); });
