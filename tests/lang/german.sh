@@ -22,9 +22,11 @@ expect() {
 expect 'text="Bearbeiten"' "German editor title"
 expect 'label="Zurücksetzen"' "German reset button"
 expect 'text="Werkzeugreihenfolge"' "German title of the tool order"
-expect 'text="Aktive Werkzeuge"' "German section header"
+expect 'label="Aktive Werkzeuge"' "German section header"
 expect 'label="Kurve"' "German tool name"
 expect 'text="Hinweis"' "German alert title"
 expect 'text="Bitte übernehmen Sie diese Änderungen, bevor Sie dieses Werkzeug verwenden."' "German alert text"
+expect 'label="Bild sichern"' "German share activity"
+expect 'text="800 × 600 Pixel"' "German picture size"
 if grep -qF 'text="Edit Mode"' "$tmp/run.log"; then fail "the editor's title is still English"; fi
 echo "german: the app speaks German"
