@@ -38,8 +38,8 @@ if [ "${1:-}" = "--pot" ]; then pot=$2; fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-git ls-files 'src/*.cpp' 'src/*.h' | xargs grep -lE '\b(N?_|dngettext)\(' | grep -v '^src/platform/core/Translate.h$' | sort >"$work/code-files"
-xgettext --from-code=UTF-8 --language=C++ --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: \
+git ls-files 'src/*.cpp' 'src/*.h' | xargs grep -lE '\b([NC]?_|dngettext)\(' | grep -v '^src/platform/core/Translate.h$' | sort >"$work/code-files"
+xgettext --from-code=UTF-8 --language=C++ --keyword=_ --keyword=N_ --keyword=C_:1c,2 --add-comments=TRANSLATORS: \
   --package-name=Lorvane --msgid-bugs-address=support@lorvane.example \
   --files-from="$work/code-files" -o "$work/code.pot"
 xgettext --from-code=UTF-8 --language=Desktop -o "$work/desktop.pot" resources/desktop/io.lorvane.Lorvane.desktop

@@ -245,20 +245,26 @@ void EditorViewController::updateNavigationItemsWithEditingModeWithUndo(bool edi
   item.setRightBarButtonItems({});
   editingMode_ = editing;
   const bool pad = isPad();
+  // The titles of the bar's buttons are as wide as the English words need (60
+  // points on a tablet): a translation may be shorter there ("editor bar") than
+  // elsewhere, while the buttons keep the usual word as their label.
   if (editing) {
     // TRANSLATORS: the button that closes the open tool and returns to the editor.
     item.setLeftBarButtonItem(
         EditorNavigationItems::titled(_("Editor"), pad, [this](Control& b) { onClickEditor(b); }));
-    auto apply = EditorNavigationItems::titled(_("Apply"), pad, [this](Control& b) { onClickApply(b); });
+    auto apply = EditorNavigationItems::titled(
+        C_("editor bar", "Apply"), pad, [this](Control& b) { onClickApply(b); }, _("Apply"));
     if (undo) {
-      auto undoItem = EditorNavigationItems::titled(_("Undo"), pad, [this](Control& b) { onClickUndo(b); });
+      auto undoItem = EditorNavigationItems::titled(
+          C_("editor bar", "Undo"), pad, [this](Control& b) { onClickUndo(b); }, _("Undo"));
       item.setRightBarButtonItems({apply, BarButtonItem::fixedSpace(EditorNavigationItems::kUndoSpace), undoItem});
     } else {
       item.setRightBarButtonItems({apply});
     }
     return;
   }
-  item.setLeftBarButtonItem(EditorNavigationItems::titled(_("Cancel"), pad, [this](Control& b) { onClickCancel(b); }));
+  item.setLeftBarButtonItem(EditorNavigationItems::titled(
+      C_("editor bar", "Cancel"), pad, [this](Control& b) { onClickCancel(b); }, _("Cancel")));
   auto share = EditorNavigationItems::pictured("action.png", _("Share"), pad, [this](Control& b) { onClickAction(b); });
   auto reset = EditorNavigationItems::pictured("reset", _("Reset"), pad, [this](Control& b) { onClickReset(b); });
   if (pad)

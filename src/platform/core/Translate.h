@@ -8,7 +8,7 @@
 //   setTitle(_(kTitle));                                  // ...translated where shown
 //   showConfirmation(substitute(_("Saved to %s"), name));
 //
-// scripts/update-po.sh finds the texts by the keywords _ and N_.
+// scripts/update-po.sh finds the texts by the keywords _, N_ and C_.
 
 #include <libintl.h>
 
@@ -23,6 +23,15 @@ inline constexpr const char* kTextDomain = "lorvane";
 // back the catalogue's header for it).
 inline const char* _(const char* text) { return text && *text ? dgettext(kTextDomain, text) : text; }
 inline std::string _(const std::string& text) { return text.empty() ? text : dgettext(kTextDomain, text.c_str()); }
+
+// `text` as shown where `context` says, for a text that needs a translation of
+// its own there (a button too narrow for the usual word); the English text is
+// the same everywhere.
+inline const char* C_(const char* context, const char* text) {
+  const std::string key = std::string(context) + '\004' + text;
+  const char* shown = dgettext(kTextDomain, key.c_str());
+  return shown == key.c_str() ? text : shown;
+}
 
 // Marks a text of a static table for the extraction; the code that shows it
 // translates it with _().
