@@ -10,6 +10,7 @@
 set -euo pipefail
 build=$1
 source=$2
+mkdir -p "${LV_TEST_TMP:-/tmp}"
 tmp=$(mktemp -d "${LV_TEST_TMP:-/tmp}/moved-prefix.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 

@@ -10,6 +10,7 @@
 set -euo pipefail
 source=$1
 build=$2
+mkdir -p "${LV_TEST_TMP:-/tmp}"
 tmp=$(mktemp -d "${LV_TEST_TMP:-/tmp}/translations.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "translations: $*"; exit 1; }

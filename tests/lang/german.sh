@@ -6,6 +6,7 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+mkdir -p "${LV_TEST_TMP:-/tmp}"
 tmp=$(mktemp -d "${LV_TEST_TMP:-/tmp}/german.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "german: $*"; exit 1; }
@@ -21,7 +22,8 @@ expect() {
 }
 expect 'text="Bearbeiten"' "German editor title"
 expect 'label="Zurücksetzen"' "German reset button"
-expect 'text="Werkzeugreihenfolge"' "German title of the tool order"
+expect 'label="Abbrechen"' "German cancel button (its whole word as its label)"
+expect 'text="Reihenfolge"' "German title of the tool order"
 expect 'label="Aktive Werkzeuge"' "German section header"
 expect 'label="Kurve"' "German tool name"
 expect 'text="Hinweis"' "German alert title"
