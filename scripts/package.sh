@@ -32,6 +32,12 @@ cp "$deb" .
 deb=$(basename "$deb")
 echo "package: $deb"
 dpkg-deb --field "$deb" Package Version Depends Recommends
+# The translations ship with it.
+while read -r lang; do
+  case "$lang" in "" | \#*) continue ;; esac
+  dpkg-deb -c "$deb" | grep -q "usr/share/locale/$lang/LC_MESSAGES/lorvane.mo" ||
+    { echo "package: the $lang translation is missing"; exit 1; }
+done <po/LINGUAS
 
 echo "== lintian"
 # Errors fail; warnings and notes are printed, every one of them.

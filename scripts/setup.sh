@@ -36,6 +36,9 @@ packages=(
   tesseract-ocr
   # checking the desktop integration files
   appstream desktop-file-utils
+  # translations: compiling and extracting the texts (gettext), the help page's
+  # (itstool), and the German locale the tests run the app in (locales)
+  gettext itstool locales
   # web page tests: a web server and a name server on loopback (python3), network
   # namespaces around them (ip)
   python3 iproute2
@@ -51,8 +54,29 @@ for p in "${packages[@]}"; do
   fi
 done
 
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+# The German locale the tests run the app in (LANG=de_DE.UTF-8), made once.
+ensure_german_locale() {
+  if locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then return 0; fi
+  echo "setup: making the de_DE.UTF-8 locale"
+  if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
+    $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null
+  else
+    $SUDO localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+  fi
+  locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' || {
+    echo "setup: the de_DE.UTF-8 locale could not be made" >&2
+    exit 1
+  }
+}
+
 if [ ${#missing[@]} -eq 0 ]; then
   echo "setup: all ${#packages[@]} packages present"
+  ensure_german_locale
   exit 0
 fi
 
@@ -71,8 +95,6 @@ if [ ${#missing[@]} -gt 20 ]; then
   echo "setup: on a fresh machine this installs about 630 packages (450 MB) and takes 5 to 15 minutes"
 fi
 echo "setup: the package manager's output goes to $log"
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 started=$(date +%s)
 echo "setup: updating the package lists"
@@ -81,3 +103,4 @@ echo "setup: installing (with what they need)"
 $SUDO apt-get install -y --no-install-recommends "${missing[@]}" >>"$log" 2>&1 || fail "apt-get install"
 installed=$(grep -c '^Setting up ' "$log" || true)
 echo "setup: installed $installed packages in $(($(date +%s) - started)) s"
+ensure_german_locale

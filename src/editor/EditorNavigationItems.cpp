@@ -16,10 +16,11 @@ std::shared_ptr<Button> plainButton(bool pad, Control::Action action) {
 
 }  // namespace
 
-std::shared_ptr<BarButtonItem> EditorNavigationItems::titled(const std::string& title, bool pad,
-                                                             Control::Action action) {
+std::shared_ptr<BarButtonItem> EditorNavigationItems::titled(const std::string& title, bool pad, Control::Action action,
+                                                             const std::string& label) {
   auto button = plainButton(pad, std::move(action));
   button->setTitle(title);
+  if (!label.empty() && label != title) button->setAccessibilityLabel(label);
   if (!pad) button->setTitleFont(Font::systemFont(kPhoneTitleSize));
   return BarButtonItem::withCustomView(button);
 }

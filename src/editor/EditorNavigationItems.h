@@ -26,8 +26,11 @@ class EditorNavigationItems {
 
   static double buttonWidth(bool pad) { return pad ? kPadButtonWidth : kPhoneButtonWidth; }
 
-  // A titled button; its title is also its accessibility label.
-  static std::shared_ptr<BarButtonItem> titled(const std::string& title, bool pad, Control::Action action);
+  // A titled button; its title is also its accessibility label, unless `label`
+  // names it otherwise (a translation shortened to fit the button's width keeps
+  // its whole word as the label and tooltip).
+  static std::shared_ptr<BarButtonItem> titled(const std::string& title, bool pad, Control::Action action,
+                                               const std::string& label = {});
   // A pictured button named `label` for assistive tools and scripts.
   static std::shared_ptr<BarButtonItem> pictured(const std::string& imageName, const std::string& label, bool pad,
                                                  Control::Action action);

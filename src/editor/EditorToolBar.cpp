@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "editor/ToolCatalog.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/ui/Button.h"
 
@@ -24,7 +25,7 @@ double EditorToolBar::addToolButtons(View& bar, const std::vector<std::string>& 
     button->setTintColor(entry && entry->isColorPanel ? colorToolTint : Color::whiteColor());
     button->setShowsTouchWhenHighlighted(true);
     button->setBackgroundColor(Color::clear());
-    button->setAccessibilityLabel(entry ? entry->spokenName : toolName);
+    button->setAccessibilityLabel(entry ? _(entry->spokenName) : _(toolName));
     button->addTarget(ControlEvent::TouchUpInside, action);
     bar.addSubview(button);
     x = std::trunc(button->frame().x() + button->frame().width());

@@ -11,6 +11,7 @@
 #include "editor/EditorToolBar.h"
 #include "editor/SharedModel.h"
 #include "editor/ToolCatalog.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
@@ -71,7 +72,7 @@ std::shared_ptr<EditorViewController> EditorViewController::create(
 
 EditorViewController::EditorViewController(const Image& image, std::shared_ptr<EditorViewControllerDelegate> delegate)
     : delegate_(std::move(delegate)), session_(image) {
-  setTitle(kTitle);
+  setTitle(_(kTitle));
 }
 
 EditorViewController::~EditorViewController() {
@@ -245,20 +246,28 @@ void EditorViewController::updateNavigationItemsWithEditingModeWithUndo(bool edi
   item.setRightBarButtonItems({});
   editingMode_ = editing;
   const bool pad = isPad();
+  // The titles of the bar's buttons are as wide as the English words need (60
+  // points on a tablet): a translation may be shorter there ("editor bar") than
+  // elsewhere, while the buttons keep the usual word as their label.
   if (editing) {
-    item.setLeftBarButtonItem(EditorNavigationItems::titled("Editor", pad, [this](Control& b) { onClickEditor(b); }));
-    auto apply = EditorNavigationItems::titled("Apply", pad, [this](Control& b) { onClickApply(b); });
+    // TRANSLATORS: the button that closes the open tool and returns to the editor.
+    item.setLeftBarButtonItem(
+        EditorNavigationItems::titled(_("Editor"), pad, [this](Control& b) { onClickEditor(b); }));
+    auto apply = EditorNavigationItems::titled(
+        C_("editor bar", "Apply"), pad, [this](Control& b) { onClickApply(b); }, _("Apply"));
     if (undo) {
-      auto undoItem = EditorNavigationItems::titled("Undo", pad, [this](Control& b) { onClickUndo(b); });
+      auto undoItem = EditorNavigationItems::titled(
+          C_("editor bar", "Undo"), pad, [this](Control& b) { onClickUndo(b); }, _("Undo"));
       item.setRightBarButtonItems({apply, BarButtonItem::fixedSpace(EditorNavigationItems::kUndoSpace), undoItem});
     } else {
       item.setRightBarButtonItems({apply});
     }
     return;
   }
-  item.setLeftBarButtonItem(EditorNavigationItems::titled("Cancel", pad, [this](Control& b) { onClickCancel(b); }));
-  auto share = EditorNavigationItems::pictured("action.png", "Share", pad, [this](Control& b) { onClickAction(b); });
-  auto reset = EditorNavigationItems::pictured("reset", "Reset", pad, [this](Control& b) { onClickReset(b); });
+  item.setLeftBarButtonItem(EditorNavigationItems::titled(
+      C_("editor bar", "Cancel"), pad, [this](Control& b) { onClickCancel(b); }, _("Cancel")));
+  auto share = EditorNavigationItems::pictured("action.png", _("Share"), pad, [this](Control& b) { onClickAction(b); });
+  auto reset = EditorNavigationItems::pictured("reset", _("Reset"), pad, [this](Control& b) { onClickReset(b); });
   if (pad)
     item.setRightBarButtonItems({share, EditorNavigationItems::spacer(), reset});
   else
@@ -273,7 +282,7 @@ void EditorViewController::hideNavigationBar(bool hide) {
     setTitle("");
   } else {
     updateNavigationItemsWithEditingModeWithUndo(true, false);
-    setTitle(kTitle);
+    setTitle(_(kTitle));
   }
   NavigationController* nav = navigationController();
   if (!nav) return;
@@ -469,11 +478,11 @@ void EditorViewController::copyPicture() {
   const Status copied = Clipboard::general().setImage(picture);
   if (!copied) {
     logIfFailed(copied, "copying the picture");
-    showFailure("The picture could not be copied: " + copied.reason());
+    showFailure(substitute(_("The picture could not be copied: %s"), copied.reason()));
     return;
   }
   session_.setCopied(picture);
-  showConfirmation("Copied");
+  showConfirmation(_("Copied"));
 }
 
 void EditorViewController::savePicture(bool askAlways, std::function<void()> saved) {
@@ -490,7 +499,7 @@ void EditorViewController::savePicture(bool askAlways, std::function<void()> sav
         auto self = std::static_pointer_cast<EditorViewController>(weak.lock());
         if (self && file) self->writePicture(picture, *file, saved);
       });
-  if (!asked) showFailure("There is no file chooser to ask where to save the picture.");
+  if (!asked) showFailure(_("There is no file chooser to ask where to save the picture."));
 }
 
 void EditorViewController::writePicture(const Image& picture, const std::filesystem::path& file,
@@ -501,17 +510,18 @@ void EditorViewController::writePicture(const Image& picture, const std::filesys
     if (!self) return;
     if (!status) {
       logIfFailed(status, "saving " + file.string());
-      self->showFailure("The picture could not be saved to " + file.filename().string() + ": " + status.reason());
+      self->showFailure(
+          substitute(_("The picture could not be saved to %s: %s"), {file.filename().string(), status.reason()}));
       return;
     }
     self->session_.setSaved(file, picture);
     self->keepUnsavedPicture();
-    self->showConfirmation("Saved to " + file.filename().string());
+    self->showConfirmation(substitute(_("Saved to %s"), file.filename().string()));
     if (saved) saved();
   };
   const bool queued =
       BackgroundQueue::global().async([picture, file] { return savePictureFile(picture, file); }, std::move(written));
-  if (!queued) showFailure("The app is shutting down.");
+  if (!queued) showFailure(_("The app is shutting down."));
 }
 
 bool EditorViewController::hasUnkeptEdits() const { return session_.hasUnkeptEdits(Clipboard::general().image()); }
@@ -519,15 +529,16 @@ bool EditorViewController::hasUnkeptEdits() const { return session_.hasUnkeptEdi
 bool EditorViewController::hasUnsavedEdits() const { return session_.hasUnsavedEdits(); }
 
 void EditorViewController::askToDiscardChanges(std::function<void()> close) {
-  auto alert = AlertController::create(kDiscardTitle, "The picture has edits that were neither saved nor shared.");
+  auto alert =
+      AlertController::create(_(kDiscardTitle), _("The picture has edits that were neither saved nor shared."));
   std::weak_ptr<ViewController> weak = weak_from_this();
-  alert->addAction({"Cancel", AlertActionStyle::Cancel, nullptr});
-  alert->addAction({"Discard", AlertActionStyle::Destructive, [close](const AlertAction&) {
+  alert->addAction({_("Cancel"), AlertActionStyle::Cancel, nullptr});
+  alert->addAction({_("Discard"), AlertActionStyle::Destructive, [close](const AlertAction&) {
                       // Discarded on purpose: nothing to offer back at the next start.
                       EditorRecovery::drop();
                       close();
                     }});
-  alert->addAction({"Save\u2026", AlertActionStyle::Default, [weak, close](const AlertAction&) {
+  alert->addAction({_("Save\u2026"), AlertActionStyle::Default, [weak, close](const AlertAction&) {
                       // After the alert has gone, so the chooser's answer finds the editor uncovered.
                       RunLoop::main().async([weak, close] {
                         if (auto self = std::static_pointer_cast<EditorViewController>(weak.lock()))
@@ -547,8 +558,8 @@ void EditorViewController::showConfirmation(const std::string& text) {
 }
 
 void EditorViewController::showFailure(const std::string& message) {
-  auto alert = AlertController::create(kSorryTitle, message);
-  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  auto alert = AlertController::create(_(kSorryTitle), message);
+  alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
   // Over whatever lies over the editor now (the file chooser's answer may come
   // while another alert shows).
   ViewController* over = navigationController() ? static_cast<ViewController*>(navigationController()) : this;
@@ -653,8 +664,8 @@ bool EditorViewController::isEditingMarkerOn() {
     unapplied = unapplied || (open && open->holdsUnappliedDrawing());
   }
   if (!toolOpen || !unapplied) return false;
-  auto alert = AlertController::create("Alert", "Please apply these changes before use this control.");
-  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  auto alert = AlertController::create(_("Alert"), _("Please apply these changes before use this control."));
+  alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
   presentViewController(alert, true);
   return true;
 }

@@ -31,6 +31,7 @@
 #include "editor/EditorViewControllerDelegate.h"
 #include "editor/ToolPad.h"
 #include "editor/ZoomedDisplayCopy.h"
+#include "platform/core/Translate.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ScrollView.h"
 
@@ -48,7 +49,7 @@ class EditorViewController : public BaseViewController,
                              public PopoverPresentationControllerDelegate {
  public:
   // The screen's title in both navigation modes.
-  static constexpr const char* kTitle = "Edit Mode";
+  static constexpr const char* kTitle = N_("Edit Mode");
 
   // initWithImage:withDelegate: — keeps a copy of `image` as the original picture
   // and pushes it on the undo stack (the previous session emptied the stack).
@@ -134,12 +135,12 @@ class EditorViewController : public BaseViewController,
   // "Cancel" (the window stays), "Discard" (`close` runs) and "Save…" (the
   // file chooser; `close` runs once the picture is written).
   void askToDiscardChanges(std::function<void()> close);
-  static constexpr const char* kDiscardTitle = "Discard changes?";
+  static constexpr const char* kDiscardTitle = N_("Discard changes?");
   // A short confirmation over the screen, above the tool bar.
   void showConfirmation(const std::string& text);
   // The "We're Sorry" alert with `message`, over the editor.
   void showFailure(const std::string& message);
-  static constexpr const char* kSorryTitle = "We're Sorry";
+  static constexpr const char* kSorryTitle = N_("We're Sorry");
 
   // Ends the current tool and returns to idle mode.
   void resetEditorComponents();

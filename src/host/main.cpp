@@ -8,6 +8,7 @@
 #include "host/common/CommandLine.h"
 #include "host/common/LorvaneApp.h"
 #include "host/headless/ScriptRunner.h"
+#include "platform/graphics/Translations.h"
 #include "platform/runtime/Random.h"
 #include "platform/services/CachingImageManager.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   // a user gives).
   if (argc == 2 && std::string(argv[1]) == lv::ClipboardServer::kServeArgument) return lv::ClipboardServer::serve();
 #endif
+  lv::Translations::setUp();
   std::vector<std::string> args(argv + 1, argv + argc);
   auto parsed = lv::CommandLine::parse(args);
   if (!parsed) {

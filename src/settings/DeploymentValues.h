@@ -19,8 +19,8 @@ inline constexpr const char* kOtherStorePage = "https://lorvane.example/download
 // The help page, a file in the app's resources folder.
 inline constexpr const char* kHelpPage = "help/index.html";
 
-// The help page's file address (file:///…/help/index.html): the one address the
-// help screen opens.
+// The help page's file address (file:///…/help/index.html, or the page in the
+// app's language beside it, index.LL.html): the one address the help screen opens.
 std::string helpPageAddress();
 
 }  // namespace lv::DeploymentValues

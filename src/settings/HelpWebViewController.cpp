@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -40,10 +41,10 @@ void HelpWebViewController::loadView() {
 
 void HelpWebViewController::viewDidLoad() {
   ViewController::viewDidLoad();
-  setTitle(kTitle);
+  setTitle(_(kTitle));
   std::weak_ptr<ViewController> weak = weak_from_this();
   navigationItem().setRightBarButtonItem(
-      BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
+      BarButtonItem::withTitle(_("Done"), BarButtonItemStyle::Done, [weak](BarButtonItem&) {
         if (auto self = std::static_pointer_cast<HelpWebViewController>(weak.lock())) self->onClickDone();
       }));
   if (auto web = webView_.lock()) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Translate.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/ViewController.h"
 
@@ -20,7 +21,7 @@ namespace lv {
 
 class HelpWebViewController : public ViewController, public WebViewNavigationDelegate {
  public:
-  static constexpr const char* kTitle = "Help";
+  static constexpr const char* kTitle = N_("Help");
 
   static std::shared_ptr<HelpWebViewController> create() { return std::make_shared<HelpWebViewController>(); }
   HelpWebViewController();

@@ -1,5 +1,6 @@
 #include "settings/MoreAppsViewController.h"
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/screens/ShareSheetController.h"
@@ -18,7 +19,7 @@ MoreAppsViewController::MoreAppsViewController() : TableViewController(TableView
 
 void MoreAppsViewController::viewDidLoad() {
   TableViewController::viewDidLoad();
-  setTitle("Other Apps");
+  setTitle(_("Other Apps"));
   Result<std::vector<OtherAppEntry>> entries = OtherApps::load();
   if (entries)
     otherAppsData_ = std::move(entries.value());
@@ -26,7 +27,7 @@ void MoreAppsViewController::viewDidLoad() {
     loadError_ = entries.reason();
   std::weak_ptr<ViewController> weak = weak_from_this();
   navigationItem().setRightBarButtonItem(
-      BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
+      BarButtonItem::withTitle(_("Done"), BarButtonItemStyle::Done, [weak](BarButtonItem&) {
         if (auto self = std::static_pointer_cast<MoreAppsViewController>(weak.lock())) self->onClickDone();
       }));
   if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, true);
@@ -35,8 +36,8 @@ void MoreAppsViewController::viewDidLoad() {
 void MoreAppsViewController::viewDidAppear(bool animated) {
   TableViewController::viewDidAppear(animated);
   if (loadError_.empty()) return;
-  auto alert = AlertController::create("Alert", loadError_);
-  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  auto alert = AlertController::create(_("Alert"), loadError_);
+  alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
   loadError_.clear();
   presentViewController(alert, true);
 }
@@ -66,7 +67,7 @@ std::shared_ptr<TableViewCell> MoreAppsViewController::tableViewCellForRowAtInde
     share->setImage(shareImage, state);
   share->setTag(static_cast<int>(indexPath.row));
   share->setContentMode(ContentMode::ScaleToFill);
-  share->setAccessibilityLabel("Share " + entry.appName);
+  share->setAccessibilityLabel(substitute(_("Share %s"), entry.appName));
   std::weak_ptr<ViewController> weak = weak_from_this();
   share->addTarget(ControlEvent::TouchUpInside, [weak](Control& sender) {
     if (auto self = std::static_pointer_cast<MoreAppsViewController>(weak.lock()))

@@ -2,6 +2,7 @@
 
 #include "base/AppInfo.h"
 #include "base/InitialSetupHelper.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/services/AddressOpener.h"
 #include "platform/ui/AlertController.h"
@@ -34,18 +35,20 @@ SettingsViewController::SettingsViewController() : TableViewController(TableView
 
 void SettingsViewController::viewDidLoad() {
   TableViewController::viewDidLoad();
-  setTitle("Settings");
+  setTitle(_("Settings"));
   settings_ = {
-      {"General", {"Tool Orders", "More Apps", "Save image automatically to photo gallery"}},
+      {_("General"), {_("Tool Orders"), _("More Apps"), _("Save image automatically to photo gallery")}},
       // On the desktop the app comes from the software centre.
       Device::current().screenIsWindow()
-          ? Section{"Software centre", {"Share this app", "Rate us in the software centre"}}
-          : Section{"App store", {"Share this app", "Rate us in the app store"}},
-      {"About", {"Help / Support", "How to use Lorvane?", "Get this SDK", "Lorvane " + appBundleVersion()}},
+          ? Section{_("Software centre"), {_("Share this app"), _("Rate us in the software centre")}}
+          : Section{_("App store"), {_("Share this app"), _("Rate us in the app store")}},
+      {_("About"),
+       {_("Help / Support"), _("How to use Lorvane?"), _("Get this SDK"),
+        substitute(_("Lorvane %s"), appBundleVersion())}},
   };
   std::weak_ptr<ViewController> weak = weak_from_this();
   navigationItem().setRightBarButtonItem(
-      BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
+      BarButtonItem::withTitle(_("Done"), BarButtonItemStyle::Done, [weak](BarButtonItem&) {
         if (auto self = std::static_pointer_cast<SettingsViewController>(weak.lock())) self->onClickDone();
       }));
   setClearsSelectionOnViewWillAppear(false);
@@ -61,12 +64,12 @@ void SettingsViewController::switchChanged(Switch& sender) {
 
 MailMessage SettingsViewController::recommendationMail() {
   const std::string body =
-      std::string(
-          "If you need mark up your photos with various option like Draw, Arrow, Circle, Rectangle, Line, "
-          "Triangle, Numbers, Rotation, Blur effect, Focus, Curve, Text and Crop then use an app called "
-          "Lorvane. It's fast, simple and makes every photo magic. Check it out here for iOS: ") +
-      DeploymentValues::kStorePage + " and for Play Store " + DeploymentValues::kOtherStorePage;
-  return {{}, kRecommendationSubject, body};
+      substitute(_("If you need mark up your photos with various option like Draw, Arrow, Circle, Rectangle, Line, "
+                   "Triangle, Numbers, Rotation, Blur effect, Focus, Curve, Text and Crop then use an app called "
+                   "Lorvane. It's fast, simple and makes every photo magic. Check it out here for iOS: %s and for "
+                   "Play Store %s"),
+                 {DeploymentValues::kStorePage, DeploymentValues::kOtherStorePage});
+  return {{}, _(kRecommendationSubject), body};
 }
 
 MailMessage SettingsViewController::feedbackMail() {
@@ -76,22 +79,23 @@ MailMessage SettingsViewController::feedbackMail() {
 MailMessage SettingsViewController::sdkMail() { return {{DeploymentValues::kSupportAddress}, kSdkSubject, ""}; }
 
 void SettingsViewController::sendMail(const MailMessage& message) {
-  if (!MailComposer::canSendMail()) return showAlert("Alert", kMailAlertMessage);
+  if (!MailComposer::canSendMail()) return showAlert(_("Alert"), _(kMailAlertMessage));
   std::weak_ptr<ViewController> weak = weak_from_this();
   MailComposer::compose(message, [weak](Status opened) {
     // What becomes of the message is not looked at; a program that did not
     // start is said so.
     auto self = std::static_pointer_cast<SettingsViewController>(weak.lock());
-    if (self && !opened) self->showAlert("Alert", opened.reason());
+    if (self && !opened) self->showAlert(_("Alert"), opened.reason());
   });
 }
 
 // ---- Rows ----
 
 void SettingsViewController::rateApp() {
-  auto alert = AlertController::create("Leave App?", "You will now be taken to safari. Would you like to continue?");
-  alert->addAction({"Cancel", AlertActionStyle::Destructive, nullptr});
-  alert->addAction({"Open", AlertActionStyle::Default, [](const AlertAction&) {
+  auto alert =
+      AlertController::create(_("Leave App?"), _("You will now be taken to safari. Would you like to continue?"));
+  alert->addAction({_("Cancel"), AlertActionStyle::Destructive, nullptr});
+  alert->addAction({_("Open"), AlertActionStyle::Default, [](const AlertAction&) {
                       if (AddressOpener::canOpenURL(DeploymentValues::kStorePage))
                         AddressOpener::openURL(DeploymentValues::kStorePage);
                     }});
@@ -110,7 +114,7 @@ void SettingsViewController::openHelp() {
 
 void SettingsViewController::showAlert(const std::string& title, const std::string& message) {
   auto alert = AlertController::create(title, message);
-  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
   presentViewController(alert, true);
 }
 
@@ -168,7 +172,7 @@ std::shared_ptr<TableViewCell> SettingsViewController::tableViewCellForRowAtInde
   cell->setAccessoryView(nullptr);
   if (indexPath == kAutoSave) {
     auto toggle = Switch::create();
-    toggle->setAccessibilityLabel(kSwitchLabel);
+    toggle->setAccessibilityLabel(_(kSwitchLabel));
     toggle->setOn(InitialSetupHelper::getSaveImageAutomaticallyValue(), true);
     std::weak_ptr<ViewController> weak = weak_from_this();
     toggle->addTarget(ControlEvent::ValueChanged, [weak](Control& sender) {

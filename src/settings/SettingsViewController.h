@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Translate.h"
 #include "platform/services/MailComposer.h"
 #include "platform/ui/TableViewController.h"
 
@@ -23,12 +24,12 @@ class SettingsViewController : public TableViewController {
   static constexpr double kHeaderHeight = 44;
   static constexpr const char* kCellIdentifier = "SettngsIdentifier";
   // What the auto-save switch is called for assistive tools and scripts.
-  static constexpr const char* kSwitchLabel = "Auto-Save";
+  static constexpr const char* kSwitchLabel = N_("Auto-Save");
 
-  static constexpr const char* kRecommendationSubject = "Have you tried this app?";
+  static constexpr const char* kRecommendationSubject = N_("Have you tried this app?");
   static constexpr const char* kFeedbackSubject = "Feedback for iOS Lorvane 2.4";
   static constexpr const char* kSdkSubject = "Inquiry for getting the Lorvane iOS SDK";
-  static constexpr const char* kMailAlertMessage = "Please configure your email first.";
+  static constexpr const char* kMailAlertMessage = N_("Please configure your email first.");
 
   // A section's header and its rows' texts.
   using Section = std::pair<std::string, std::vector<std::string>>;

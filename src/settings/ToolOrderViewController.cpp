@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "base/InitialSetupHelper.h"
+#include "platform/core/Translate.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 
 namespace lv {
 
 namespace {
-constexpr const char* kActiveTools = "Active Tools";
-constexpr const char* kDisabledTools = "Disabled Tools";
+constexpr const char* kActiveTools = N_("Active Tools");
+constexpr const char* kDisabledTools = N_("Disabled Tools");
 }  // namespace
 
 ToolOrderViewController::ToolOrderViewController() : TableViewController(TableViewStyle::Grouped) {}
@@ -19,14 +20,14 @@ ToolOrderViewController::~ToolOrderViewController() { toolOrders_.clear(); }
 
 void ToolOrderViewController::viewDidLoad() {
   TableViewController::viewDidLoad();
-  setTitle("Tool Order");
+  setTitle(_("Tool Order"));
   const ToolOrder stored = InitialSetupHelper::getToolOrder();
   toolOrders_ = {{kActiveTools, stored.activeTools}, {kDisabledTools, stored.disabledTools}};
   // Rows show their move handles for the screen's whole life.
   setEditing(true, false);
   setClearsSelectionOnViewWillAppear(false);
   std::weak_ptr<ViewController> weak = weak_from_this();
-  editButton_ = BarButtonItem::withTitle("Edit", BarButtonItemStyle::Done, [weak](BarButtonItem&) {
+  editButton_ = BarButtonItem::withTitle(_("Edit"), BarButtonItemStyle::Done, [weak](BarButtonItem&) {
     if (auto self = std::static_pointer_cast<ToolOrderViewController>(weak.lock())) self->onClickEdit();
   });
   navigationItem().setRightBarButtonItem(editButton_);
@@ -35,7 +36,7 @@ void ToolOrderViewController::viewDidLoad() {
 void ToolOrderViewController::onClickEdit() {
   isEditingOn_ = !isEditingOn_;
   tableView()->reloadData();
-  editButton_->setTitle(isEditingOn_ ? "Done" : "Edit");
+  editButton_->setTitle(isEditingOn_ ? _("Done") : _("Edit"));
 }
 
 // ---- Table ----
@@ -53,7 +54,7 @@ std::optional<double> ToolOrderViewController::tableViewHeightForHeaderInSection
 }
 
 std::optional<std::string> ToolOrderViewController::tableViewTitleForHeaderInSection(TableView&, int section) {
-  return toolOrders_.at(static_cast<std::size_t>(section)).key;
+  return _(toolOrders_.at(static_cast<std::size_t>(section)).key);
 }
 
 std::shared_ptr<TableViewCell> ToolOrderViewController::tableViewCellForRowAtIndexPath(TableView& table,
@@ -61,7 +62,7 @@ std::shared_ptr<TableViewCell> ToolOrderViewController::tableViewCellForRowAtInd
   std::shared_ptr<TableViewCell> cell = table.dequeueReusableCellWithIdentifier(kCellIdentifier);
   if (!cell) cell = TableViewCell::create(TableViewCellStyle::Default, kCellIdentifier);
   const auto& names = toolOrders_.at(static_cast<std::size_t>(indexPath.section)).toolNames;
-  cell->textLabel()->setText(names.at(static_cast<std::size_t>(indexPath.row)));
+  cell->textLabel()->setText(_(names.at(static_cast<std::size_t>(indexPath.row))));
   return cell;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/EditorViewController.h"
 #include "editor/SharedModel.h"
 #include "imaging/ImageEffects.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
@@ -83,10 +84,10 @@ void HomeViewController::viewDidLoad() {
   };
   auto settings = BarButtonItem::withImageNamed("Settings", BarButtonItemStyle::Plain,
                                                 action(&HomeViewController::onClickSettings));
-  settings->setAccessibilityLabel("Settings");
+  settings->setAccessibilityLabel(_("Settings"));
   auto moreApps = BarButtonItem::withImageNamed("more_apps", BarButtonItemStyle::Plain,
                                                 action(&HomeViewController::onClickMoreApps));
-  moreApps->setAccessibilityLabel("More Apps");
+  moreApps->setAccessibilityLabel(_("More Apps"));
   navigationItem().setLeftBarButtonItem(settings);
   navigationItem().setRightBarButtonItem(moreApps);
   navigationItem().setTitleView(ImageView::create(Artwork::named("applogo")));
@@ -161,9 +162,9 @@ void HomeViewController::setupBottomButtons() {
     root.addSubview(button);
     return button;
   };
-  btnCamera_ = make(0, "Camera", &HomeViewController::onClickCamera);
-  btnGallery_ = make(kGalleryTag, "Photo Library", &HomeViewController::onClickGallery);
-  btnWeb_ = make(kWebTag, "Web", &HomeViewController::onClickWeb);
+  btnCamera_ = make(0, _("Camera"), &HomeViewController::onClickCamera);
+  btnGallery_ = make(kGalleryTag, _("Photo Library"), &HomeViewController::onClickGallery);
+  btnWeb_ = make(kWebTag, _("Web"), &HomeViewController::onClickWeb);
 
   adjustOptionButtonsWithIntroScreen();
 
@@ -174,7 +175,7 @@ void HomeViewController::setupBottomButtons() {
     imgViewIntro_ = ImageView::create(screen);
     imgViewIntro_->setAutoresizingMask(kFillResizing);
     // What the intro picture says, for assistive tools.
-    imgViewIntro_->setAccessibilityLabel(kIntroLabel);
+    imgViewIntro_->setAccessibilityLabel(_(kIntroLabel));
     root.addSubview(viewIntro_);
     viewIntro_->addSubview(imgViewIntro_);
   }
@@ -268,7 +269,7 @@ void HomeViewController::onClickCamera(Control&) {
   leaveIntro();
   if (!ImagePickerController::isSourceTypeAvailable(ImagePickerControllerSourceType::Camera)) {
     // Without a camera the picker would have nothing to show.
-    showAlertWithTitleMessage("Alert", "No camera is available on this device.");
+    showAlertWithTitleMessage(_("Alert"), _("No camera is available on this device."));
     return;
   }
   auto picker = ImagePickerController::create();
@@ -332,7 +333,7 @@ void HomeViewController::presentInNavigation(std::shared_ptr<ViewController> scr
 
 void HomeViewController::showAlertWithTitleMessage(const std::string& title, const std::string& message) {
   auto alert = AlertController::create(title, message);
-  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
   presentViewController(alert, true);
 }
 
@@ -402,7 +403,7 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   const Result<ImageCodec::FileInfo> info = ImageCodec::fileInfo(file.string());
   if (!info) {
     // The user sees the alert; the host hears why.
-    showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+    showAlertWithTitleMessage(_(kSorryTitle), _(kFetchFailedMessage));
     return Error{"cannot open " + file.string() + ": " + info.reason()};
   }
 
@@ -440,7 +441,7 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
 void HomeViewController::pictureFileDecoded(const std::filesystem::path& file, Result<Image> picture,
                                             const Image& displayCopy) {
   if (!picture) {
-    showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+    showAlertWithTitleMessage(_(kSorryTitle), _(kFetchFailedMessage));
     logError("cannot open " + file.string(), picture.error());
     return;
   }
@@ -475,12 +476,12 @@ void HomeViewController::collectionViewDidSelectItemAtIndexPath(const PhotoAsset
           return;
         }
         if (!info.notLocal) {
-          self->showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+          self->showAlertWithTitleMessage(_(kSorryTitle), _(kFetchFailedMessage));
           return;
         }
-        auto alert = AlertController::create(kOnlineTitle, kOnlineMessage);
-        alert->addAction({"Cancel", AlertActionStyle::Destructive, nullptr});
-        alert->addAction({"Download", AlertActionStyle::Default, [weak, asset, target](const AlertAction&) {
+        auto alert = AlertController::create(_(kOnlineTitle), _(kOnlineMessage));
+        alert->addAction({_("Cancel"), AlertActionStyle::Destructive, nullptr});
+        alert->addAction({_("Download"), AlertActionStyle::Default, [weak, asset, target](const AlertAction&) {
                             auto home = std::static_pointer_cast<HomeViewController>(weak.lock());
                             if (!home) return;
                             home->showLoader();
@@ -494,7 +495,7 @@ void HomeViewController::showLoader() {
   hud_.reset();
   View& host = *presentationHost().view();
   hud_ = ProgressHud::showHUDAddedTo(host, true);
-  hud_->setLabelText(kDownloadingText);
+  hud_->setLabelText(_(kDownloadingText));
 }
 
 void HomeViewController::hideLoader() {
@@ -524,7 +525,7 @@ void HomeViewController::downloadImageFromCloudTargetSize(const PhotoAsset& asse
           self->openEditorWithImage(fixOrientation(image));
           return;
         }
-        self->showAlertWithTitleMessage(kSorryTitle, info.error.empty() ? kDownloadFailedMessage : info.error);
+        self->showAlertWithTitleMessage(_(kSorryTitle), info.error.empty() ? _(kDownloadFailedMessage) : info.error);
       });
 }
 
@@ -537,7 +538,7 @@ void HomeViewController::imagePickerControllerDidFinishPickingMediaWithInfo(Imag
     // A file that is no picture: nothing to edit, the intro stays as it was.
     picker.dismissViewController(true, [weak] {
       if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
-        self->showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+        self->showAlertWithTitleMessage(_(kSorryTitle), _(kFetchFailedMessage));
     });
     popOver_.reset();
     return;

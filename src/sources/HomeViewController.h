@@ -23,6 +23,7 @@
 #include "base/BaseViewController.h"
 #include "editor/EditorViewControllerDelegate.h"
 #include "platform/core/Result.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/CancelToken.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/ui/PopoverPresentationController.h"
@@ -53,9 +54,9 @@ class HomeViewController : public BaseViewController,
   static constexpr Size kSettingsPopoverSize{400, 600};
   static constexpr Size kMoreAppsPopoverSize{400, 700};
 
-  static constexpr const char* kIntroLabel = "Welcome to Lorvane. Pick a picture to begin.";
-  static constexpr const char* kSorryTitle = "We're Sorry";
-  static constexpr const char* kFetchFailedMessage = "We were unable to fetch image. Please try again.";
+  static constexpr const char* kIntroLabel = N_("Welcome to Lorvane. Pick a picture to begin.");
+  static constexpr const char* kSorryTitle = N_("We're Sorry");
+  static constexpr const char* kFetchFailedMessage = N_("We were unable to fetch image. Please try again.");
 
   // The scroll values the photo grid keeps for sliding the controls away and
   // back, shared by the process rather than held by the screen.
@@ -144,10 +145,10 @@ class HomeViewController : public BaseViewController,
   void DisplayReviewController();
 
   // ---- The photo grid ----
-  static constexpr const char* kOnlineTitle = "Online Photo Library";
-  static constexpr const char* kOnlineMessage = "To edit this photo, you need to download it first.";
-  static constexpr const char* kDownloadingText = "Downloading...";
-  static constexpr const char* kDownloadFailedMessage = "We were unable to download the image. Please try again.";
+  static constexpr const char* kOnlineTitle = N_("Online Photo Library");
+  static constexpr const char* kOnlineMessage = N_("To edit this photo, you need to download it first.");
+  static constexpr const char* kDownloadingText = N_("Downloading...");
+  static constexpr const char* kDownloadFailedMessage = N_("We were unable to download the image. Please try again.");
   // A grid cell was tapped: its picture, fitted to the screen's pixels, goes
   // upright into the editor ("We're Sorry" when it cannot be fetched).
   void collectionViewDidSelectItemAtIndexPath(const PhotoAsset& asset);

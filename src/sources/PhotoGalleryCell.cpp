@@ -1,5 +1,6 @@
 #include "sources/PhotoGalleryCell.h"
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -13,7 +14,7 @@ PhotoGalleryCell::PhotoGalleryCell(const Rect& frame) : CollectionViewCell(frame
   photo_->setClipsToBounds(true);
   addSubview(photo_);
   note_ = Label::create(bounds());
-  note_->setText(kCannotShowText);
+  note_->setText(_(kCannotShowText));
   note_->setFont(Font::systemFont(11));
   note_->setTextColor(Color::white(0.75, 1));
   note_->setTextAlignment(TextAlignment::Center);

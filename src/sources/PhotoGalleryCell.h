@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/core/Translate.h"
 #include "platform/ui/CollectionViewCell.h"
 
 namespace lv {
@@ -14,7 +15,7 @@ class Label;
 
 class PhotoGalleryCell : public CollectionViewCell {
  public:
-  static constexpr const char* kCannotShowText = "Cannot be shown";
+  static constexpr const char* kCannotShowText = N_("Cannot be shown");
 
   explicit PhotoGalleryCell(const Rect& frame = {});
   static std::shared_ptr<PhotoGalleryCell> create() { return std::make_shared<PhotoGalleryCell>(); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
@@ -104,11 +105,11 @@ void PhotoGrid::requestPhotoAccess() {
 }
 
 void PhotoGrid::photosAccessDenyAlert() {
-  auto alert = AlertController::create(kDenyTitle, kDenyMessage);
+  auto alert = AlertController::create(_(kDenyTitle), _(kDenyMessage));
   std::weak_ptr<PhotoGrid> weak = weak_from_this();
   // Its action runs once the alert has gone, so a waiting picture finds the
   // home screen free.
-  alert->addAction({"Ok", AlertActionStyle::Default, [weak](const AlertAction&) {
+  alert->addAction({_("Ok"), AlertActionStyle::Default, [weak](const AlertAction&) {
                       if (auto self = weak.lock()) self->settleAccess();
                     }});
   if (!home_.presentViewController(alert, true)) settleAccess();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Translate.h"
 #include "platform/services/CachingImageManager.h"
 #include "platform/services/PhotoAssetLibrary.h"
 #include "platform/services/PhotoFetchResult.h"
@@ -32,8 +33,9 @@ class PhotoGrid : public CollectionViewDataSource,
   static constexpr double kCellAnimationDuration = 0.8;
   // How far the grid must move past the start of a drag before the controls slide.
   static constexpr float kControlsTravel = 64;
-  static constexpr const char* kDenyTitle = "Alert";
-  static constexpr const char* kDenyMessage = "Photos access permission denied. Please enable access from Settings.";
+  static constexpr const char* kDenyTitle = N_("Alert");
+  static constexpr const char* kDenyMessage =
+      N_("Photos access permission denied. Please enable access from Settings.");
 
   explicit PhotoGrid(HomeViewController& home);
   ~PhotoGrid() override;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/PreferencesHelper.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/services/URLCache.h"
 #include "platform/ui/ActivityIndicator.h"
@@ -82,8 +83,8 @@ void WebViewController::loadView() {
   webAddressTextField_->setBorderStyle(TextBorderStyle::RoundedRect);
   webAddressTextField_->setAutocorrectionType(TextAutocorrectionType::No);
   webAddressTextField_->setFont(Font::systemFont(15));
-  webAddressTextField_->setPlaceholder("Type a web address");
-  webAddressTextField_->setAccessibilityLabel(kAddressLabel);
+  webAddressTextField_->setPlaceholder(_("Type a web address"));
+  webAddressTextField_->setAccessibilityLabel(_(kAddressLabel));
   webAddressTextField_->setAutoresizingMask(kFlexibleWidth);
   root.addSubview(webAddressTextField_);
 
@@ -93,10 +94,10 @@ void WebViewController::loadView() {
 
   toolbar_ = Toolbar::create(f.toolbar);
   toolbar_->setAutoresizingMask(kKeepsBottom);
-  previousItem_ = makeItem("web_back", kBackLabel, &WebViewController::goPrevious);
-  nextItem_ = makeItem("web_forward", kForwardLabel, &WebViewController::goNext);
-  captureItem_ = makeItem("web_capture", kCaptureLabel, &WebViewController::onClickCurrentContext);
-  cancelItem_ = makeItem(nullptr, kCancelLabel, &WebViewController::onClickCancel);
+  previousItem_ = makeItem("web_back", _(kBackLabel), &WebViewController::goPrevious);
+  nextItem_ = makeItem("web_forward", _(kForwardLabel), &WebViewController::goNext);
+  captureItem_ = makeItem("web_capture", _(kCaptureLabel), &WebViewController::onClickCurrentContext);
+  cancelItem_ = makeItem(nullptr, _(kCancelLabel), &WebViewController::onClickCancel);
   toolbar_->setItems({previousItem_, BarButtonItem::fixedSpace(16), nextItem_, BarButtonItem::flexibleSpace(),
                       captureItem_, BarButtonItem::flexibleSpace(), cancelItem_});
   root.addSubview(toolbar_);
@@ -173,7 +174,7 @@ void WebViewController::onClickCancel(BarButtonItem&) { dismissViewController(tr
 
 void WebViewController::reloadPage(Button& sender) {
   webAddressTextField_->resignFirstResponder();
-  if (webAddressTextField_->text().empty()) return showAlert(kTypeAnyUrlMessage);
+  if (webAddressTextField_->text().empty()) return showAlert(_(kTypeAnyUrlMessage));
   if (sender.tag() == kIdleTag) {
     sender.setTag(kLoadingTag);
     // Nothing was loaded yet (the address was typed and the keyboard put away
@@ -219,13 +220,13 @@ std::string WebViewController::messageForError(const WebLoadError& error) {
   // them as written.
   switch (error.code) {
     case WebLoadError::notConnectedToInternet:
-      return kNoInternetMessage;
+      return _(kNoInternetMessage);
     case WebLoadError::cannotConnectToHost:
-      return kCannotConnectMessage;
+      return _(kCannotConnectMessage);
     case WebLoadError::cannotFindHost:
-      return kCannotFindHostMessage;
+      return _(kCannotFindHostMessage);
     case WebLoadError::badAddress:
-      return kInvalidUrlMessage;
+      return _(kInvalidUrlMessage);
     default:
       return error.reason;
   }
@@ -256,7 +257,7 @@ std::optional<bool> WebViewController::textFieldShouldReturn(TextField& textFiel
   if (!textField.text().empty())
     loadURL();
   else
-    showAlert(kTypeUrlMessage);
+    showAlert(_(kTypeUrlMessage));
   return true;
 }
 
@@ -302,15 +303,15 @@ void WebViewController::webViewDidFailNavigation(WebView&, const WebLoadError& e
 // ---- Helpers ----
 
 void WebViewController::showAlert(const std::string& message) {
-  auto alert = AlertController::create(kAlertTitle, message);
-  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  auto alert = AlertController::create(_(kAlertTitle), message);
+  alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
   presentViewController(alert, true);
 }
 
 void WebViewController::setReloadState(int tag) {
   reloadButton_->setTag(tag);
   reloadButton_->setImageNamed(tag == kIdleTag ? "reload" : "cancel");
-  reloadButton_->setAccessibilityLabel(tag == kIdleTag ? kReloadLabel : kStopLabel);
+  reloadButton_->setAccessibilityLabel(tag == kIdleTag ? _(kReloadLabel) : _(kStopLabel));
 }
 
 void WebViewController::setNetworkActivity(bool on) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Translate.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -34,22 +35,22 @@ class WebViewController : public ViewController, public TextFieldDelegate, publi
   static constexpr int kLoadingTag = 0;
   static constexpr int kIdleTag = 1;
 
-  static constexpr const char* kAlertTitle = "Alert";
-  static constexpr const char* kTypeUrlMessage = "Please type URL";
-  static constexpr const char* kTypeAnyUrlMessage = "Please type any URL";
-  static constexpr const char* kNoInternetMessage = "Cannot connect to the internet. Service may not be available.";
-  static constexpr const char* kCannotConnectMessage = "Cannot connect to specified host. Server may be down.";
-  static constexpr const char* kCannotFindHostMessage = "Cannot find specified host. Retype URL.";
-  static constexpr const char* kInvalidUrlMessage = "Invalid URL. Retype URL.";
+  static constexpr const char* kAlertTitle = N_("Alert");
+  static constexpr const char* kTypeUrlMessage = N_("Please type URL");
+  static constexpr const char* kTypeAnyUrlMessage = N_("Please type any URL");
+  static constexpr const char* kNoInternetMessage = N_("Cannot connect to the internet. Service may not be available.");
+  static constexpr const char* kCannotConnectMessage = N_("Cannot connect to specified host. Server may be down.");
+  static constexpr const char* kCannotFindHostMessage = N_("Cannot find specified host. Retype URL.");
+  static constexpr const char* kInvalidUrlMessage = N_("Invalid URL. Retype URL.");
 
   // Accessibility labels of the controls.
-  static constexpr const char* kAddressLabel = "Address";
-  static constexpr const char* kReloadLabel = "Reload";
-  static constexpr const char* kStopLabel = "Stop Loading";
-  static constexpr const char* kBackLabel = "Back";
-  static constexpr const char* kForwardLabel = "Forward";
-  static constexpr const char* kCaptureLabel = "Capture";
-  static constexpr const char* kCancelLabel = "Cancel";
+  static constexpr const char* kAddressLabel = N_("Address");
+  static constexpr const char* kReloadLabel = N_("Reload");
+  static constexpr const char* kStopLabel = N_("Stop Loading");
+  static constexpr const char* kBackLabel = N_("Back");
+  static constexpr const char* kForwardLabel = N_("Forward");
+  static constexpr const char* kCaptureLabel = N_("Capture");
+  static constexpr const char* kCancelLabel = N_("Cancel");
 
   static std::shared_ptr<WebViewController> create() { return std::make_shared<WebViewController>(); }
   WebViewController();

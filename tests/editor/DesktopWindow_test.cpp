@@ -1,18 +1,20 @@
 // The desktop device, whose screen is the window: the editor laid out as the
 // tablet's at the window's size, laid out again when the window is resized, an
 // open tool keeping its work across a resize, and every screen, pad and alert
-// whole at the smallest window and at a full-HD one.
+// whole at the smallest window and at a full-HD one, in English and in German.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/EditorFixture.h"
 #include "editor/ToolCatalog.h"
 #include "host/desktop/DesktopHost.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Window.h"
 #include "support/LayoutCheck.h"
 #include "support/PixelAssert.h"
+#include "support/ScopedLanguage.h"
 
 namespace lv::test {
 namespace {
@@ -166,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Families, ToolAcrossResizeTest, ::testing::ValuesIn(kTo
 
 struct WindowSize {
   double width, height, scale;
+  // The language the app shows: longer German texts must fit as the English do.
+  const char* language = "en";
 };
 
 class WholeLayoutTest : public DesktopWindowTest, public ::testing::WithParamInterface<WindowSize> {
@@ -178,19 +183,24 @@ class WholeLayoutTest : public DesktopWindowTest, public ::testing::WithParamInt
 
 TEST_P(WholeLayoutTest, EveryScreenPadAndAlertIsWhole) {
   const WindowSize size = GetParam();
+  std::optional<ScopedLanguage> language;
+  if (std::string(size.language) == "de") {
+    language.emplace("de", "de_DE.UTF-8");
+    ASSERT_TRUE(language->active()) << "the de_DE.UTF-8 locale and the German catalogue (bash scripts/setup.sh)";
+  }
   resize(size.width, size.height, size.scale);
   launch();
   check("home");
   // Past the first start's introduction the home screen has its settings button.
   open(gradientImage(1600, 1000));
-  press("Cancel");
+  press(_("Cancel"));
   host_.wait(0.5);
   check("home");
-  ASSERT_TRUE(host_.press("Settings"));
+  ASSERT_TRUE(host_.press(_("Settings")));
   check("settings");
-  ASSERT_TRUE(host_.press("Tool Orders"));
+  ASSERT_TRUE(host_.press(_("Tool Orders")));
   check("tool order");
-  ASSERT_TRUE(host_.press("Back"));
+  ASSERT_TRUE(host_.press(_("Back")));
   host_.wait(0.5);
   // A tap outside the settings popover takes it away.
   host_.tap({host_.window()->bounds().maxX() - 50, 150});
@@ -210,36 +220,39 @@ TEST_P(WholeLayoutTest, EveryScreenPadAndAlertIsWhole) {
     }
     if (std::string(t.toolName) == "Text") {
       // Typing: the text's bar lies over the tool bar until "Done".
-      press("Done");
+      press(_("Done"));
       host_.wait(0.5);
     }
     // Pads lie over the tool bar: "Apply" closes the tool (the colour panel
     // has none).
-    if (host_.press("Apply")) host_.wait(0.5);
+    if (host_.press(_("Apply"))) host_.wait(0.5);
   }
   // A drawing not yet applied: switching tools asks first.
   tool("Line");
   dragAcross(host_, pictureOnScreen(), 0.5);
   tool("Number");
   check("apply-first alert");
-  press("OK");
+  press(_("OK"));
   host_.wait(0.5);
-  press("Apply");
+  press(_("Apply"));
   host_.wait(0.5);
-  press("Share");
+  press(_("Share"));
   check("share sheet");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WholeLayoutTest,
-                         ::testing::Values(WindowSize{DesktopHost::kMinimumWindowSize.width,
-                                                      DesktopHost::kMinimumWindowSize.height, 1},
-                                           WindowSize{1920, 1080, 1}, WindowSize{1280, 800, 2}),
-                         [](const auto& info) {
-                           const WindowSize s = info.param;
-                           return std::to_string(static_cast<int>(s.width)) + "x" +
-                                  std::to_string(static_cast<int>(s.height)) + "_scale" +
-                                  std::to_string(static_cast<int>(s.scale));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WholeLayoutTest,
+    ::testing::Values(WindowSize{DesktopHost::kMinimumWindowSize.width, DesktopHost::kMinimumWindowSize.height, 1},
+                      WindowSize{1920, 1080, 1}, WindowSize{1280, 800, 2},
+                      WindowSize{DesktopHost::kMinimumWindowSize.width, DesktopHost::kMinimumWindowSize.height, 1,
+                                 "de"},
+                      WindowSize{1920, 1080, 1, "de"}, WindowSize{1280, 800, 2, "de"}),
+    [](const auto& info) {
+      const WindowSize s = info.param;
+      const std::string language = s.language;
+      return std::to_string(static_cast<int>(s.width)) + "x" + std::to_string(static_cast<int>(s.height)) + "_scale" +
+             std::to_string(static_cast<int>(s.scale)) + (language == "en" ? std::string() : "_" + language);
+    });
 
 }  // namespace
 }  // namespace lv::test

@@ -1,9 +1,14 @@
 #include "support/LayoutCheck.h"
 
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 
 namespace lv::test {
@@ -71,7 +76,49 @@ void collectOverlaps(View* view, Rect clip, const std::string& path, std::ostrin
   for (const auto& sub : view->subviews()) collectOverlaps(sub.get(), inner, here, where);
 }
 
+// The size a view's text needs beyond its own, or nothing when it fits (or the
+// view shows no text).
+std::optional<Size> textOverflow(const View& view) {
+  const Size own = view.bounds().size;
+  if (const auto* label = dynamic_cast<const Label*>(&view); label && !label->text().empty()) {
+    // One line: as wide as the text; more: every line of the wrapped text shown.
+    if (label->numberOfLines() == 1) {
+      const Size needed = label->sizeThatFits();
+      if (needed.width > own.width + kSlack) return needed;
+    } else {
+      const Size needed = measureText(label->text(), label->font(), own.width, 0);
+      if (needed.height > own.height + kSlack) return needed;
+    }
+  }
+  if (const auto* button = dynamic_cast<const Button*>(&view)) {
+    const std::string title = button->currentTitle();
+    if (title.empty() || button->currentImage()) return std::nullopt;
+    const Size needed = measureText(title, button->titleFont(), std::numeric_limits<double>::infinity(), 1);
+    if (needed.width > own.width + kSlack) return needed;
+  }
+  return std::nullopt;
+}
+
+void collectCutTexts(View* view, Rect clip, const std::string& path, std::ostringstream& where) {
+  if (!isShown(*view)) return;
+  const Rect shown = shownPart(*view, clip);
+  if (shown.isNull() || shown.isEmpty()) return;
+  const std::string here = path + "/" + view->kindName();
+  if (const std::optional<Size> needed = textOverflow(*view)) {
+    describe(where, here, *view, shown);
+    where << " cuts its text short: it needs " << needed->width << " x " << needed->height << "\n";
+  }
+  const Rect inner = view->clipsToBounds() ? shown : clip;
+  for (const auto& sub : view->subviews()) collectCutTexts(sub.get(), inner, here, where);
+}
+
 }  // namespace
+
+std::string cutTexts(Window& window) {
+  std::ostringstream where;
+  collectCutTexts(&window, window.bounds(), "", where);
+  return where.str();
+}
 
 std::string offScreenViews(Window& window) {
   std::ostringstream where;
@@ -86,6 +133,8 @@ std::string overlappingControls(Window& window) {
   return where.str();
 }
 
-std::string layoutFaults(Window& window) { return offScreenViews(window) + overlappingControls(window); }
+std::string layoutFaults(Window& window) {
+  return offScreenViews(window) + overlappingControls(window) + cutTexts(window);
+}
 
 }  // namespace lv::test

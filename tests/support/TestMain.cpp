@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/graphics/Translations.h"
 #include "tools/ToolCatalogRows.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   }
   // Editors made directly by tests find the app's tools, as after start-up.
   lv::installToolCatalog();
+  // Texts show in English whatever the environment's language; a test that
+  // wants another language says so (support/ScopedLanguage.h).
+  lv::Translations::bind();
   const int failed = RUN_ALL_TESTS();
   // Gone when empty; pictures kept for inspection of a failure stay.
   std::error_code ec;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/common/HostedApp.h"
+#include "platform/core/Translate.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/screens/ShareSheetController.h"
 #include "platform/ui/AlertController.h"
@@ -49,7 +50,7 @@ std::optional<ShortcutTarget> escapeTarget(Window& window) {
     return std::nullopt;
   }
   if (dynamic_cast<ShareSheetController*>(top) || dynamic_cast<ImagePickerController*>(top))
-    if (auto cancel = labelled(window, top->view().get(), "Cancel")) return cancel;
+    if (auto cancel = labelled(window, top->view().get(), _("Cancel"))) return cancel;
   if (auto* popover = dynamic_cast<PopoverPresentationController*>(top->presentationController()))
     return ShortcutTarget{nullptr, {}, popover};
   return std::nullopt;
@@ -101,16 +102,16 @@ std::optional<ShortcutTarget> KeyShortcuts::target(Window& window, KeyShortcut s
   if (dynamic_cast<KeyInput*>(window.firstResponder())) return std::nullopt;  // typing goes to the field
   switch (shortcut) {
     case KeyShortcut::OpenPicture:
-      return labelled(window, &window, "Photo Library");
+      return labelled(window, &window, _("Photo Library"));
     case KeyShortcut::Undo:
-      return labelled(window, &window, "Undo");
+      return labelled(window, &window, _("Undo"));
     case KeyShortcut::Apply:
-      return labelled(window, &window, "Apply");
+      return labelled(window, &window, _("Apply"));
     case KeyShortcut::Escape:
       return escapeTarget(window);
     case KeyShortcut::Help:
       // Nothing lies over the home screen: its own button would get a tap.
-      if (labelled(window, &window, "Photo Library")) return ShortcutTarget{.help = true};
+      if (labelled(window, &window, _("Photo Library"))) return ShortcutTarget{.help = true};
       return std::nullopt;
   }
   return std::nullopt;

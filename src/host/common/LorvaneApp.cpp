@@ -5,6 +5,7 @@
 #include "editor/EditorRecovery.h"
 #include "editor/EditorToolBar.h"
 #include "editor/EditorViewController.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/FontSetup.h"
 #include "platform/runtime/BackgroundQueue.h"
@@ -113,7 +114,7 @@ class LorvaneApp : public HostedApp {
     }
     // A second close while the question shows asks nothing more.
     if (auto* alert = dynamic_cast<AlertController*>(Application::shared().topViewController());
-        !alert || alert->alertTitle() != EditorViewController::kDiscardTitle)
+        !alert || alert->alertTitle() != _(EditorViewController::kDiscardTitle))
       editor->askToDiscardChanges(std::move(close));
     RunLoop::main().runDue();
     return false;
@@ -122,8 +123,8 @@ class LorvaneApp : public HostedApp {
   void showFailure(const std::string& message) override {
     ViewController* top = Application::shared().topViewController();
     if (!top || dynamic_cast<AlertController*>(top)) return;
-    auto alert = AlertController::create(EditorViewController::kSorryTitle, message);
-    alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+    auto alert = AlertController::create(_(EditorViewController::kSorryTitle), message);
+    alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
     top->presentViewController(alert, true);
   }
 

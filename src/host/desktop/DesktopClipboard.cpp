@@ -1,5 +1,6 @@
 #include "host/desktop/DesktopClipboard.h"
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/GLibHandles.h"
 
@@ -8,7 +9,7 @@ namespace lv {
 DesktopClipboard::DesktopClipboard(GdkClipboard* clipboard) : clipboard_(clipboard) {}
 
 Status DesktopClipboard::setImage(const Image& image) {
-  if (!image) return Error{"There is no picture to copy."};
+  if (!image) return Error{_("There is no picture to copy.")};
   auto png = ImageCodec::encodePng(image);
   if (!png) return png.error();
   const auto bytes = GBytesPtr::adopt(g_bytes_new(png->data(), png->size()));
@@ -74,14 +75,14 @@ void chunkRead(GObject* source, GAsyncResult* result, gpointer data) {
   }
   if (n == 0) {
     if (read->bytes.empty())
-      finish(read, Error{"The clipboard's picture is empty."});
+      finish(read, Error{_("The clipboard's picture is empty.")});
     else
       finish(read, std::move(read->bytes));
     return;
   }
   read->bytes.insert(read->bytes.end(), read->chunk, read->chunk + n);
   if (read->bytes.size() > kMaxPastedBytes) {
-    finish(read, Error{"The clipboard's picture is too large."});
+    finish(read, Error{_("The clipboard's picture is too large.")});
     return;
   }
   g_input_stream_read_async(read->stream.get(), read->chunk, sizeof read->chunk, G_PRIORITY_DEFAULT, nullptr,
@@ -111,7 +112,7 @@ void DesktopClipboard::readPicture(GdkClipboard* clipboard, std::function<void(R
   for (const std::string& type : pictureTypes())
     if (gdk_content_formats_contain_mime_type(offered, type.c_str())) types.push_back(type.c_str());
   if (types.empty()) {
-    done(Error{"The clipboard holds no picture."});
+    done(Error{_("The clipboard holds no picture.")});
     return;
   }
   types.push_back(nullptr);

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "host/desktop/DesktopClipboard.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/GLibHandles.h"
 
 namespace lv {
@@ -52,11 +53,11 @@ std::filesystem::path DesktopFileChooser::withPictureExtension(const std::filesy
 
 void DesktopFileChooser::save(GtkWindow* parent, const std::string& suggestedName, Answer answer) {
   GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new("Save Picture", parent, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+      gtk_file_chooser_native_new(_("Save Picture"), parent, GTK_FILE_CHOOSER_ACTION_SAVE, _("_Save"), _("_Cancel"));
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(dialog), suggestedName.c_str());
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog),
-                              pictureFilter("PNG or JPEG pictures", {"image/png", "image/jpeg"}));
+                              pictureFilter(_("PNG or JPEG pictures"), {"image/png", "image/jpeg"}));
   auto* pending = new Pending{std::move(answer), true};
   g_signal_connect(dialog, "response", G_CALLBACK(&responded), pending);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
@@ -64,7 +65,7 @@ void DesktopFileChooser::save(GtkWindow* parent, const std::string& suggestedNam
 
 void DesktopFileChooser::open(GtkWindow* parent, const std::filesystem::path& startFolder, Answer answer) {
   GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new("Open Picture", parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+      gtk_file_chooser_native_new(_("Open Picture"), parent, GTK_FILE_CHOOSER_ACTION_OPEN, _("_Open"), _("_Cancel"));
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
   std::error_code ec;
   if (!startFolder.empty() && std::filesystem::is_directory(startFolder, ec)) {
@@ -72,7 +73,7 @@ void DesktopFileChooser::open(GtkWindow* parent, const std::filesystem::path& st
     gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(dialog), folder.get(), nullptr);
   }
   GtkFileFilter* pictures = gtk_file_filter_new();
-  gtk_file_filter_set_name(pictures, "Pictures");
+  gtk_file_filter_set_name(pictures, _("Pictures"));
   for (const std::string& type : DesktopClipboard::pictureTypes())
     gtk_file_filter_add_mime_type(pictures, type.c_str());
   gtk_file_filter_add_mime_type(pictures, "image/heic");

@@ -33,6 +33,7 @@
 #include "host/desktop/WebOverlay.h"
 #include "host/desktop/WindowState.h"
 #include "host/desktop/WorkArea.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/backend/CairoHandles.h"
 #include "platform/runtime/BackgroundQueue.h"
@@ -620,13 +621,13 @@ struct DesktopHost::Impl {
       if (!app) return;
       if (!bytes) {
         std::cerr << "lorvane: paste: " << bytes.reason() << "\n";
-        showFailure("There is no picture to paste: " + bytes.reason());
+        showFailure(substitute(_("There is no picture to paste: %s"), bytes.reason()));
         return;
       }
       auto picture = TemporaryPicture::fromBytes(*bytes);
       if (!picture) {
         std::cerr << "lorvane: paste: " << picture.reason() << "\n";
-        showFailure("The pasted picture cannot be opened: " + picture.reason());
+        showFailure(substitute(_("The pasted picture cannot be opened: %s"), picture.reason()));
         return;
       }
       pastedPicture.reset();
@@ -690,7 +691,7 @@ struct DesktopHost::Impl {
       const GCharPtr uri(g_file_get_uri(file));
       std::cerr << "lorvane: " << (uri ? uri.get() : "the dropped item")
                 << ": only local picture files can be opened\n";
-      self->showFailure("Only picture files on this computer can be opened.");
+      self->showFailure(_("Only picture files on this computer can be opened."));
       return FALSE;
     }
     return self->openPicture(path.get());
@@ -702,7 +703,7 @@ struct DesktopHost::Impl {
       std::cerr << "lorvane: " << (shownName.empty() ? path.string() : shownName) << ": " << status.reason() << "\n";
       // The home screen shows its own alert for a file it cannot read; this
       // one tells of the rest (another screen covers the home screen).
-      showFailure("The picture cannot be opened: " + status.reason() + ".");
+      showFailure(substitute(_("The picture cannot be opened: %s."), status.reason()));
     }
     settle();
     return static_cast<bool>(status);
@@ -926,6 +927,10 @@ struct DesktopHost::Impl {
       }
       stdinPicture.emplace(std::move(*picture));
     }
+    // The program has set the locale's message and character categories
+    // itself (Translations::setUp); numbers keep the C locale's form, so the
+    // files it writes read alike in every language.
+    gtk_disable_setlocale();
     if (!gtk_init_check()) {
       std::cerr << noDisplayMessage() << "\n";
       return 1;

@@ -25,6 +25,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyInput.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
@@ -81,6 +82,9 @@ void dumpView(const View* v, const View* root, int depth, std::ostringstream& os
   os << std::string(static_cast<size_t>(depth) * 2, ' ') << v->kindName() << " frame=" << f;
   if (v->tag() != 0) os << " tag=" << v->tag();
   if (!v->accessibilityLabel().empty()) os << " label=\"" << v->accessibilityLabel() << "\"";
+  // What a label shows (titles, alert texts), so a script's output can be checked for it.
+  if (const auto* label = dynamic_cast<const Label*>(v); label && !label->text().empty())
+    os << " text=\"" << label->text() << "\"";
   if (v->isHidden()) os << " hidden";
   os << "\n";
   if (v->isHidden()) return;

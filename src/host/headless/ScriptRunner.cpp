@@ -319,7 +319,7 @@ constexpr ScriptRunner::Command kCommands[] = {
        c.out << c.host.dumpViews();
        return ok();
      },
-     "print the visible view tree: kind, frame, tag, label"},
+     "print the visible view tree: kind, frame, tag, label, a label's text"},
     {"dump-prefs", "", When::launched,
      [](const Call& c) {
        c.out << c.host.dumpPrefs();

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vips/vips8>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/PictureFormat.h"
 #include "platform/graphics/backend/VipsHandles.h"
 #include "platform/runtime/AtomicFile.h"
@@ -29,18 +30,18 @@ using vips::VImage;
 namespace {
 
 // Reasons shown to the user as they stand.
-constexpr const char* kNotFound = "The file could not be found.";
-constexpr const char* kUnreadable = "The file could not be read.";
-constexpr const char* kEmptyFile = "The file is empty.";
-constexpr const char* kEmptyData = "There is no picture in the data.";
-constexpr const char* kNotPicture = "The file is not a picture.";
-constexpr const char* kUnsupported = "This kind of picture cannot be opened.";
-constexpr const char* kDamaged = "The picture is damaged or incomplete.";
-constexpr const char* kTooLarge = "The picture is too large to open.";
-constexpr const char* kNoMemory = "There is not enough memory to open the picture.";
-constexpr const char* kNoLibrary = "Pictures cannot be read or written on this system.";
-constexpr const char* kNoPicture = "There is no picture to save.";
-constexpr const char* kEncodeFailed = "The picture could not be encoded.";
+constexpr const char* kNotFound = N_("The file could not be found.");
+constexpr const char* kUnreadable = N_("The file could not be read.");
+constexpr const char* kEmptyFile = N_("The file is empty.");
+constexpr const char* kEmptyData = N_("There is no picture in the data.");
+constexpr const char* kNotPicture = N_("The file is not a picture.");
+constexpr const char* kUnsupported = N_("This kind of picture cannot be opened.");
+constexpr const char* kDamaged = N_("The picture is damaged or incomplete.");
+constexpr const char* kTooLarge = N_("The picture is too large to open.");
+constexpr const char* kNoMemory = N_("There is not enough memory to open the picture.");
+constexpr const char* kNoLibrary = N_("Pictures cannot be read or written on this system.");
+constexpr const char* kNoPicture = N_("There is no picture to save.");
+constexpr const char* kEncodeFailed = N_("The picture could not be encoded.");
 
 std::atomic<bool> gReady{false};
 
@@ -59,8 +60,9 @@ vips::VOption* loadOptions() {
 std::optional<Error> checkDeclaredSize(const VImage& header) {
   const uint64_t w = static_cast<uint64_t>(header.width());
   const uint64_t h = static_cast<uint64_t>(header.height());
-  if (w == 0 || h == 0) return Error{kDamaged};
-  if (w * h > ImageCodec::kMaxPixels || w > ImageCodec::kMaxSide || h > ImageCodec::kMaxSide) return Error{kTooLarge};
+  if (w == 0 || h == 0) return Error{_(kDamaged)};
+  if (w * h > ImageCodec::kMaxPixels || w > ImageCodec::kMaxSide || h > ImageCodec::kMaxSide)
+    return Error{_(kTooLarge)};
   return std::nullopt;
 }
 
@@ -170,16 +172,16 @@ Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
     pixels = toSrgb8(header);
   } catch (const VError&) {
     vips_error_clear();
-    return Error{kDamaged};
+    return Error{_(kDamaged)};
   }
   // Every pixel is written below, so the bitmap's memory need not be cleared
   // (large bitmaps then reuse a recently freed mapping when one is at hand).
   auto bitmap = Bitmap::createForOverwrite(pixels.width(), pixels.height());
-  if (!bitmap) return Error{kNoMemory};
+  if (!bitmap) return Error{_(kNoMemory)};
   CairoTarget target{bitmap->mutableData(), bitmap->stride(), pixels.bands()};
   if (!pullStrips(pixels, target)) {
     vips_error_clear();
-    return Error{kDamaged};
+    return Error{_(kDamaged)};
   }
   bitmap->pixelsChanged();
   return Image(std::move(bitmap), 1.0, orientation);
@@ -200,9 +202,9 @@ Orientation orientationOf(const VImage& header) {
 // are blocked for the whole process) are refused, which keeps both the set of
 // file kinds and the amount of parsing code exposed to files small.
 std::optional<Error> checkKind(const PictureFormat::Sniff& sniff) {
-  if (!sniff.picture) return Error{kNotPicture};
-  if (!sniff.kind) return Error{kUnsupported};
-  if (sniff.declaredSizeImpossible) return Error{kDamaged};
+  if (!sniff.picture) return Error{_(kNotPicture)};
+  if (!sniff.kind) return Error{_(kUnsupported)};
+  if (sniff.declaredSizeImpossible) return Error{_(kDamaged)};
   return std::nullopt;
 }
 
@@ -211,16 +213,16 @@ std::optional<Error> checkFile(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
-  if (path.empty() || status.type() == fs::file_type::not_found) return Error{kNotFound};
-  if (ec) return Error{kUnreadable};
-  if (status.type() != fs::file_type::regular) return Error{kNotPicture};
+  if (path.empty() || status.type() == fs::file_type::not_found) return Error{_(kNotFound)};
+  if (ec) return Error{_(kUnreadable)};
+  if (status.type() != fs::file_type::regular) return Error{_(kNotPicture)};
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error{kUnreadable};
+  if (fd < 0) return Error{_(kUnreadable)};
   struct stat st {};
   const bool statOk = ::fstat(fd, &st) == 0;
   ::close(fd);
-  if (!statOk) return Error{kUnreadable};
-  if (st.st_size == 0) return Error{kEmptyFile};
+  if (!statOk) return Error{_(kUnreadable)};
+  if (st.st_size == 0) return Error{_(kEmptyFile)};
   return checkKind(PictureFormat::ofFile(path));
 }
 
@@ -285,8 +287,8 @@ enum class FileKind { Png, Jpeg };
 
 Result<VipsBlobPtr> encode(const Image& image, FileKind kind, int quality) {
   ImageCodec::initialize();
-  if (!gReady) return Error{kNoLibrary};
-  if (!image) return Error{kNoPicture};
+  if (!gReady) return Error{_(kNoLibrary)};
+  if (!image) return Error{_(kNoPicture)};
   try {
     VipsBlob* blob = nullptr;
     if (kind == FileKind::Png) {
@@ -303,7 +305,7 @@ Result<VipsBlobPtr> encode(const Image& image, FileKind kind, int quality) {
     return VipsBlobPtr(blob);
   } catch (const VError&) {
     vips_error_clear();
-    return Error{kEncodeFailed};
+    return Error{_(kEncodeFailed)};
   }
 }
 
@@ -364,21 +366,21 @@ void ImageCodec::initialize() {
 
 Result<Image> ImageCodec::loadFile(const std::string& path) {
   initialize();
-  if (!gReady) return Error{kNoLibrary};
+  if (!gReady) return Error{_(kNoLibrary)};
   if (auto bad = checkFile(path)) return *bad;
   try {
     const VImage header = VImage::new_from_file(path.c_str(), loadOptions());
     return decodeToImage(header, orientationOf(header));
   } catch (const VError&) {
     vips_error_clear();
-    return Error{kDamaged};
+    return Error{_(kDamaged)};
   }
 }
 
 Result<Image> ImageCodec::loadData(std::span<const uint8_t> bytes) {
   initialize();
-  if (!gReady) return Error{kNoLibrary};
-  if (bytes.empty()) return Error{kEmptyData};
+  if (!gReady) return Error{_(kNoLibrary)};
+  if (bytes.empty()) return Error{_(kEmptyData)};
   if (auto bad = checkKind(PictureFormat::ofData(bytes))) return *bad;
   try {
     // libvips reads the caller's bytes in place; they outlive the decode below.
@@ -386,7 +388,7 @@ Result<Image> ImageCodec::loadData(std::span<const uint8_t> bytes) {
     return decodeToImage(header, orientationOf(header));
   } catch (const VError&) {
     vips_error_clear();
-    return Error{kDamaged};
+    return Error{_(kDamaged)};
   }
 }
 
@@ -405,7 +407,7 @@ Result<std::vector<uint8_t>> ImageCodec::encodePng(const Image& image) {
 
 Result<Image> ImageCodec::thumbnail(const std::string& path, int maxWidth, int maxHeight) {
   initialize();
-  if (!gReady) return Error{kNoLibrary};
+  if (!gReady) return Error{_(kNoLibrary)};
   if (maxWidth <= 0 || maxHeight <= 0) return Error{"The thumbnail size must be at least one pixel."};
   if (auto bad = checkFile(path)) return *bad;
   try {
@@ -419,13 +421,13 @@ Result<Image> ImageCodec::thumbnail(const std::string& path, int maxWidth, int m
     return decodeToImage(small, Orientation::Up);
   } catch (const VError&) {
     vips_error_clear();
-    return Error{kDamaged};
+    return Error{_(kDamaged)};
   }
 }
 
 Result<ImageCodec::FileInfo> ImageCodec::fileInfo(const std::string& path) {
   initialize();
-  if (!gReady) return Error{kNoLibrary};
+  if (!gReady) return Error{_(kNoLibrary)};
   if (auto bad = checkFile(path)) return *bad;
   try {
     const VImage header = VImage::new_from_file(path.c_str(), loadOptions());
@@ -440,13 +442,13 @@ Result<ImageCodec::FileInfo> ImageCodec::fileInfo(const std::string& path) {
     return info;
   } catch (const VError&) {
     vips_error_clear();
-    return Error{kDamaged};
+    return Error{_(kDamaged)};
   }
 }
 
 Result<Image> ImageCodec::reducedCopy(const std::string& path, int pixelWidth, int pixelHeight) {
   initialize();
-  if (!gReady) return Error{kNoLibrary};
+  if (!gReady) return Error{_(kNoLibrary)};
   if (pixelWidth <= 0 || pixelHeight <= 0) return Error{"The copy must be at least one pixel."};
   auto info = fileInfo(path);
   if (!info) return info.error();
@@ -477,11 +479,11 @@ Result<Image> ImageCodec::reducedCopy(const std::string& path, int pixelWidth, i
                                     ->set("size", VIPS_SIZE_FORCE)
                                     ->set("fail_on", VIPS_FAIL_ON_ERROR));
     }
-    if (small.width() != pixelWidth || small.height() != pixelHeight) return Error{kDamaged};
+    if (small.width() != pixelWidth || small.height() != pixelHeight) return Error{_(kDamaged)};
     return decodeToImage(small, Orientation::Up);
   } catch (const VError&) {
     vips_error_clear();
-    return Error{kDamaged};
+    return Error{_(kDamaged)};
   }
 }
 

@@ -31,6 +31,14 @@ std::filesystem::path Resources::directory() {
   return {};
 }
 
+std::filesystem::path Resources::localeDirectory() {
+  const std::filesystem::path dir = directory();
+  if (!dir.empty() && dir.filename() == "lorvane") {
+    if (auto installed = dir.parent_path() / "locale"; isDirectory(installed)) return installed;
+  }
+  return LV_BUILD_LOCALE;
+}
+
 std::filesystem::path Resources::path(const std::string& relative) {
   const std::filesystem::path dir = directory();
   return dir.empty() ? dir : dir / relative;

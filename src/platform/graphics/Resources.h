@@ -18,6 +18,10 @@ class Resources {
   // `relative` inside the resources folder (which need not exist); empty when
   // there is no resources folder.
   static std::filesystem::path path(const std::string& relative);
+  // The folder of the app's translations (LL/LC_MESSAGES/lorvane.mo): the
+  // locale folder beside an installed resources folder (../share/locale), else
+  // the build tree's own.
+  static std::filesystem::path localeDirectory();
 };
 
 }  // namespace lv

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Path.h"
 #include "platform/runtime/BackgroundQueue.h"
@@ -19,7 +20,7 @@ namespace {
 // The round white shutter: a ring around a disc that greys while pressed.
 class ShutterButton : public Button {
  public:
-  ShutterButton() { setAccessibilityLabel("Take Picture"); }
+  ShutterButton() { setAccessibilityLabel(_("Take Picture")); }
   std::string kindName() const override { return "ShutterButton"; }
 
  protected:
@@ -60,11 +61,11 @@ void ImagePickerCameraScreen::viewDidLoad() {
   bar_->setBackgroundColor(Color(0, 0, 0, 0.5));
   root.addSubview(bar_);
 
-  cancel_ = barButton("Cancel");
+  cancel_ = barButton(_("Cancel"));
   cancel_->addTarget(ControlEvent::TouchUpInside, [this] { cancel(); });
-  retake_ = barButton("Retake");
+  retake_ = barButton(_("Retake"));
   retake_->addTarget(ControlEvent::TouchUpInside, [this] { retake(); });
-  usePhoto_ = barButton("Use Photo");
+  usePhoto_ = barButton(_("Use Photo"));
   usePhoto_->addTarget(ControlEvent::TouchUpInside, [this] { usePhoto(); });
   shutter_ = std::make_shared<ShutterButton>();
   shutter_->addTarget(ControlEvent::TouchUpInside, [this] { takePicture(); });
@@ -133,10 +134,10 @@ void ImagePickerCameraScreen::showFailure(const std::string& message) {
   if (failed_) return;
   failed_ = true;
   preview_->setImage({});
-  auto alert = AlertController::create(kFailureTitle, message);
+  auto alert = AlertController::create(_(kFailureTitle), message);
   ImagePickerController* picker = picker_;
   std::weak_ptr<ViewController> weak = weak_from_this();
-  alert->addAction({"OK", AlertActionStyle::Default, [weak, picker](const AlertAction&) {
+  alert->addAction({_("OK"), AlertActionStyle::Default, [weak, picker](const AlertAction&) {
                       if (weak.lock()) logIfFailed(picker->cancel(), "closing the camera");
                     }});
   presentViewController(alert, true);

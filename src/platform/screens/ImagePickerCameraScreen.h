@@ -12,6 +12,7 @@
 
 #include <memory>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ViewController.h"
 
@@ -28,7 +29,7 @@ class ImagePickerCameraScreen : public ViewController {
   static constexpr double kShutterWaitSeconds = 3.0;
   static constexpr double kBarHeight = 96;
   static constexpr double kShutterSide = 66;
-  static constexpr const char* kFailureTitle = "Camera Unavailable";
+  static constexpr const char* kFailureTitle = N_("Camera Unavailable");
 
   explicit ImagePickerCameraScreen(ImagePickerController& picker);
   ~ImagePickerCameraScreen() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/screens/ImagePickerCameraScreen.h"
 #include "platform/screens/PhotoPickerAlbumsScreen.h"
@@ -25,20 +26,20 @@ ImagePickerController::NativeChooser& nativeChooser() {
 // What the picker shows for the camera on a device without one.
 class NoCameraScreen : public ViewController {
  public:
-  explicit NoCameraScreen(ImagePickerController& picker) : picker_(&picker) { setTitle("Camera"); }
+  explicit NoCameraScreen(ImagePickerController& picker) : picker_(&picker) { setTitle(_("Camera")); }
 
   void viewDidLoad() override {
     View& root = *view();
     root.setBackgroundColor(Color::fromBytes(28, 28, 30));
     navigationItem().setRightBarButtonItem(
-        BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain, [this](BarButtonItem&) {
+        BarButtonItem::withTitle(_("Cancel"), BarButtonItemStyle::Plain, [this](BarButtonItem&) {
           // A tap after the answer finds nothing left to cancel.
           if (picker_->isWaitingForAnswer()) logIfFailed(picker_->cancel(), "image picker");
         }));
     heading_ = Label::create();
     heading_->setFont(Font::boldSystemFont(20));
     heading_->setTextAlignment(TextAlignment::Center);
-    heading_->setText("No camera");
+    heading_->setText(_("No camera"));
     root.addSubview(heading_);
   }
 

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "platform/core/Result.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/NavigationController.h"
 
@@ -73,7 +74,7 @@ struct ImagePickerRequest {
 
 class ImagePickerController : public NavigationController {
  public:
-  static constexpr const char* kBrowseTitle = "Browse\u2026";
+  static constexpr const char* kBrowseTitle = N_("Browse\u2026");
 
   // The chooser's answer: the chosen file, or nothing when the user cancelled.
   using ChooserAnswer = std::function<void(std::optional<std::filesystem::path> file)>;

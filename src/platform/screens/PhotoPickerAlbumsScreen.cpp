@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/ImageContext.h"
@@ -46,7 +47,7 @@ Image placeholder(double side) {
 
 PhotoPickerAlbumsScreen::PhotoPickerAlbumsScreen(ImagePickerController& picker)
     : picker_(picker), imageManager_(std::make_shared<CachingImageManager>()) {
-  setTitle(kTitle);
+  setTitle(_(kTitle));
 }
 
 PhotoPickerAlbumsScreen::~PhotoPickerAlbumsScreen() {
@@ -60,10 +61,10 @@ std::optional<std::string> PhotoPickerAlbumsScreen::noteTitle() const {
 
 void PhotoPickerAlbumsScreen::viewDidLoad() {
   TableViewController::viewDidLoad();
-  navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain,
+  navigationItem().setRightBarButtonItem(BarButtonItem::withTitle(_("Cancel"), BarButtonItemStyle::Plain,
                                                                   [this](BarButtonItem&) { (void)picker_.cancel(); }));
   if (ImagePickerController::hasNativeChooser())
-    navigationItem().setLeftBarButtonItem(BarButtonItem::withTitle(ImagePickerController::kBrowseTitle,
+    navigationItem().setLeftBarButtonItem(BarButtonItem::withTitle(_(ImagePickerController::kBrowseTitle),
                                                                    BarButtonItemStyle::Plain,
                                                                    [this](BarButtonItem&) { (void)picker_.browse(); }));
 
@@ -108,7 +109,8 @@ void PhotoPickerAlbumsScreen::checkAccess() {
 }
 
 void PhotoPickerAlbumsScreen::showNoAccess(PhotoAuthorizationStatus status) {
-  showNote(kNoAccessTitle, status == PhotoAuthorizationStatus::Restricted ? kRestrictedMessage : kDeniedMessage);
+  showNote(_(kNoAccessTitle),
+           status == PhotoAuthorizationStatus::Restricted ? _(kRestrictedMessage) : _(kDeniedMessage));
 }
 
 void PhotoPickerAlbumsScreen::loadLibrary() {
@@ -129,7 +131,7 @@ void PhotoPickerAlbumsScreen::show(PhotoFetchResult fetch) {
   fetch_ = std::move(fetch);
   albums_ = PhotoAlbum::albumsOf(fetch_, PhotoLibrary::folder());
   if (fetch_.count() == 0)
-    showNote(kEmptyTitle, "Pictures put in " + PhotoLibrary::folder().string() + " show here.");
+    showNote(_(kEmptyTitle), substitute(_("Pictures put in %s show here."), PhotoLibrary::folder().string()));
   else
     showNote({}, {});
   tableView()->reloadData();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Translate.h"
 #include "platform/services/CachingImageManager.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/PhotoAssetLibrary.h"
@@ -27,14 +28,15 @@ class PhotoPickerGridScreen;
 
 class PhotoPickerAlbumsScreen : public TableViewController, public PhotoLibraryChangeObserver {
  public:
-  static constexpr const char* kTitle = "Photos";
+  static constexpr const char* kTitle = N_("Photos");
   static constexpr const char* kCellIdentifier = "pickerAlbumCell";
   static constexpr double kRowHeight = 72;
   static constexpr double kThumbnailSide = 60;
-  static constexpr const char* kNoAccessTitle = "No Access to Photos";
-  static constexpr const char* kDeniedMessage = "Photos access permission denied. Please enable access from Settings.";
-  static constexpr const char* kRestrictedMessage = "The photo library cannot be read.";
-  static constexpr const char* kEmptyTitle = "No Photos";
+  static constexpr const char* kNoAccessTitle = N_("No Access to Photos");
+  static constexpr const char* kDeniedMessage =
+      N_("Photos access permission denied. Please enable access from Settings.");
+  static constexpr const char* kRestrictedMessage = N_("The photo library cannot be read.");
+  static constexpr const char* kEmptyTitle = N_("No Photos");
 
   explicit PhotoPickerAlbumsScreen(ImagePickerController& picker);
   ~PhotoPickerAlbumsScreen() override;

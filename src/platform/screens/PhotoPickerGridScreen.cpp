@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/Device.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/screens/PhotoPickerCell.h"
@@ -39,7 +40,7 @@ void PhotoPickerGridScreen::setAlbum(PhotoAlbum album) {
 void PhotoPickerGridScreen::viewDidLoad() {
   View& root = *view();
   root.setBackgroundColor(Color::white(0, 1));
-  navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("Cancel", BarButtonItemStyle::Plain,
+  navigationItem().setRightBarButtonItem(BarButtonItem::withTitle(_("Cancel"), BarButtonItemStyle::Plain,
                                                                   [this](BarButtonItem&) { (void)picker_.cancel(); }));
 
   auto layout = std::make_shared<CollectionViewFlowLayout>();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/Button.h"
@@ -85,12 +86,12 @@ void ReviewPromptSheet::viewDidLoad() {
     panel_->addSubview(icon);
     y += kIconSide + 12;
   }
-  auto title = centredLabel("Enjoying " + appName_ + "?", Font::boldSystemFont(17), textWidth);
+  auto title = centredLabel(substitute(_("Enjoying %s?"), appName_), Font::boldSystemFont(17), textWidth);
   title->setFrame({kMargin, y, textWidth, title->frame().height()});
   panel_->addSubview(title);
   y += title->frame().height() + 4;
 
-  message_ = centredLabel("Tap a star to rate it.", Font::systemFont(13), textWidth);
+  message_ = centredLabel(_("Tap a star to rate it."), Font::systemFont(13), textWidth);
   message_->setFrame({kMargin, y, textWidth, message_->frame().height()});
   panel_->addSubview(message_);
   y += message_->frame().height() + 10;
@@ -105,7 +106,8 @@ void ReviewPromptSheet::viewDidLoad() {
     star->setImage(outline, ControlState::Normal, ImageRenderingMode::AlwaysTemplate);
     star->setImage(filled, ControlState::Selected, ImageRenderingMode::AlwaysTemplate);
     star->setTintColor(ControlStyle::systemTint());
-    star->setAccessibilityLabel(std::to_string(i) + (i == 1 ? " Star" : " Stars"));
+    star->setAccessibilityLabel(
+        substitute(dngettext(kTextDomain, "%s Star", "%s Stars", static_cast<unsigned long>(i)), std::to_string(i)));
     star->addTarget(ControlEvent::TouchUpInside, [weak, i] {
       if (auto self = std::static_pointer_cast<ReviewPromptSheet>(weak.lock())) self->rate(i);
     });
@@ -119,7 +121,7 @@ void ReviewPromptSheet::viewDidLoad() {
   separator->setBackgroundColor(ControlStyle::panelSeparator());
   panel_->addSubview(separator);
   closeButton_ = Button::create(ButtonType::System, {0, y, w, kButtonHeight});
-  closeButton_->setTitle("Not Now");
+  closeButton_->setTitle(_("Not Now"));
   closeButton_->setTitleFont(Font::systemFont(17));
   closeButton_->setTitleColor(ControlStyle::systemTint());
   closeButton_->setTitleColor(Color::white(1.0, 0.5), ControlState::Highlighted);
@@ -140,9 +142,9 @@ void ReviewPromptSheet::rate(int stars) {
   if (closing_ || stars < 1 || stars > kStars) return;
   rating_ = stars;
   for (int i = 0; i < static_cast<int>(stars_.size()); ++i) stars_[static_cast<size_t>(i)]->setSelected(i < stars);
-  if (message_) message_->setText("Thank you for your feedback.");
+  if (message_) message_->setText(_("Thank you for your feedback."));
   if (closeButton_) {
-    closeButton_->setTitle("Submit");
+    closeButton_->setTitle(_("Submit"));
     closeButton_->setTitleFont(Font::boldSystemFont(17));
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/RunLoop.h"
@@ -84,7 +85,7 @@ void ShareSheetController::buildPanels() {
     cancelPanel_->setClipsToBounds(true);
     cancelPanel_->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleTopMargin);
     auto cancelButton = Button::create(ButtonType::Custom, Rect(0, 0, cancelFrame.width(), cancelFrame.height()));
-    cancelButton->setTitle("Cancel");
+    cancelButton->setTitle(_("Cancel"));
     cancelButton->setTitleFont(Font::boldSystemFont(17));
     cancelButton->setTitleColor(ControlStyle::systemTint());
     cancelButton->setShowsTouchWhenHighlighted(true);
@@ -134,7 +135,7 @@ void ShareSheetController::buildPanels() {
   panel_->addSubview(row);
   if (activities_.empty()) {
     auto none = Label::create(Rect(16, 0, panelFrame.width() - 32, kActivityRowHeight));
-    none->setText(text_ ? "Nothing here can take this text." : "Nothing here can take this picture.");
+    none->setText(text_ ? _("Nothing here can take this text.") : _("Nothing here can take this picture."));
     none->setFont(Font::systemFont(15));
     none->setTextColor(secondaryText());
     none->setTextAlignment(TextAlignment::Center);
@@ -150,7 +151,7 @@ std::shared_ptr<View> ShareSheetController::makeHeader(double width) {
   if (text_) {
     // The text's first line under a title.
     auto title = Label::create(Rect(16, 15, width - 32, 22));
-    title->setText("Text");
+    title->setText(_("Text"));
     title->setFont(Font::boldSystemFont(16));
     title->setAutoresizingMask(Autoresizing::FlexibleWidth);
     header->addSubview(title);
@@ -173,15 +174,17 @@ std::shared_ptr<View> ShareSheetController::makeHeader(double width) {
   header->addSubview(thumbnail);
 
   auto title = Label::create(Rect(76, 15, width - 92, 22));
-  title->setText(items_.size() > 1 ? std::to_string(items_.size()) + " Pictures" : "Picture");
+  title->setText(items_.size() > 1 ? substitute(dngettext(kTextDomain, "%s Picture", "%s Pictures", items_.size()),
+                                                std::to_string(items_.size()))
+                                   : _("Picture"));
   title->setFont(Font::boldSystemFont(16));
   title->setAutoresizingMask(Autoresizing::FlexibleWidth);
   header->addSubview(title);
 
   auto detail = Label::create(Rect(76, 38, width - 92, 18));
   if (picture) {
-    detail->setText(std::to_string(picture.pixelWidth()) + " \u00d7 " + std::to_string(picture.pixelHeight()) +
-                    " pixels");
+    detail->setText(substitute(_("%s \u00d7 %s pixels"),
+                               {std::to_string(picture.pixelWidth()), std::to_string(picture.pixelHeight())}));
   }
   detail->setFont(Font::systemFont(13));
   detail->setTextColor(secondaryText());
@@ -193,7 +196,7 @@ std::shared_ptr<View> ShareSheetController::makeHeader(double width) {
 std::shared_ptr<Button> ShareSheetController::makeTile(ShareSheetActivity& activity, double x) {
   // The whole tile is the button; what it shows takes no touches of its own.
   auto tile = Button::create(ButtonType::Custom, Rect(x, 10, kTileWidth, kActivityRowHeight - 14));
-  tile->setAccessibilityLabel(activity.activityTitle());
+  tile->setAccessibilityLabel(_(activity.activityTitle()));
   tile->setShowsTouchWhenHighlighted(true);
 
   auto icon = View::create(Rect((kTileWidth - kIconSide) / 2, 0, kIconSide, kIconSide));
@@ -208,7 +211,7 @@ std::shared_ptr<Button> ShareSheetController::makeTile(ShareSheetActivity& activ
   tile->addSubview(icon);
 
   auto caption = Label::create(Rect(0, kIconSide + 6, kTileWidth, 30));
-  caption->setText(activity.activityTitle());
+  caption->setText(_(activity.activityTitle()));
   caption->setFont(Font::systemFont(12));
   caption->setNumberOfLines(2);
   caption->setTextAlignment(TextAlignment::Center);
@@ -255,8 +258,8 @@ void ShareSheetController::performActivity(ShareSheetActivity& activity) {
 void ShareSheetController::activityFinished(ShareSheetActivity& activity, const Result<ShareActivityOutcome>& outcome) {
   setPerforming(nullptr);
   if (!outcome) {
-    auto alert = AlertController::create("Alert", outcome.reason());
-    alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+    auto alert = AlertController::create(_("Alert"), outcome.reason());
+    alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
     if (!presentViewController(alert, true)) std::fprintf(stderr, "lorvane: %s\n", outcome.reason().c_str());
     return;
   }

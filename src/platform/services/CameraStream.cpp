@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/GLibHandles.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/CameraSource.h"
@@ -211,15 +212,15 @@ CameraStream::~CameraStream() = default;
 std::string CameraStream::messageFor(CameraFailure kind) {
   switch (kind) {
     case CameraFailure::Unavailable:
-      return "The camera could not be started. Check that it is connected and try again.";
+      return _("The camera could not be started. Check that it is connected and try again.");
     case CameraFailure::Busy:
-      return "The camera is in use by another app. Close that app and try again.";
+      return _("The camera is in use by another app. Close that app and try again.");
     case CameraFailure::Lost:
-      return "The camera stopped working. Check that it is connected and try again.";
+      return _("The camera stopped working. Check that it is connected and try again.");
     case CameraFailure::NoFrame:
-      return "The camera did not deliver a picture. Try again.";
+      return _("The camera did not deliver a picture. Try again.");
   }
-  return "The camera could not be started.";
+  return _("The camera could not be started.");
 }
 
 Result<std::shared_ptr<CameraStream>> CameraStream::open() {

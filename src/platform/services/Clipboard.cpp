@@ -1,5 +1,7 @@
 #include "platform/services/Clipboard.h"
 
+#include "platform/core/Translate.h"
+
 namespace lv {
 
 namespace {
@@ -8,7 +10,7 @@ namespace {
 class MemoryClipboard : public Clipboard::Backend {
  public:
   Status setImage(const Image& image) override {
-    if (!image) return Error{"There is no picture to copy."};
+    if (!image) return Error{_("There is no picture to copy.")};
     image_ = image;
     text_.reset();
     return ok();

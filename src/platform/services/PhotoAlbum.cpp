@@ -4,6 +4,8 @@
 #include <cctype>
 #include <map>
 
+#include "platform/core/Translate.h"
+
 namespace lv {
 
 namespace {
@@ -50,7 +52,7 @@ std::vector<PhotoAlbum> PhotoAlbum::albumsOf(const PhotoFetchResult& fetch,
   });
 
   std::vector<PhotoAlbum> albums;
-  albums.push_back({kAllPhotosTitle, {}, fetch});
+  albums.push_back({_(kAllPhotosTitle), {}, fetch});
   for (auto& album : folders) albums.push_back(std::move(album));
   return albums;
 }

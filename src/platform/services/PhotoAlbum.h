@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Translate.h"
 #include "platform/services/PhotoFetchResult.h"
 
 namespace lv {
 
 struct PhotoAlbum {
-  static constexpr const char* kAllPhotosTitle = "All Photos";
+  static constexpr const char* kAllPhotosTitle = N_("All Photos");
 
   std::string title;
   // The folder whose pictures the album holds; empty for "All Photos".

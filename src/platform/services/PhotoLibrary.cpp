@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace lv {
@@ -93,7 +94,7 @@ Result<std::filesystem::path> PhotoLibrary::saveImage(const Image& image) {
     if (errno != EEXIST) break;
   }
   std::filesystem::remove(temp, ec);
-  return Error{"The picture cannot be saved in " + dir.string() + "."};
+  return Error{substitute(_("The picture cannot be saved in %s."), dir.string())};
 }
 
 }  // namespace lv

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/AtomicFile.h"
 #include "platform/runtime/PreferencesStore.h"
 #include "platform/runtime/PrivateFolder.h"
@@ -90,10 +91,10 @@ void PhotoLibraryAuthorization::requestAuthorization(std::function<void(PhotoAut
     setStatus(s);
     RunLoop::main().async([handler, s] { handler(s); });
   };
-  auto alert = AlertController::create(kAlertTitle, kAlertMessage);
-  alert->addAction({"Don't Allow", AlertActionStyle::Default,
+  auto alert = AlertController::create(_(kAlertTitle), _(kAlertMessage));
+  alert->addAction({_("Don't Allow"), AlertActionStyle::Default,
                     [answer](const AlertAction&) { answer(PhotoAuthorizationStatus::Denied); }});
-  alert->addAction({"Allow", AlertActionStyle::Default,
+  alert->addAction({_("Allow"), AlertActionStyle::Default,
                     [answer](const AlertAction&) { answer(PhotoAuthorizationStatus::Authorized); }});
   ViewController* top = Application::shared().topViewController();
   if (!top || !top->presentViewController(alert, true)) answer(PhotoAuthorizationStatus::Denied);

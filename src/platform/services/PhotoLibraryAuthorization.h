@@ -1,4 +1,6 @@
 #pragma once
+
+#include "platform/core/Translate.h"
 // The user's answer on photo library access, kept in its own small record beside
 // the preferences (file "photos-access"), as the system keeps it apart from the
 // app's own settings. Until the user has answered, the status is the host's
@@ -18,8 +20,8 @@ enum class PhotoAuthorizationStatus : int { NotDetermined = 0, Restricted = 1, D
 class PhotoLibraryAuthorization {
  public:
   static constexpr const char* kRecordName = "photos-access";
-  static constexpr const char* kAlertTitle = "\u201CLorvane\u201D Would Like to Access Your Photos";
-  static constexpr const char* kAlertMessage = "Lorvane shows your pictures so that you can pick one to mark up.";
+  static constexpr const char* kAlertTitle = N_("\u201CLorvane\u201D Would Like to Access Your Photos");
+  static constexpr const char* kAlertMessage = N_("Lorvane shows your pictures so that you can pick one to mark up.");
 
   static PhotoAuthorizationStatus authorizationStatus();
   // The answer as stored (or the host's starting value), without the folder check.

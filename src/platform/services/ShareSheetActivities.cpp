@@ -11,6 +11,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/RunLoop.h"
@@ -57,9 +58,10 @@ Result<std::filesystem::path> privateTempFolder() {
   std::error_code ec;
   const std::filesystem::path base =
       runtime && *runtime == '/' ? std::filesystem::path(runtime) : std::filesystem::temp_directory_path(ec);
-  if (ec) return Error{"There is no folder for temporary files."};
+  if (ec) return Error{_("There is no folder for temporary files.")};
   std::string pattern = (base / "lorvane-mail-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) return Error{"A temporary folder cannot be made in " + base.string() + "."};
+  if (!::mkdtemp(pattern.data()))
+    return Error{substitute(_("A temporary folder cannot be made in %s."), base.string())};
   return std::filesystem::path(pattern);
 }
 
@@ -67,16 +69,16 @@ Result<std::filesystem::path> privateTempFolder() {
 
 Result<std::filesystem::path> saveUniquePng(const Image& image, const std::filesystem::path& folder,
                                             const std::string& prefix) {
-  if (!image) return Error{"There is no picture to save."};
+  if (!image) return Error{_("There is no picture to save.")};
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return Error{"The folder " + folder.string() + " cannot be created: " + ec.message() + "."};
+  if (ec) return Error{substitute(_("The folder %s cannot be created: %s."), {folder.string(), ec.message()})};
   // A complete file under a hidden name first; link() then gives it the first
   // free name and fails rather than overwrite.
   const std::filesystem::path temp =
       folder / (".lorvane-share-" + std::to_string(::getpid()) + "-" + std::to_string(gTempCounter++) + ".png");
   Status saved = ImageCodec::savePng(image, temp.string());
-  if (!saved) return Error{"The picture cannot be saved in " + folder.string() + ": " + saved.reason()};
+  if (!saved) return Error{substitute(_("The picture cannot be saved in %s: %s"), {folder.string(), saved.reason()})};
   const std::string stamp = timeStamp();
   for (int n = 0; n < 10000; ++n) {
     std::ostringstream name;
@@ -92,7 +94,7 @@ Result<std::filesystem::path> saveUniquePng(const Image& image, const std::files
   }
   const std::string reason = std::strerror(errno);
   std::filesystem::remove(temp, ec);
-  return Error{"The picture cannot be saved in " + folder.string() + ": " + reason + "."};
+  return Error{substitute(_("The picture cannot be saved in %s: %s."), {folder.string(), reason})};
 }
 
 Status savePictureFile(const Image& image, const std::filesystem::path& file) {
@@ -169,7 +171,7 @@ void SaveToFilesActivity::perform(const std::vector<Image>& items, Completion do
   }
   const auto folder = ShareTargets::filesFolder();
   if (!folder) {
-    RunLoop::main().async([done = std::move(done)] { done(Error{"There is no folder to save the picture in."}); });
+    RunLoop::main().async([done = std::move(done)] { done(Error{_("There is no folder to save the picture in.")}); });
     return;
   }
   inBackground(

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Translate.h"
 #include "platform/services/ShareSheetActivity.h"
 
 namespace lv {
@@ -23,7 +24,7 @@ namespace lv {
 class SaveImageActivity : public ShareSheetActivity {
  public:
   std::string activityType() const override { return "lorvane.activity.save-to-library"; }
-  std::string activityTitle() const override { return "Save Image"; }
+  std::string activityTitle() const override { return N_("Save Image"); }
   std::string activityImageName() const override { return "share_save_image"; }
   void perform(const std::vector<Image>& items, Completion done) override;
 };
@@ -43,7 +44,7 @@ class SaveToFilesActivity : public ShareSheetActivity {
                          std::function<void(std::optional<std::filesystem::path> chosen)> chosen);
 
   std::string activityType() const override { return "lorvane.activity.save-to-files"; }
-  std::string activityTitle() const override { return "Save to Files"; }
+  std::string activityTitle() const override { return N_("Save to Files"); }
   std::string activityImageName() const override { return "share_files"; }
   // Only with a file chooser or a share folder.
   bool canPerformWithActivityItems(const std::vector<Image>& items) const override;
@@ -53,7 +54,7 @@ class SaveToFilesActivity : public ShareSheetActivity {
 class CopyActivity : public ShareSheetActivity {
  public:
   std::string activityType() const override { return "lorvane.activity.copy"; }
-  std::string activityTitle() const override { return "Copy"; }
+  std::string activityTitle() const override { return N_("Copy"); }
   std::string activityImageName() const override { return "share_copy"; }
   void perform(const std::vector<Image>& items, Completion done) override;
   bool canPerformWithText(const std::string& text) const override { return !text.empty(); }
@@ -63,7 +64,7 @@ class CopyActivity : public ShareSheetActivity {
 class MailActivity : public ShareSheetActivity {
  public:
   std::string activityType() const override { return "lorvane.activity.mail"; }
-  std::string activityTitle() const override { return "Mail"; }
+  std::string activityTitle() const override { return N_("Mail"); }
   std::string activityImageName() const override { return "share_mail"; }
   // Asks the desktop once per activity object whether a mail program is set up.
   bool canPerformWithActivityItems(const std::vector<Image>& items) const override;

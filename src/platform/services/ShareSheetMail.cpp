@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/RunLoop.h"
 
@@ -157,7 +158,7 @@ bool ShareSheetMail::isMailHandlerAvailable() {
 
 Status ShareSheetMail::composeMailWithAttachment(const std::filesystem::path& attachment, double patience) {
   const auto email = findProgram("xdg-email");
-  if (!email) return Error{"There is no mail program on this computer."};
+  if (!email) return Error{_("There is no mail program on this computer.")};
   Status started = startAndWait({email->string(), "--attach", attachment.string()}, patience);
   if (started) return started;
   std::string why = started.reason();
@@ -168,7 +169,7 @@ Status ShareSheetMail::composeMailWithAttachment(const std::filesystem::path& at
 Status ShareSheetMail::startAndWait(std::vector<std::string> argv, double patience) {
   if (argv.empty()) return Error{"No program to run."};
   const auto program = findProgram(argv.front());
-  if (!program) return Error{"The program " + argv.front() + " is not installed."};
+  if (!program) return Error{substitute(_("The program %s is not installed."), argv.front())};
   argv.front() = program->string();
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());

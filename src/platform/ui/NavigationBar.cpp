@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Translate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlStyle.h"
 #include "platform/ui/Label.h"
@@ -31,7 +32,7 @@ NavigationBar::NavigationBar(const Rect& frame) : View(frame), appearance_(stand
   titleLabel_->setTextAlignment(TextAlignment::Center);
   addSubview(titleLabel_);
   backButton_ = Button::create(ButtonType::System);
-  backButton_->setAccessibilityLabel("Back");
+  backButton_->setAccessibilityLabel(_("Back"));
   backButton_->setTitleFont(Font::systemFont(17));
   backButton_->addTarget(ControlEvent::TouchUpInside, [this](Control&) {
     // The action may pop the screen that owns this bar's item.
@@ -98,7 +99,7 @@ void NavigationBar::setItem(NavigationItem* item, std::function<void()> backActi
   item_ = item;
   backAction_ = std::move(backAction);
   if (backAction_) {
-    backButton_->setTitle("\u2039 " + (backTitle.empty() ? std::string("Back") : backTitle));
+    backButton_->setTitle("\u2039 " + (backTitle.empty() ? std::string(_("Back")) : backTitle));
     backButton_->sizeToFit();
   }
   if (item_) item_->setChangeHandler([this] { rebuild(); });

@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "platform/core/Translate.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewLook.h"
 #include "platform/ui/Touch.h"
@@ -530,7 +531,7 @@ void TableView::editingControlTapped(TableViewCell& cell) {
   const std::optional<IndexPath> indexPath = indexPathForCell(cell);
   if (!indexPath) return;
   if (cell.editingStyle() == TableViewCellEditingStyle::Delete) {
-    std::string title = "Delete";
+    std::string title = _("Delete");
     if (delegate_)
       title = delegate_->tableViewTitleForDeleteConfirmationButtonForRowAtIndexPath(*this, *indexPath).value_or(title);
     cell.showDeleteConfirmation(title, true);

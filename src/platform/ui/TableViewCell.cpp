@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Button.h"
@@ -381,8 +382,8 @@ void TableViewCell::updateAccessibilityLabels() {
   }
   if (editingControl_)
     editingControl_->setAccessibilityLabel(
-        (editingStyle_ == TableViewCellEditingStyle::Delete ? "Delete " : "Insert ") + title);
-  if (reorderControl_) reorderControl_->setAccessibilityLabel("Move " + title);
+        substitute(editingStyle_ == TableViewCellEditingStyle::Delete ? _("Delete %s") : _("Insert %s"), title));
+  if (reorderControl_) reorderControl_->setAccessibilityLabel(substitute(_("Move %s"), title));
 }
 
 // ---- Touches ----

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/SharedModel.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Button.h"
@@ -88,7 +89,7 @@ void ColorPadView::addWidthRow() {
   for (int tag = 1; tag <= kWidthCount; ++tag) {
     auto button = Button::create(ButtonType::Custom, Rect(side * (tag - 1), 0, side, side));
     button->setTag(tag);
-    button->setAccessibilityLabel("Width " + std::to_string(static_cast<int>(widthForTag(tag))));
+    button->setAccessibilityLabel(substitute(_("Width %s"), std::to_string(static_cast<int>(widthForTag(tag)))));
     markWidthButton(*button, false);
     button->addTarget(ControlEvent::TouchUpInside, [this](Control& sender) { selectDrawSize(sender); });
     widthRow_->addSubview(button);
@@ -112,7 +113,7 @@ void ColorPadView::addColorRow() {
     button->setBackgroundColor(colors[static_cast<std::size_t>(i)]);
     button->setCornerRadius(d / 2);
     button->setClipsToBounds(true);
-    button->setAccessibilityLabel("Color " + std::to_string(i + 1));
+    button->setAccessibilityLabel(substitute(_("Color %s"), std::to_string(i + 1)));
     if (colors[static_cast<std::size_t>(i)] == selectedColor_) button->setImageNamed(kColorMark);
     button->addTarget(ControlEvent::TouchUpInside, [this](Control& sender) { selectDrawColor(sender); });
     colorRow_->addSubview(button);

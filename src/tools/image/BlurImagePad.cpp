@@ -3,6 +3,7 @@
 #include <string>
 
 #include "imaging/PictureRegions.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageViewCoordinateTransform.h"
@@ -20,9 +21,9 @@ struct SizeButton {
 
 // Left to right; the artwork of tag t is "size<t + 3>.png", chosen "size<t + 3>_selected.png".
 constexpr SizeButton kSizes[] = {
-    {BlurImagePad::kBlur10, 10, "Blur 10"},
-    {BlurImagePad::kBlur20, 20, "Blur 20"},
-    {BlurImagePad::kBlur30, 30, "Blur 30"},
+    {BlurImagePad::kBlur10, 10, N_("Blur 10")},
+    {BlurImagePad::kBlur20, 20, N_("Blur 20")},
+    {BlurImagePad::kBlur30, 30, N_("Blur 30")},
 };
 
 std::string plainImageName(int tag) { return "size" + std::to_string(tag + 3) + ".png"; }
@@ -53,7 +54,7 @@ void BlurImagePad::initWithFrameImage(const Rect& frame, const Image& image) {
     auto button = Button::create(ButtonType::Custom, Rect(kStep * static_cast<double>(i), 0, 40, 40));
     button->setTag(size.tag);
     button->addTarget(ControlEvent::TouchUpInside, [this](Control& sender) { blurRadiusSelection(sender); });
-    button->setAccessibilityLabel(size.label);
+    button->setAccessibilityLabel(_(size.label));
     const bool chosen = size.tag == kBlur30;
     button->setImageNamed(chosen ? chosenImageName(size.tag) : plainImageName(size.tag));
     if (chosen) blurRadius_ = size.radius;

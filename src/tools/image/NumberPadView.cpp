@@ -5,6 +5,7 @@
 
 #include "editor/CommonMethodsHelper.h"
 #include "imaging/ImageEffects.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/runtime/Random.h"
@@ -110,7 +111,7 @@ void NumberPadView::numberPickAction(Control& sender) {
   marker->setFrame(Rect(0, 0, annotationWidth_, annotationWidth_));
   marker->setCenter(where);
   marker->setTag(sender.tag());
-  marker->setAccessibilityLabel("Marker " + std::to_string(sender.tag()));
+  marker->setAccessibilityLabel(substitute(_("Marker %s"), std::to_string(sender.tag())));
   marker->setAutoresizingMask(Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleRightMargin |
                               Autoresizing::FlexibleTopMargin | Autoresizing::FlexibleBottomMargin);
   // The random first place is not clamped; dragging keeps the marker inside.

@@ -1,6 +1,7 @@
 #include "tools/image/RotateToolView.h"
 
 #include "imaging/ImageEffects.h"
+#include "platform/core/Translate.h"
 #include "platform/ui/Button.h"
 
 namespace lv {
@@ -15,10 +16,10 @@ struct RotateButton {
 
 // Left to right: the quarter turns, then the two mirrors.
 constexpr RotateButton kButtons[] = {
-    {RotateToolView::kRotateLeft, "rotate_l.png", "Rotate Left"},
-    {RotateToolView::kRotateRight, "rotate_r.png", "Rotate Right"},
-    {RotateToolView::kFlipVertical, "horizontal", "Flip Vertical"},
-    {RotateToolView::kFlipHorizontal, "vertical", "Flip Horizontal"},
+    {RotateToolView::kRotateLeft, "rotate_l.png", N_("Rotate Left")},
+    {RotateToolView::kRotateRight, "rotate_r.png", N_("Rotate Right")},
+    {RotateToolView::kFlipVertical, "horizontal", N_("Flip Vertical")},
+    {RotateToolView::kFlipHorizontal, "vertical", N_("Flip Horizontal")},
 };
 
 }  // namespace
@@ -44,7 +45,7 @@ void RotateToolView::initWithFrameImage(const Rect& frame, const Image& image) {
     button->setTag(kButtons[i].tag);
     button->addTarget(ControlEvent::TouchUpInside, [this](Control& sender) { rotateAction(sender); });
     button->setImageNamed(kButtons[i].imageName);
-    button->setAccessibilityLabel(kButtons[i].label);
+    button->setAccessibilityLabel(_(kButtons[i].label));
     button->setCenter({button->center().x, buttonRow_->frame().height() / 2});
     button->setBackgroundColor(Color::clear());
     buttonRow_->addSubview(button);

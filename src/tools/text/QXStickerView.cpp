@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -48,14 +49,14 @@ void QXStickerView::setupDefaultAttributes() {
   borderView_->setHidden(true);
   addSubview(borderView_);
 
-  deleteControl_ = makeHandle("QXBtn3.png", "Delete Text");
+  deleteControl_ = makeHandle("QXBtn3.png", _("Delete Text"));
   deleteControl_->setFrame(Rect(0, 0, kControlSide, kControlSide));
   deleteControl_->addGestureRecognizer(
       std::make_shared<TapGestureRecognizer>([this](GestureRecognizer& r) { singleTap(r); }));
   addSubview(deleteControl_);
 
   // The scale handle gets its frame at the next setFrame.
-  resizingControl_ = makeHandle("QXBtn2.png", "Resize Text");
+  resizingControl_ = makeHandle("QXBtn2.png", _("Resize Text"));
   resizingControl_->setAutoresizingMask(Autoresizing::FlexibleLeftMargin | Autoresizing::FlexibleTopMargin);
   resizingControl_->addGestureRecognizer(std::make_shared<PanGestureRecognizer>(
       [this](GestureRecognizer& r) { resizeTranslate(static_cast<PanGestureRecognizer&>(r)); }));

@@ -1,5 +1,6 @@
 #include "tools/text/TextColorPellete.h"
 
+#include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/runtime/Device.h"
 #include "platform/ui/Button.h"
@@ -44,7 +45,7 @@ void TextColorPellete::build() {
     button->setCenter({button->center().x, middle});
     button->setBackgroundColor(color);
     // Named as the colour and width pad names its discs: "Color 1" … "Color 32".
-    button->setAccessibilityLabel("Color " + std::to_string(i + 1));
+    button->setAccessibilityLabel(substitute(_("Color %s"), std::to_string(i + 1)));
     if (color == selectedColor_) button->setImage(markFor(color));
     scrollPad_->addSubview(button);
   }

@@ -5,6 +5,7 @@
 #include "editor/CommonMethodsHelper.h"
 #include "editor/SharedModel.h"
 #include "imaging/ImageEffects.h"
+#include "platform/core/Translate.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLine.h"
 #include "platform/runtime/Device.h"
@@ -105,9 +106,9 @@ void TextImagePad::buildButtons() {
     void (TextImagePad::*action)();
   };
   const ButtonRow rows[] = {
-      {&btnFont_, "text_font", "Font", &TextImagePad::onClickFontOptions},
-      {&btnColor_, "text_color", "Text Color", &TextImagePad::onClickColorOptions},
-      {&btnAddText_, "text_add", "Add Text", &TextImagePad::onClickAddText},
+      {&btnFont_, "text_font", _("Font"), &TextImagePad::onClickFontOptions},
+      {&btnColor_, "text_color", _("Text Color"), &TextImagePad::onClickColorOptions},
+      {&btnAddText_, "text_add", _("Add Text"), &TextImagePad::onClickAddText},
   };
   for (std::size_t k = 0; k < std::size(rows); ++k) {
     auto button = Button::create(ButtonType::Custom, Rect(kButtonStep * static_cast<double>(k), 0,
@@ -404,7 +405,7 @@ Size TextImagePad::labelSizeFor(const std::string& text, const std::string& font
   return {line.width(), line.ascent() + line.descent() + kLabelExtraHeight};
 }
 
-std::string TextImagePad::stickerLabelFor(const std::string& text) { return text.empty() ? "New Text" : text; }
+std::string TextImagePad::stickerLabelFor(const std::string& text) { return text.empty() ? _("New Text") : text; }
 
 // ---- Typing ----
 
@@ -432,7 +433,7 @@ void TextImagePad::addToolbarWithTextField() {
   inputField_->setAutoresizingMask(Autoresizing::FlexibleWidth);
   inputField_->setDelegate(this);
   inputField_->setTag(kInputFieldTag);
-  inputField_->setAccessibilityLabel("Typed Text");
+  inputField_->setAccessibilityLabel(_("Typed Text"));
   if (!Device::current().isPad()) {
     textField_->setAutocorrectionType(TextAutocorrectionType::No);
     inputField_->setAutocorrectionType(TextAutocorrectionType::No);
@@ -448,13 +449,13 @@ void TextImagePad::addToolbarWithTextField() {
   inputField_->setLeftView(inset);
   inputField_->setLeftViewMode(TextFieldViewMode::Always);
   inputField_->setFont(Font::systemFont(13));
-  inputField_->setPlaceholder(kPlaceholder);
+  inputField_->setPlaceholder(_(kPlaceholder));
   inputField_->setPlaceholderColor(ControlStyle::systemGrey());
 
   toolBar_ = Toolbar::create(Rect(0, 400, screen.width(), ControlStyle::kToolbarHeight));
   toolBar_->setAutoresizingMask(Autoresizing::FlexibleWidth);
   toolBar_->setBarStyle(BarStyle::BlackTranslucent);
-  doneItem_ = BarButtonItem::withTitle("Done", BarButtonItemStyle::Done, [this](BarButtonItem&) { onClickDone(); });
+  doneItem_ = BarButtonItem::withTitle(_("Done"), BarButtonItemStyle::Done, [this](BarButtonItem&) { onClickDone(); });
   toolBar_->setItems({BarButtonItem::withCustomView(inputField_), BarButtonItem::flexibleSpace(), doneItem_});
   textField_->setInputAccessoryView(toolBar_);
 }

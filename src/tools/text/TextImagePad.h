@@ -24,6 +24,7 @@
 
 #include "editor/EditorPadDelegates.h"
 #include "editor/ImagePadView.h"
+#include "platform/core/Translate.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/ui/TextField.h"
 #include "tools/text/QXStickerView.h"
@@ -55,7 +56,7 @@ class TextImagePad : public ImagePadView,
   // A new text's size, and what its label's height adds to the measured line.
   static constexpr double kFontSize = 48;
   static constexpr double kLabelExtraHeight = 14;
-  static constexpr const char* kPlaceholder = "Begin Typing...";
+  static constexpr const char* kPlaceholder = N_("Begin Typing...");
 
   explicit TextImagePad(const Rect& frame);
   ~TextImagePad() override;
