@@ -6,7 +6,8 @@
 #   bash scripts/lint.sh            format, layers, and clang-tidy over the source
 #                                   files changed since the commit named in
 #                                   .ci/lint-base (from where changes are checked;
-#                                   move it on after a clean --all run), or else in
+#                                   move it on to a commit whose own run of this
+#                                   script, or of --all, was clean), or else in
 #                                   the last four hours before HEAD, and uncommitted
 #                                   ones
 #   bash scripts/lint.sh --all      the same with clang-tidy over every source file
