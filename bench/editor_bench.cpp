@@ -180,6 +180,7 @@ void BM_ApplyAfterOneOverlay(benchmark::State& state) {
       break;
     }
     editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
+    editor.session().finishStrokes();
     state.ResumeTiming();
     editor.onClickApply(*apply);
     benchmark::DoNotOptimize(editor.resultImage());
@@ -236,6 +237,7 @@ void BM_UndoAfterStrokes(benchmark::State& state) {
   std::vector<lv::Image> layers;
   for (int i = 0; i < kStrokes; ++i) layers.push_back(freeHandLayer(canvas, i));
   for (const lv::Image& layer : layers) editor.successfullyDrawnTextureDrawnLayer(nullptr, layer);
+  editor.session().finishStrokes();
   gUndoHeldBytes = lv::SharedModel::sharedInstance().tempImages().heldBytes();
   gPictureBytes = pictureBytes(editor.getTargetImage());
   auto undo = lv::Button::create();
@@ -244,6 +246,7 @@ void BM_UndoAfterStrokes(benchmark::State& state) {
     state.PauseTiming();
     // Keep the stack as deep as after the strokes: one more stroke, then undo it.
     editor.successfullyDrawnTextureDrawnLayer(nullptr, layers[next++ % kStrokes]);
+    editor.session().finishStrokes();
     state.ResumeTiming();
     editor.onClickUndo(*undo);
     benchmark::DoNotOptimize(editor.modifiedImage());

@@ -1,18 +1,102 @@
 #include "editor/EditorSession.h"
 
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
 #include "imaging/ImageEffects.h"
+#include "imaging/LayerTiles.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/runtime/BackgroundQueue.h"
+#include "platform/runtime/RunLoop.h"
 
 namespace lv {
 
-EditorSession::EditorSession(const Image& original, UndoHistory& history) : history_(history), original_(original) {
+namespace {
+// The side of the squares a stroke is drawn in, and its undo step keeps: a
+// line a few points wide across a photo changes a narrow band of it, and small
+// squares follow the band closely.
+constexpr int kStrokeTileSide = 32;
+}  // namespace
+
+// One stroke to draw into the picture.
+struct EditorSession::Stroke {
+  std::shared_ptr<Bitmap> canvas;
+  // The picture to copy into the canvas first, when the canvas is new.
+  Image source;
+  Image layer;
+  double scale = 1;
+  // What is pushed: the canvas as a picture, and the display copy with it.
+  Image picture;
+  Image companion;
+  // The canvas's pixels before the stroke, in the tiles it changed.
+  std::vector<UndoImageStack::Tile> before;
+  bool drawn = false;  // under the queue's mutex
+};
+
+// What the session shares with the background queue.
+struct EditorSession::StrokeQueue {
+  std::mutex mutex;
+  std::condition_variable drawn;
+  std::deque<std::shared_ptr<Stroke>> waiting;
+  bool draining = false;
+  // Read and written on the main thread only.
+  const EditorSession* owner = nullptr;
+};
+
+EditorSession::EditorSession(const Image& original, UndoHistory& history)
+    : history_(history), original_(original), queue_(std::make_shared<StrokeQueue>()) {
+  queue_->owner = this;
   history_.push(original_, Image());
 }
 
-Image EditorSession::target() const {
+EditorSession::~EditorSession() { queue_->owner = nullptr; }
+
+Image EditorSession::targetInside() const {
   if (workInProgress_) return workInProgress_;
   if (result_) return result_;
   return original_;
+}
+
+Image EditorSession::target() const {
+  finishStrokes();
+  return handedOut(targetInside());
+}
+
+Image EditorSession::workInProgress() const {
+  finishStrokes();
+  return handedOut(workInProgress_);
+}
+
+void EditorSession::setWorkInProgress(const Image& picture) {
+  finishStrokes();
+  workInProgress_ = picture;
+  dropCanvasUnlessInProgress();
+}
+
+void EditorSession::discardWorkInProgress() {
+  finishStrokes();
+  workInProgress_ = {};
+  dropCanvasUnlessInProgress();
+}
+
+Image EditorSession::handedOut(const Image& picture) const {
+  if (!canvas_ || picture.bitmap().get() != canvas_.get()) return picture;
+  std::shared_ptr<const Bitmap> out = handedOut_.lock();
+  if (!out) {
+    // Another owner count over the same bitmap, which keeps the canvas alive.
+    out =
+        std::shared_ptr<const Bitmap>(canvas_.get(), [keep = std::shared_ptr<const Bitmap>(canvas_)](const Bitmap*) {});
+    handedOut_ = out;
+  }
+  return Image(out, picture.scale(), picture.orientation());
+}
+
+void EditorSession::dropCanvasUnlessInProgress() {
+  if (canvas_ && workInProgress_.bitmap().get() != canvas_.get()) {
+    canvas_.reset();
+    handedOut_.reset();
+  }
 }
 
 void EditorSession::apply(const Image& taken) {
@@ -20,8 +104,9 @@ void EditorSession::apply(const Image& taken) {
 }
 
 void EditorSession::restartUndo() {
+  finishStrokes();
   history_.clear();
-  push(target());
+  push(targetInside());
 }
 
 void EditorSession::push(const Image& picture) {
@@ -32,28 +117,56 @@ void EditorSession::push(const Image& picture) {
 }
 
 Image EditorSession::undo() {
+  finishStrokes();
   history_.stepBack();
   workInProgress_ = history_.newest();
+  dropCanvasUnlessInProgress();
   if (const Image kept = history_.newestDisplayCopy()) {
     displaySource_ = workInProgress_;
     displayCopy_ = kept;
   }
-  return workInProgress_;
+  return handedOut(workInProgress_);
 }
 
 Image EditorSession::redo() {
+  finishStrokes();
   if (!history_.stepForward()) return {};
   workInProgress_ = history_.newest();
+  dropCanvasUnlessInProgress();
   if (const Image kept = history_.newestDisplayCopy()) {
     displaySource_ = workInProgress_;
     displayCopy_ = kept;
   }
-  return workInProgress_;
+  return handedOut(workInProgress_);
 }
 
 Image EditorSession::addLayer(const Image& layer, Size shownSize) {
-  const Image before = target();
-  workInProgress_ = addImage(before, layer);
+  const Image before = targetInside();
+  const bool drawable =
+      before && layer && before.orientation() == Orientation::Up && layer.orientation() == Orientation::Up &&
+      (before.bitmap()->format() == PixelFormat::Argb32 || before.bitmap()->format() == PixelFormat::Rgb24);
+  std::shared_ptr<Bitmap> canvas;
+  Image source;
+  if (drawable) {
+    // Drawn in place when the picture is the session's own and no one else
+    // holds it; otherwise into a copy (made off the main thread too).
+    if (canvas_ && before.bitmap().get() == canvas_.get() && handedOut_.expired()) {
+      canvas = canvas_;
+    } else {
+      canvas = Bitmap::createForOverwrite(before.pixelWidth(), before.pixelHeight(), PixelFormat::Argb32);
+      source = before;
+    }
+  }
+  if (!canvas) {
+    // Turned pictures (and no memory for a copy) take the whole picture's way.
+    finishStrokes();
+    workInProgress_ = addImage(before, layer);
+    dropCanvasUnlessInProgress();
+  } else {
+    canvas_ = canvas;
+    handedOut_.reset();
+    workInProgress_ = Image(std::shared_ptr<const Bitmap>(canvas_), before.scale());
+  }
   // The layer has the shown size at the screen's scale, so laying it over the
   // copy already shown gives the new copy without shrinking a large photo at
   // every stroke.
@@ -61,19 +174,121 @@ Image EditorSession::addLayer(const Image& layer, Size shownSize) {
       layer.pixelWidth() == displayCopy_.pixelWidth() && layer.pixelHeight() == displayCopy_.pixelHeight() &&
       layer.scale() == displayCopy_.scale() && layer.orientation() == Orientation::Up) {
     // Pixel for pixel: both are laid out on the same grid of screen pixels.
-    const Image composed = addImage(Image(displayCopy_.bitmap()), Image(layer.bitmap()));
+    const Image composed =
+        addImageInBox(Image(displayCopy_.bitmap()), Image(layer.bitmap()), inkedBounds(*layer.bitmap()));
     if (composed) {
       displayCopy_ = Image(composed.bitmap(), layer.scale());
       displaySource_ = workInProgress_;
     }
   }
   const Image shown = displayCopy(workInProgress_, shownSize);
-  push(workInProgress_);
+  if (!canvas) {
+    push(workInProgress_);
+    return shown;
+  }
+  auto stroke = std::make_shared<Stroke>();
+  stroke->canvas = std::move(canvas);
+  stroke->source = source;
+  stroke->layer = layer;
+  stroke->scale = before.scale();
+  stroke->picture = workInProgress_;
+  stroke->companion = displaySource_.isSame(workInProgress_) && displayCopy_ ? displayCopy_ : Image();
+  strokes_.push_back(stroke);
+  bool start = false;
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->waiting.push_back(stroke);
+    start = !queue_->draining;
+    queue_->draining = true;
+  }
+  if (start && !BackgroundQueue::global().async([queue = queue_] { drainStrokes(queue); })) drainStrokes(queue_);
   return shown;
 }
 
+void EditorSession::drainStrokes(const std::shared_ptr<StrokeQueue>& queue) {
+  for (;;) {
+    std::shared_ptr<Stroke> stroke;
+    {
+      std::lock_guard lock(queue->mutex);
+      if (queue->waiting.empty()) {
+        queue->draining = false;
+        return;
+      }
+      stroke = queue->waiting.front();
+      queue->waiting.pop_front();
+    }
+    drawStroke(*stroke);
+    {
+      std::lock_guard lock(queue->mutex);
+      stroke->drawn = true;
+    }
+    queue->drawn.notify_all();
+    RunLoop::main().async([weak = std::weak_ptr<StrokeQueue>(queue)] {
+      if (auto q = weak.lock(); q && q->owner) q->owner->pushDrawnStrokes();
+    });
+  }
+}
+
+void EditorSession::drawStroke(Stroke& stroke) {
+  Bitmap& canvas = *stroke.canvas;
+  if (stroke.source) {
+    const Bitmap& source = *stroke.source.bitmap();
+    copyOpaque(source, canvas);
+    stroke.source = {};
+  }
+  const std::vector<PixelRect> tiles =
+      tilesUnderOverlay(canvas.width(), canvas.height(), stroke.layer, kStrokeTileSide);
+  auto rowAt = [&canvas](const PixelRect& t, int y) {
+    return canvas.data() + static_cast<std::size_t>(t.y + y) * canvas.stride() + static_cast<std::size_t>(t.x) * 4;
+  };
+  std::vector<UndoImageStack::Tile> before;
+  before.reserve(tiles.size());
+  for (const PixelRect& t : tiles) {
+    const std::size_t rowBytes = static_cast<std::size_t>(t.width) * 4;
+    UndoImageStack::Tile tile{t.x, t.y, t.width, t.height, std::vector<uint8_t>(rowBytes * t.height)};
+    for (int y = 0; y < t.height; ++y) std::memcpy(tile.rows.data() + rowBytes * y, rowAt(t, y), rowBytes);
+    before.push_back(std::move(tile));
+  }
+  addImageWithin(stroke.canvas, stroke.scale, stroke.layer, tiles);
+  stroke.layer = {};
+  // The smoothing reaches further than the ink changes anything: only the
+  // tiles that changed are kept.
+  std::erase_if(before, [&](const UndoImageStack::Tile& tile) {
+    const PixelRect t{tile.x, tile.y, tile.width, tile.height};
+    const std::size_t rowBytes = static_cast<std::size_t>(t.width) * 4;
+    for (int y = 0; y < t.height; ++y)
+      if (std::memcmp(tile.rows.data() + rowBytes * y, rowAt(t, y), rowBytes) != 0) return false;
+    return true;
+  });
+  stroke.before = std::move(before);
+}
+
+void EditorSession::pushDrawnStrokes() const {
+  while (!strokes_.empty()) {
+    const std::shared_ptr<Stroke> stroke = strokes_.front();
+    {
+      std::lock_guard lock(queue_->mutex);
+      if (!stroke->drawn) return;
+    }
+    strokes_.pop_front();
+    history_.pushChange(stroke->picture, std::move(stroke->before), stroke->companion);
+  }
+}
+
+void EditorSession::finishStrokes() const {
+  if (strokes_.empty()) return;
+  {
+    std::unique_lock lock(queue_->mutex);
+    const std::shared_ptr<Stroke> last = strokes_.back();
+    queue_->drawn.wait(lock, [&last] { return last->drawn; });
+  }
+  pushDrawnStrokes();
+}
+
 void EditorSession::addPicture(const Image& picture) {
+  finishStrokes();
   workInProgress_ = picture;
+  dropCanvasUnlessInProgress();
   history_.push(picture, Image());
 }
 
@@ -90,11 +305,13 @@ bool EditorSession::hasUnsavedEdits() const {
 }
 
 void EditorSession::end() {
+  finishStrokes();
   history_.clear();
   displaySource_ = {};
 }
 
 void EditorSession::withdraw() {
+  finishStrokes();
   if (!history_.newest().isSame(original_)) return;
   if (history_.size() == 1)
     history_.clear();
@@ -106,6 +323,8 @@ Image EditorSession::displayCopy(const Image& picture, Size size) {
   const bool kept = displaySource_.isSame(picture) && displayCopy_ && displayCopy_.size() == size &&
                     displayCopy_.scale() == ImageContext::screenScale();
   if (!kept) {
+    // The picture's pixels are read: the strokes being drawn into it first.
+    finishStrokes();
     displaySource_ = picture;
     displayCopy_ = scaledToSize(picture, size);
   }
@@ -113,7 +332,8 @@ Image EditorSession::displayCopy(const Image& picture, Size size) {
 }
 
 void EditorSession::seedDisplayCopy(const Image& picture, const Image& copy) {
-  if (!picture || !copy || !target().isSame(picture)) return;
+  finishStrokes();
+  if (!picture || !copy || !targetInside().isSame(picture)) return;
   displaySource_ = picture;
   displayCopy_ = copy;
   // The opening step keeps the copy too, so undoing back to it needs no new one.

@@ -23,8 +23,20 @@
 //   session.apply(session.workInProgress());   // the result
 //   session.discardWorkInProgress();
 //   session.restartUndo();                     // [result]
+//
+// A stroke is drawn into the picture off the main thread: addLayer hands the
+// layer to the background queue and returns at once with the new display copy;
+// the strokes are drawn one after another, in the order they came, each only
+// within the tiles its ink reaches, and pushed on the undo stack as those tiles.
+// Everything that reads the picture or the undo stack (the pictures' getters,
+// undo, redo, apply, a restart) waits for the strokes handed over before it.
+// The picture the session draws the strokes into is one only it holds: once
+// a getter has handed it out and the copy handed out is still held anywhere,
+// the next stroke starts on a copy, so a picture anyone holds never changes.
 
+#include <deque>
 #include <filesystem>
+#include <memory>
 
 #include "editor/UndoHistory.h"
 #include "platform/geometry/Geometry.h"
@@ -37,13 +49,16 @@ class EditorSession {
   // Keeps `original` and pushes it on `history`. The history is not cleared
   // here: the previous session emptied it when it ended.
   explicit EditorSession(const Image& original, UndoHistory& history = UndoHistory::shared());
+  ~EditorSession();
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
 
   // ---- The pictures ----
   const Image& original() const { return original_; }
   const Image& result() const { return result_; }
   void setResult(const Image& picture) { result_ = picture; }
-  const Image& workInProgress() const { return workInProgress_; }
-  void setWorkInProgress(const Image& picture) { workInProgress_ = picture; }
+  Image workInProgress() const;
+  void setWorkInProgress(const Image& picture);
   // Work in progress, else the result, else the original.
   Image target() const;
   // What share and auto-save send: the target picture at the tap.
@@ -58,7 +73,7 @@ class EditorSession {
   // target picture goes back to the original.
   void reset() { result_ = {}; }
   // The components were reset: no work in progress.
-  void discardWorkInProgress() { workInProgress_ = {}; }
+  void discardWorkInProgress();
   // Empties the undo stack and pushes the target picture (with its display
   // copy, when that is the copy shown): the start of a new step.
   void restartUndo();
@@ -71,13 +86,19 @@ class EditorSession {
   // picture when there is nothing to redo. A new stroke or a restart of the
   // undo stack ("Apply", "Editor", "Reset") forgets what was undone.
   Image redo();
-  bool canRedo() const { return history_.redoCount() > 0; }
+  // (A stroke still being drawn will forget what was undone.)
+  bool canRedo() const { return strokes_.empty() && history_.redoCount() > 0; }
   // A shape canvas's stroke: `layer` (the canvas, transparent but for the new
   // shape) laid over the target picture becomes the work in progress and is
   // pushed. Returns the display copy of the new picture at `shownSize`; when the
   // layer is exactly a layer of the copy shown, the copy is composed with it
-  // instead of shrinking the whole picture again.
+  // (within the layer's ink) instead of shrinking the whole picture again. The
+  // stroke is drawn into the picture on the background queue (see above).
   Image addLayer(const Image& layer, Size shownSize);
+  // Waits until every stroke handed over is drawn into the picture and pushed.
+  void finishStrokes() const;
+  // True while a stroke handed over is not yet pushed.
+  bool hasPendingStrokes() const { return !strokes_.empty(); }
   // A curve canvas's picture with the curve burnt in becomes the work in
   // progress and is pushed.
   void addPicture(const Image& picture);
@@ -126,6 +147,21 @@ class EditorSession {
   void seedDisplayCopy(const Image& picture, const Image& copy);
 
  private:
+  struct Stroke;
+  struct StrokeQueue;
+  // The picture as it may leave the session: the picture strokes are drawn
+  // into goes out under a handle of its own, so the session can tell whether
+  // anyone still holds it.
+  Image handedOut(const Image& picture) const;
+  // The target picture without waiting for the strokes (their own bitmap).
+  Image targetInside() const;
+  // Pushes the strokes drawn so far, in order.
+  void pushDrawnStrokes() const;
+  // Forgets the picture strokes are drawn into once the work in progress is another.
+  void dropCanvasUnlessInProgress();
+  static void drawStroke(Stroke& stroke);
+  static void drainStrokes(const std::shared_ptr<StrokeQueue>& queue);
+
   // Pushes a picture, with the display copy when it is the picture's.
   void push(const Image& picture);
 
@@ -141,6 +177,13 @@ class EditorSession {
   Image copiedPicture_;
   std::filesystem::path sourceFile_;
   bool restored_ = false;
+  // The bitmap the strokes are drawn into: the work in progress's, made by the
+  // session; never handed out under its own handle.
+  std::shared_ptr<Bitmap> canvas_;
+  mutable std::weak_ptr<const Bitmap> handedOut_;
+  std::shared_ptr<StrokeQueue> queue_;
+  // The strokes handed over and not yet pushed, oldest first.
+  mutable std::deque<std::shared_ptr<Stroke>> strokes_;
 };
 
 }  // namespace lv

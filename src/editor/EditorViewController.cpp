@@ -218,11 +218,16 @@ Size EditorViewController::openingShownSize(Size pictureSize) {
 void EditorViewController::showInPictureView(const Image& picture, const Image& source) {
   imageView_->setImage(picture);
   shownPicture_ = source;
+  shownIsTarget_ = false;
 }
 
 void EditorViewController::sharpenZoomedPicture() {
   if (!imageView_ || !mainContainerScrollView_ || !Device::current().screenIsWindow()) return;
-  zoomedCopy_.update(*imageView_, shownPicture_, mainContainerScrollView_->zoomScale());
+  const double zoom = mainContainerScrollView_->zoomScale();
+  // Unzoomed, the display copy serves and the picture itself is not needed: the
+  // session's own is not taken then, so the next stroke can be drawn into it.
+  const Image picture = shownIsTarget_ ? (zoom > 1 ? session_.target() : Image()) : shownPicture_;
+  zoomedCopy_.update(*imageView_, picture, zoom);
 }
 
 View* EditorViewController::viewForZoomingInScrollView(ScrollView&) { return imageView_.get(); }
@@ -789,8 +794,11 @@ void EditorViewController::widthSelectedDelegateAction(float width) {
 }
 
 void EditorViewController::successfullyDrawnTextureDrawnLayer(const Texture_Image*, const Image& layer) {
-  // The layer has the size the picture is shown at, at the screen's scale.
-  showInPictureView(session_.addLayer(layer, imageView_->bounds().size), session_.workInProgress());
+  // The layer has the size the picture is shown at, at the screen's scale. The
+  // picture with the stroke is not held here (it is being drawn off the main
+  // thread, and the next stroke goes into it in place while no one holds it).
+  showInPictureView(session_.addLayer(layer, imageView_->bounds().size), Image());
+  shownIsTarget_ = true;
   sharpenZoomedPicture();
   keepUnsavedPicture();
 }

@@ -63,7 +63,7 @@ class EditorViewController : public BaseViewController,
   const Image& originalImage() const { return session_.original(); }
   const Image& resultImage() const { return session_.result(); }
   void setResultImage(const Image& image) { session_.setResult(image); }
-  const Image& modifiedImage() const { return session_.workInProgress(); }
+  Image modifiedImage() const { return session_.workInProgress(); }
   void setModifiedImage(const Image& image) { session_.setWorkInProgress(image); }
   Image getTargetImage() const { return session_.target(); }
   EditorViewControllerDelegate* delegate() const { return delegate_.get(); }
@@ -252,6 +252,8 @@ class EditorViewController : public BaseViewController,
   // The picture the picture view shows a display copy of, and its sharp copy
   // for the zoom (the desktop only).
   Image shownPicture_;
+  // The picture shown is the session's target picture, asked for only when needed.
+  bool shownIsTarget_ = false;
   ZoomedDisplayCopy zoomedCopy_;
 
   // The open pads by the tag they are kept under (ToolCatalog::padSlot), one

@@ -13,6 +13,10 @@ UndoHistory& UndoHistory::shared() {
 }
 
 void UndoStackHistory::push(const Image& picture, const Image& displayCopy) { stack_.push(picture, displayCopy); }
+void UndoStackHistory::pushChange(const Image& picture, std::vector<UndoImageStack::Tile> before,
+                                  const Image& displayCopy) {
+  stack_.pushChange(picture, std::move(before), displayCopy);
+}
 void UndoStackHistory::stepBack() { stack_.pop(); }
 bool UndoStackHistory::stepForward() { return stack_.redo(); }
 std::size_t UndoStackHistory::redoCount() const { return stack_.redoCount(); }

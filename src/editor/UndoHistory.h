@@ -10,12 +10,12 @@
 //   EditorSession session(picture, history);
 
 #include <cstddef>
+#include <vector>
 
+#include "editor/UndoImageStack.h"
 #include "platform/graphics/Image.h"
 
 namespace lv {
-
-class UndoImageStack;
 
 class UndoHistory {
  public:
@@ -26,6 +26,9 @@ class UndoHistory {
 
   // Pushes a picture, with the display copy that goes with it (or none).
   virtual void push(const Image& picture, const Image& displayCopy) = 0;
+  // Pushes a picture that differs from the newest step's only within the tiles
+  // of `before`, which hold the newest step's pixels there (UndoImageStack::pushChange).
+  virtual void pushChange(const Image& picture, std::vector<UndoImageStack::Tile> before, const Image& displayCopy) = 0;
   // Drops the newest step, which can then be redone; a history of fewer than
   // two steps stays as it is.
   virtual void stepBack() = 0;
@@ -46,6 +49,7 @@ class UndoStackHistory : public UndoHistory {
   explicit UndoStackHistory(UndoImageStack& stack) : stack_(stack) {}
 
   void push(const Image& picture, const Image& displayCopy) override;
+  void pushChange(const Image& picture, std::vector<UndoImageStack::Tile> before, const Image& displayCopy) override;
   void stepBack() override;
   bool stepForward() override;
   std::size_t redoCount() const override;

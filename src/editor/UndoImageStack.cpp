@@ -25,6 +25,29 @@ void UndoImageStack::push(const Image& image, const Image& companion) {
   steps_.push_back(std::move(step));
 }
 
+void UndoImageStack::pushChange(const Image& image, std::vector<Tile> before, const Image& companion) {
+  if (steps_.empty() || !sameGeometry(steps_.back().whole, image)) {
+    push(image, companion);
+    return;
+  }
+  redone_.clear();
+  const Bitmap* drawn = image.bitmap().get();
+  // A step that pushed this very bitmap saw other pixels: it can no longer
+  // give it back as its picture.
+  for (Step& step : steps_)
+    if (step.pushed.lock().get() == drawn) step.pushed.reset();
+  Step& top = steps_.back();
+  top.scale = top.whole.scale();
+  top.orientation = top.whole.orientation();
+  top.tiles = std::move(before);
+  top.whole = {};
+  Step step;
+  step.whole = image;
+  step.pushed = image.bitmap();
+  step.companion = companion;
+  steps_.push_back(std::move(step));
+}
+
 void UndoImageStack::pop() {
   if (steps_.size() < 2) return;
   Step taken = std::move(steps_.back());

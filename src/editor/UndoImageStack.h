@@ -24,9 +24,20 @@ class UndoImageStack {
   // Tiles are this many pixels square.
   static constexpr int kTileSide = 128;
 
+  // A rectangle of a picture's pixels, copied out: width * 4 bytes a row.
+  struct Tile {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint8_t> rows;  // width * 4 bytes a row, `height` rows
+  };
+
   // `companion`, when given, is a small picture that goes with the step (the
   // editor keeps the step's display copy there, so stepping back needs no new one).
   void push(const Image& image, const Image& companion = {});
+  // Pushes `image`, which is the newest step's picture changed only within
+  // `before`: those tiles hold the newest step's pixels there (nothing else of
+  // the two pictures is compared). `image` may be the newest step's very bitmap,
+  // drawn into since it was pushed: that step then keeps the tiles only.
+  void pushChange(const Image& image, std::vector<Tile> before, const Image& companion = {});
   // Takes the newest step off and returns the picture below it (the new newest).
   // Nothing happens on a stack of fewer than two steps. The step taken off can
   // be redone.
@@ -51,10 +62,6 @@ class UndoImageStack {
   std::size_t heldBytes() const;
 
  private:
-  struct Tile {
-    int x = 0, y = 0, width = 0, height = 0;
-    std::vector<uint8_t> rows;  // width * 4 bytes a row, `height` rows
-  };
   struct Step {
     // The newest step, and any step that cannot be told as tiles of the step
     // above it (another size, scale, orientation or pixel format).

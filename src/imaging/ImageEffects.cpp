@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "imaging/LayerTiles.h"
 #include "platform/geometry/AffineTransform.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Path.h"
@@ -349,9 +350,10 @@ uint32_t overPixel(uint32_t over, uint32_t under) {
 }
 
 // Rows [begin, end) of `overlay` laid over `receiver` into `out`.
+// Only the columns [x0, x1) are written.
 void composeRowsOver(const Bitmap& receiver, const Bitmap& overlay, Bitmap& out, uint32_t underBits, uint32_t overBits,
-                     int begin, int end) {
-  const int w = receiver.width();
+                     int begin, int end, int x0, int x1) {
+  const int w = x1;
   for (int y = begin; y < end; ++y) {
     const uint8_t* under = receiver.data() + static_cast<size_t>(y) * receiver.stride();
     const uint8_t* over = overlay.data() + static_cast<size_t>(y) * overlay.stride();
@@ -363,7 +365,7 @@ void composeRowsOver(const Bitmap& receiver, const Bitmap& overlay, Bitmap& out,
       const uint32_t v = overPixel(s | overBits, d | underBits);
       std::memcpy(dst + x * 4, &v, 4);
     };
-    int x = 0;
+    int x = x0;
 #if defined(__SSE2__)
     // Up to the first pixel on a 16-byte boundary of the new row, one by one.
     for (; x < w && (reinterpret_cast<uintptr_t>(dst + x * 4) & 15) != 0; ++x) putOver(x);
@@ -413,8 +415,9 @@ std::shared_ptr<Bitmap> composedOver(const Bitmap& receiver, const Bitmap& overl
   auto out = Bitmap::createForOverwrite(w, h, PixelFormat::Argb32);
   if (!out) return nullptr;
   const uint32_t underBits = opaqueBits(receiver), overBits = opaqueBits(overlay);
-  inTwoBands(h, static_cast<size_t>(w) * static_cast<size_t>(h), 1,
-             [&](int begin, int end) { composeRowsOver(receiver, overlay, *out, underBits, overBits, begin, end); });
+  inTwoBands(h, static_cast<size_t>(w) * static_cast<size_t>(h), 1, [&](int begin, int end) {
+    composeRowsOver(receiver, overlay, *out, underBits, overBits, begin, end, 0, w);
+  });
   out->pixelsChanged();
   return out;
 }
@@ -430,6 +433,131 @@ Image addImage(const Image& receiver, const Image& overlay) {
     if (auto out = composedOver(*receiver.bitmap(), *overlay.bitmap())) return Image(std::move(out), receiver.scale());
   }
   return detail::addImageDrawn(receiver, overlay);
+}
+
+PixelRect inkedBounds(const Bitmap& bitmap) {
+  const int w = bitmap.width(), h = bitmap.height();
+  if (bitmap.format() == PixelFormat::Rgb24) return {0, 0, w, h};
+  int minX = w, minY = h, maxX = -1, maxY = -1;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(bitmap.data() + static_cast<size_t>(y) * bitmap.stride());
+    int first = 0;
+    while (first < w && row[first] == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while (row[last] == 0) --last;
+    minX = std::min(minX, first);
+    maxX = std::max(maxX, last);
+    if (maxY < 0) minY = y;
+    maxY = y;
+  }
+  if (maxY < 0) return {};
+  return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+std::vector<PixelRect> tilesUnderOverlay(int width, int height, const Image& overlay, int side) {
+  std::vector<PixelRect> tiles;
+  if (width <= 0 || height <= 0 || side <= 0 || !overlay) return tiles;
+  auto everyTile = [&] {
+    for (int y = 0; y < height; y += side)
+      for (int x = 0; x < width; x += side)
+        tiles.push_back({x, y, std::min(side, width - x), std::min(side, height - y)});
+  };
+  const Bitmap& ink = *overlay.bitmap();
+  if (overlay.orientation() != Orientation::Up || ink.format() == PixelFormat::Rgb24) {
+    everyTile();
+    return tiles;
+  }
+  const PixelRect box = inkedBounds(ink);
+  if (box.isEmpty()) return tiles;
+  const int ow = ink.width(), oh = ink.height();
+  // Overlay pixels per picture pixel. The smoothing of a stretched picture reads
+  // the two nearest overlay pixels each way when enlarging, and about `k` of
+  // them when shrinking: a margin of that many more keeps every pixel it may
+  // read inside the span looked at.
+  const double kx = static_cast<double>(ow) / width, ky = static_cast<double>(oh) / height;
+  const int mx = 2 + static_cast<int>(std::ceil(std::max(kx, 1.0))),
+            my = 2 + static_cast<int>(std::ceil(std::max(ky, 1.0)));
+  // The overlay span [first, last] a span of picture pixels [p0, p1) may read.
+  auto span = [](int p0, int p1, double k, int margin, int limit) {
+    const int first = static_cast<int>(std::floor((p0 + 0.5) * k - 0.5)) - margin;
+    const int last = static_cast<int>(std::ceil((p1 - 0.5) * k - 0.5)) + margin;
+    return std::pair<int, int>{std::clamp(first, 0, limit - 1), std::clamp(last, 0, limit - 1)};
+  };
+  for (int ty = 0; ty < height; ty += side) {
+    const int th = std::min(side, height - ty);
+    auto [v0, v1] = span(ty, ty + th, ky, my, oh);
+    v0 = std::max(v0, box.y);
+    v1 = std::min(v1, box.maxY() - 1);
+    if (v0 > v1) continue;
+    for (int tx = 0; tx < width; tx += side) {
+      const int tw = std::min(side, width - tx);
+      auto [u0, u1] = span(tx, tx + tw, kx, mx, ow);
+      u0 = std::max(u0, box.x);
+      u1 = std::min(u1, box.maxX() - 1);
+      if (u0 > u1) continue;
+      bool inked = false;
+      for (int v = v0; v <= v1 && !inked; ++v) {
+        const auto* row = reinterpret_cast<const uint32_t*>(ink.data() + static_cast<size_t>(v) * ink.stride());
+        for (int u = u0; u <= u1; ++u)
+          if (row[u] != 0) {
+            inked = true;
+            break;
+          }
+      }
+      if (inked) tiles.push_back({tx, ty, tw, th});
+    }
+  }
+  return tiles;
+}
+
+void addImageWithin(const std::shared_ptr<Bitmap>& canvas, double scale, const Image& overlay,
+                    const std::vector<PixelRect>& tiles) {
+  if (!canvas || !overlay || tiles.empty()) return;
+  InPlaceContext ctx(canvas, scale, tiles);
+  ctx.context().drawImage(overlay, Rect({}, ctx.size()));
+  ctx.finish();
+}
+
+void copyOpaque(const Bitmap& source, Bitmap& out) {
+  if (out.width() != source.width() || out.height() != source.height() || out.format() != PixelFormat::Argb32) return;
+  const uint32_t alpha = opaqueBits(source);
+  const size_t rowBytes = static_cast<size_t>(source.width()) * 4;
+  inTwoBands(source.height(), static_cast<size_t>(source.width()) * static_cast<size_t>(source.height()), 1,
+             [&](int begin, int end) {
+               for (int y = begin; y < end; ++y) {
+                 const uint8_t* from = source.data() + static_cast<size_t>(y) * source.stride();
+                 uint8_t* to = out.mutableData() + static_cast<size_t>(y) * out.stride();
+                 if (alpha == 0) {
+                   std::memcpy(to, from, rowBytes);
+                   continue;
+                 }
+                 for (int x = 0; x < source.width(); ++x) {
+                   uint32_t v;
+                   std::memcpy(&v, from + static_cast<size_t>(x) * 4, 4);
+                   v |= alpha;
+                   std::memcpy(to + static_cast<size_t>(x) * 4, &v, 4);
+                 }
+               }
+             });
+  out.pixelsChanged();
+}
+
+Image addImageInBox(const Image& receiver, const Image& overlay, PixelRect box) {
+  const bool pixelForPixel =
+      receiver && overlay && receiver.orientation() == Orientation::Up && overlay.orientation() == Orientation::Up &&
+      overlay.pixelWidth() == receiver.pixelWidth() && overlay.pixelHeight() == receiver.pixelHeight() &&
+      receiver.bitmap()->format() == PixelFormat::Argb32;
+  if (!pixelForPixel) return addImage(receiver, overlay);
+  const Bitmap& under = *receiver.bitmap();
+  const int x0 = std::max(box.x, 0), y0 = std::max(box.y, 0);
+  const int x1 = std::min(under.width(), box.maxX()), y1 = std::min(under.height(), box.maxY());
+  std::shared_ptr<Bitmap> out = under.copy();
+  if (!out) return addImage(receiver, overlay);
+  if (x1 > x0 && y1 > y0)
+    composeRowsOver(under, *overlay.bitmap(), *out, 0, opaqueBits(*overlay.bitmap()), y0, y1, x0, x1);
+  out->pixelsChanged();
+  return Image(std::move(out), receiver.scale());
 }
 
 Image drawImageInRect(const Image& receiver, const Image& overlay, Rect rect) {
