@@ -6,6 +6,12 @@
 namespace lv {
 
 EditorSession::EditorSession(const Image& original, UndoHistory& history) : history_(history), original_(original) {
+  if (original_) history_.push(original_, Image());
+}
+
+void EditorSession::receiveOriginal(const Image& original) {
+  if (original_ || !original) return;
+  original_ = original;
   history_.push(original_, Image());
 }
 
@@ -89,7 +95,7 @@ void EditorSession::end() {
 }
 
 void EditorSession::withdraw() {
-  if (!history_.newest().isSame(original_)) return;
+  if (!original_ || !history_.newest().isSame(original_)) return;
   if (history_.size() == 1)
     history_.clear();
   else
