@@ -444,10 +444,10 @@ HomeViewController::WholePictureHandOff& HomeViewController::wholePictureHandOff
 
 void HomeViewController::openPhotoFirstFrameFirst(const std::filesystem::path& file, Size pictureSize,
                                                   std::pair<int, int> copyPixels) {
-  // Both decodes start at once, on the queue's two threads: the reduced one
-  // (shrunk while decoding, a fraction of the time) opens the editor on its
-  // first frame; the whole picture follows into it. Should the whole picture
-  // come first, it opens the editor as any picture does.
+  // One job decodes the reduced copy first (shrunk while decoding, a fraction
+  // of the time), hands it to the editor, which opens on it, and then decodes
+  // the whole picture, which follows into the editor. One after the other, so
+  // the whole decode does not take the processor from the first frame.
   auto opening = std::make_shared<PhotoOpening>();
   opening->file = file;
   opening->pictureSize = pictureSize;
@@ -455,16 +455,16 @@ void HomeViewController::openPhotoFirstFrameFirst(const std::filesystem::path& f
   std::weak_ptr<ViewController> weak = weak_from_this();
   BackgroundQueue::global().async(
       decoding_,
-      [path = file.string(), copyPixels, scale] {
-        const Result<Image> copy = ImageCodec::reducedCopy(path, copyPixels.first, copyPixels.second);
-        return copy ? Image(copy->bitmap(), scale) : Image();
+      [path = file.string(), copyPixels, scale, token = decoding_, weak, opening] {
+        const Result<Image> reduced = ImageCodec::reducedCopy(path, copyPixels.first, copyPixels.second);
+        const Image copy = reduced ? Image(reduced->bitmap(), scale) : Image();
+        RunLoop::main().async([token, weak, opening, copy] {
+          if (token.isCancelled()) return;
+          if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
+            self->firstFrameDecoded(opening, copy);
+        });
+        return ImageCodec::loadFileUpright(path);
       },
-      [weak, opening](Image copy) {
-        if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
-          self->firstFrameDecoded(opening, copy);
-      });
-  BackgroundQueue::global().async(
-      decoding_, [path = file.string()] { return ImageCodec::loadFileUpright(path); },
       [weak, opening](Result<Image> picture) {
         auto handOff = [weak, opening, picture = std::move(picture)]() mutable {
           if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
