@@ -48,7 +48,11 @@ xdotool key --window "$chooser_wid" Escape
 until_state 10 'picker=1' 'browsing=0' 'editor=none' || exit 1
 until_idle 5 || exit 1
 step browse-cancelled || exit 1
+# The first chooser's window can stay mapped a moment after its answer came back;
+# found again, it would take the keys meant for the second one.
+chooser_gone 'Open Picture' || exit 1
 tap 40 42
+until_state 10 'browsing=1' || exit 1
 chooser 'Open Picture' || exit 1
 xdotool key --window "$chooser_wid" ctrl+l
 # The location entry opens a moment after Ctrl+L and swallows nothing typed

@@ -144,9 +144,23 @@ click() {
 chooser() {
   chooser_wid=$(timeout $((15 * time_factor)) xdotool search --sync --onlyvisible --limit 1 --name "^$1\$")
   log "chooser window $chooser_wid"
-  [ -n "$chooser_wid" ] || return 1
+  if [ -z "$chooser_wid" ]; then
+    xwininfo -root -tree 2>&1 | grep -v '(has no name)' >>"$out/drive.log"
+    return 1
+  fi
   # Without a window manager the activation is refused; the dialog has the focus anyway.
   xdotool windowactivate --sync "$chooser_wid" 2>>"$out/drive.log" || true
+}
+
+# Waits until no file chooser titled $1 shows any more.
+chooser_gone() {
+  local i
+  for ((i = 0; i < 50 * time_factor; i++)); do
+    xdotool search --onlyvisible --limit 1 --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  log "the chooser \"$1\" still shows"
+  return 1
 }
 
 # start NAME [options...]: starts $bin with the options (standard input from
