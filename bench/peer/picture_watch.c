@@ -144,7 +144,9 @@ int main(int argc, char** argv) {
         break;
       }
     }
-    usleep(2000);
+    // Not faster: every grab keeps the X server busy, which slows the program
+    // being timed (it draws through the same server).
+    usleep(20 * 1000);
   }
   if (visible < 0) {
     end_group(pid);
