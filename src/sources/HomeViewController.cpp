@@ -363,12 +363,12 @@ struct DecodedPicture {
 
 }  // namespace
 
-void HomeViewController::openEditorWithImage(const Image& image, const Image& displayCopy, bool animated) {
+void HomeViewController::openEditorWithImage(const Image& image, const Image& displayCopy) {
   auto editor = EditorViewController::create(image, sharedSelf());
   if (displayCopy) editor->seedDisplayCopy(image, displayCopy);
   auto nav = NavigationController::create(editor);
   nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
-  if (!presentViewController(nav, animated)) {
+  if (!presentViewController(nav, true)) {
     // The editor never showed (another screen came first): its picture must not
     // stay on the undo stack for the next session.
     editor->withdrawUnshown();
@@ -403,18 +403,12 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
 
   // The whole picture decodes on the background queue, and beside it the picture
   // view's copy, reduced while decoding, so a large photo is not shrunk after its
-  // decode and the screen stays live meanwhile. On the desktop a picture whose
-  // decoder cannot skip pixels is shrunk there too, after its decode, as the
-  // editor would shrink it.
+  // decode and the screen stays live meanwhile.
   const double scale = ImageContext::screenScale();
-  const std::optional<Size> shrinkTo =
-      copyPixels || !Device::current().screenIsWindow()
-          ? std::nullopt
-          : std::optional<Size>(EditorViewController::openingShownSize(info->uprightSize));
   std::weak_ptr<ViewController> weak = weak_from_this();
   BackgroundQueue::global().async(
       decoding_,
-      [path = file.string(), copyPixels, scale, shrinkTo] {
+      [path = file.string(), copyPixels, scale] {
         DecodedPicture decoded;
         BackgroundQueue::global().alongside([&] { decoded.picture = ImageCodec::loadFileUpright(path); },
                                             [&] {
@@ -423,7 +417,6 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
                                                   ImageCodec::reducedCopy(path, copyPixels->first, copyPixels->second);
                                               if (copy) decoded.displayCopy = Image(copy->bitmap(), scale);
                                             });
-        if (shrinkTo && *decoded.picture) decoded.displayCopy = scaledToSize(**decoded.picture, *shrinkTo);
         return decoded;
       },
       [weak, file](DecodedPicture decoded) {
@@ -495,9 +488,8 @@ void HomeViewController::firstFrameDecoded(const std::shared_ptr<PhotoOpening>& 
       EditorViewController::create(EditorViewController::FirstFrame{opening->pictureSize, copy}, sharedSelf());
   auto nav = NavigationController::create(editor);
   nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
-  // Shown at once, without the phone's slide up (this is the desktop). An
-  // editor that never showed holds nothing on the undo stack yet.
-  if (presentViewController(nav, false)) opening->editor = editor;
+  // An editor that never showed holds nothing on the undo stack yet.
+  if (presentViewController(nav, true)) opening->editor = editor;
 }
 
 void HomeViewController::wholePictureDecoded(const std::shared_ptr<PhotoOpening>& opening, Result<Image> picture) {
@@ -531,9 +523,7 @@ void HomeViewController::pictureFileDecoded(const std::filesystem::path& file, R
   // As a picture the picker returned: the intro is done, the picture goes
   // upright into the editor.
   leaveIntro();
-  // The desktop shows a picture opened from outside at once, without the
-  // phone's slide up.
-  openEditorWithImage(*picture, displayCopy, !Device::current().screenIsWindow());
+  openEditorWithImage(*picture, displayCopy);
 }
 
 void HomeViewController::photoAccessSettled() {

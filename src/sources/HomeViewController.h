@@ -100,11 +100,10 @@ class HomeViewController : public BaseViewController,
 
   // An alert with one "OK" button, presented animated.
   void showAlertWithTitleMessage(const std::string& title, const std::string& message);
-  // Presents the editor on `image` full screen in a navigation controller
-  // (sliding up when `animated`). `displayCopy`, when given, is the picture
-  // view's copy of `image` made elsewhere (see
-  // EditorViewController::seedDisplayCopy).
-  void openEditorWithImage(const Image& image, const Image& displayCopy = {}, bool animated = true);
+  // Presents the editor on `image` full screen in a navigation controller.
+  // `displayCopy`, when given, is the picture view's copy of `image` made
+  // elsewhere (see EditorViewController::seedDisplayCopy).
+  void openEditorWithImage(const Image& image, const Image& displayCopy = {});
 
   // A picture file from outside the app (see the banner). It is decoded on the
   // background queue and the editor opens when it is ready; a file asked for
