@@ -62,8 +62,9 @@ TEST(AppDelegateTest, AFingerStillDownAtTheEndLeavesNoViewBehind) {
     HeadlessHost host([] { return createLorvaneApp(); });
     std::ostringstream out;
     ScriptRunner runner(host, {dir.path(), dir.path()}, out);
-    ASSERT_TRUE(runner.run("device desktop\nwindow 1587 1076\nprefs prefs\nphotos-access denied\nlaunch\n"
-                           "press \"Camera\"\ntouch-down 2 726 650\n"));
+    ASSERT_TRUE(
+        runner.run("device desktop\nwindow 1587 1076\nprefs prefs\nphotos-access denied\nlaunch\n"
+                   "press \"Camera\"\ntouch-down 2 726 650\n"));
     ASSERT_EQ(host.window()->activeTouchCount(), 1);
     window = host.window()->weak_from_this();
     for (View* v = host.window()->hitTest({726, 650}, nullptr); v; v = v->superview())
