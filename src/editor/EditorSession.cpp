@@ -47,6 +47,12 @@ struct EditorSession::StrokeQueue {
 EditorSession::EditorSession(const Image& original, UndoHistory& history)
     : history_(history), original_(original), queue_(std::make_shared<StrokeQueue>()) {
   queue_->owner = this;
+  if (original_) history_.push(original_, Image());
+}
+
+void EditorSession::receiveOriginal(const Image& original) {
+  if (original_ || !original) return;
+  original_ = original;
   history_.push(original_, Image());
 }
 
@@ -312,7 +318,7 @@ void EditorSession::end() {
 
 void EditorSession::withdraw() {
   finishStrokes();
-  if (!history_.newest().isSame(original_)) return;
+  if (!original_ || !history_.newest().isSame(original_)) return;
   if (history_.size() == 1)
     history_.clear();
   else

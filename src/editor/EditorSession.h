@@ -47,11 +47,19 @@ namespace lv {
 class EditorSession {
  public:
   // Keeps `original` and pushes it on `history`. The history is not cleared
-  // here: the previous session emptied it when it ended.
+  // here: the previous session emptied it when it ended. With no picture the
+  // session waits for its original (a photo still being decoded): nothing is
+  // pushed until receiveOriginal.
   explicit EditorSession(const Image& original, UndoHistory& history = UndoHistory::shared());
   ~EditorSession();
   EditorSession(const EditorSession&) = delete;
   EditorSession& operator=(const EditorSession&) = delete;
+
+  // ---- A picture still being decoded ----
+  bool awaitsOriginal() const { return !original_; }
+  // The whole picture is in: it becomes the original and is pushed, as the
+  // constructor would have done. Only while the session awaits it.
+  void receiveOriginal(const Image& original);
 
   // ---- The pictures ----
   const Image& original() const { return original_; }

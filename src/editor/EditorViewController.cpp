@@ -19,6 +19,7 @@
 #include "platform/services/Clipboard.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/ShareSheetActivities.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -73,6 +74,17 @@ std::shared_ptr<EditorViewController> EditorViewController::create(
 EditorViewController::EditorViewController(const Image& image, std::shared_ptr<EditorViewControllerDelegate> delegate)
     : delegate_(std::move(delegate)), session_(image) {
   setTitle(_(kTitle));
+}
+
+std::shared_ptr<EditorViewController> EditorViewController::create(
+    const FirstFrame& frame, std::shared_ptr<EditorViewControllerDelegate> delegate) {
+  return std::make_shared<EditorViewController>(frame, std::move(delegate));
+}
+
+EditorViewController::EditorViewController(const FirstFrame& frame,
+                                           std::shared_ptr<EditorViewControllerDelegate> delegate)
+    : delegate_(std::move(delegate)), session_(Image()), firstFrame_(frame) {
+  setTitle(kTitle);
 }
 
 EditorViewController::~EditorViewController() {
@@ -153,8 +165,12 @@ void EditorViewController::loadImageInContainer() {
   mainContainerScrollView_->setContentSize(area.size);
 
   const Image target = getTargetImage();
-  const Size fitted = CommonMethodsHelper::modifiedSizeScaledToSize(target.size(), area.size);
-  showInPictureView(session_.displayCopy(target, fitted), target);
+  // Until the whole picture is in, its reduced decode stands in for it at the
+  // place and size the picture will have.
+  const bool waiting = awaitsPicture();
+  const Size fitted =
+      CommonMethodsHelper::modifiedSizeScaledToSize(waiting ? firstFrame_.pictureSize : target.size(), area.size);
+  showInPictureView(waiting ? firstFrame_.displayCopy : session_.displayCopy(target, fitted), target);
   const Rect shown(0, 0, fitted.width, fitted.height);
   imageView_->setFrame(shown);
   for (const auto& sub : imageView_->subviews()) sub->setFrame(shown);
@@ -180,6 +196,7 @@ void EditorViewController::loadImageInContainer() {
     }
   }
   layCanvasesOverPicture();
+  if (pictureIndicator_) pictureIndicator_->setCenter(mainContainerScrollView_->center());
 }
 
 void EditorViewController::layCanvasesOverPicture() {
@@ -362,6 +379,11 @@ bool EditorViewController::redo() {
 }
 
 void EditorViewController::onClickReset(Control&) {
+  if (waitForPicture([](EditorViewController& self) {
+        self.session_.reset();
+        self.startNewStep();
+      }))
+    return;
   session_.reset();
   startNewStep();
 }
@@ -377,6 +399,9 @@ void EditorViewController::onClickCancel(Control&) {
 void EditorViewController::endSession() {
   // Shared, or closed with "Cancel": a normal end, nothing to recover.
   if (Device::current().screenIsWindow()) EditorRecovery::drop();
+  ended_ = true;
+  waitingTaps_.clear();
+  showPictureIndicator(false);
   session_.reset();
   resetEditorComponents();
   session_.end();
@@ -433,6 +458,14 @@ void EditorViewController::removeAllToolsFromContainer() {
 // ---- Share ----
 
 void EditorViewController::onClickAction(Control& sender) {
+  // The share sheet points at the share button shown when the picture is in
+  // (none when a tool that waited with it has opened since).
+  if (waitForPicture([](EditorViewController& self) {
+        for (const auto& item : self.navigationItem().rightBarButtonItems())
+          if (auto* button = dynamic_cast<Control*>(item->view()); button && button->accessibilityLabel() == "Share")
+            return self.onClickAction(*button);
+      }))
+    return;
   const Image target = session_.pictureToShare();
   if (InitialSetupHelper::getSaveImageAutomaticallyValue()) {
     // Fire and forget: the user is not told of a failed write (the share sheet
@@ -479,6 +512,7 @@ Image EditorViewController::currentPicture() {
 }
 
 void EditorViewController::copyPicture() {
+  if (waitForPicture([](EditorViewController& self) { self.copyPicture(); })) return;
   const Image picture = currentPicture();
   const Status copied = Clipboard::general().setImage(picture);
   if (!copied) {
@@ -491,6 +525,7 @@ void EditorViewController::copyPicture() {
 }
 
 void EditorViewController::savePicture(bool askAlways, std::function<void()> saved) {
+  if (waitForPicture([askAlways, saved](EditorViewController& self) { self.savePicture(askAlways, saved); })) return;
   const Image picture = currentPicture();
   if (!askAlways && !session_.savedFile().empty()) {
     writePicture(picture, session_.savedFile(), std::move(saved));
@@ -618,12 +653,20 @@ void EditorViewController::buildBottomTabbarOnBottomScrollView() {
 }
 
 void EditorViewController::openDefaultSelectionControl() {
+  // Not a tap: it opens quietly once the whole picture is in.
+  if (waitForPicture([](EditorViewController& self) { self.openDefaultSelectionControl(); }, false)) return;
   const int64_t stored =
       PreferencesHelper::getSharedUserPreferences().integerForKey(PreferenceKey::editorSelectedControl);
   if (View* button = tabbarScrollView_->viewWithTag(static_cast<int>(stored))) tabbarOptionClick(*button);
 }
 
 void EditorViewController::tabbarOptionClick(View& sender) {
+  const int tag = sender.tag();
+  if (waitForPicture([tag](EditorViewController& self) {
+        if (View* button = self.tabbarScrollView_ ? self.tabbarScrollView_->viewWithTag(tag) : nullptr)
+          self.tabbarOptionClick(*button);
+      }))
+    return;
   PreferencesStore& prefs = PreferencesHelper::getSharedUserPreferences();
   const ToolCatalogEntry* tool = ToolCatalog::entryForTag(sender.tag());
   if (!tool) {
@@ -815,6 +858,66 @@ void EditorViewController::updateImageAfterRotation(const Image& image) {
   sharpenZoomedPicture();
   session_.discardWorkInProgress();
   keepUnsavedPicture();
+}
+
+}  // namespace lv
+
+namespace lv {
+
+// ---- A photo shown before its whole picture is decoded ----
+
+bool EditorViewController::waitForPicture(std::function<void(EditorViewController&)> tap, bool indicate) {
+  if (!awaitsPicture() || ended_) return false;
+  waitingTaps_.push_back(std::move(tap));
+  if (indicate) showPictureIndicator(true);
+  return true;
+}
+
+void EditorViewController::showPictureIndicator(bool show) {
+  if (!show) {
+    if (pictureIndicator_) pictureIndicator_->stopAnimating();
+    return;
+  }
+  if (!isViewLoaded() || !mainContainerScrollView_) return;
+  if (!pictureIndicator_) {
+    pictureIndicator_ = ActivityIndicator::create(ActivityIndicatorStyle::Large);
+    pictureIndicator_->setAccessibilityLabel(kPictureIndicatorLabel);
+    pictureIndicator_->setUserInteractionEnabled(false);
+  }
+  view()->addSubview(pictureIndicator_);
+  pictureIndicator_->setCenter(mainContainerScrollView_->center());
+  pictureIndicator_->startAnimating();
+}
+
+View* EditorViewController::pictureIndicator() const { return pictureIndicator_.get(); }
+
+void EditorViewController::receivePicture(const Image& picture) {
+  if (!awaitsPicture() || ended_ || !picture) return;
+  session_.receiveOriginal(picture);
+  // The reduced decode was made for the size the picture opens at: it stays
+  // the copy shown, so the whole picture is not shrunk again.
+  session_.seedDisplayCopy(picture, firstFrame_.displayCopy);
+  firstFrame_ = {};
+  if (isViewLoaded()) loadImageInContainer();
+  showPictureIndicator(false);
+  if (pictureIndicator_) pictureIndicator_->removeFromSuperview();
+  std::vector<std::function<void(EditorViewController&)>> taps = std::move(waitingTaps_);
+  waitingTaps_.clear();
+  auto self = std::static_pointer_cast<EditorViewController>(shared_from_this());
+  for (auto& tap : taps) {
+    if (ended_) break;
+    tap(*self);
+  }
+}
+
+void EditorViewController::pictureCouldNotBeDecoded(std::function<void()> gone) {
+  if (ended_) return;
+  auto self = std::static_pointer_cast<EditorViewController>(shared_from_this());
+  dismissViewController(false, [self, gone = std::move(gone)] {
+    if (auto owner = self->delegate_) owner->editImageCancelAction(nullptr);
+    self->endSession();
+    if (gone) gone();
+  });
 }
 
 }  // namespace lv

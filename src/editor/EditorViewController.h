@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/BaseViewController.h"
 #include "editor/EditorPadDelegates.h"
@@ -37,6 +38,7 @@
 
 namespace lv {
 
+class ActivityIndicator;
 class Button;
 class Control;
 class ImageView;
@@ -57,6 +59,32 @@ class EditorViewController : public BaseViewController,
                                                       std::shared_ptr<EditorViewControllerDelegate> delegate);
   EditorViewController(const Image& image, std::shared_ptr<EditorViewControllerDelegate> delegate);
   ~EditorViewController() override;
+
+  // ---- A photo shown before its whole picture is decoded ----
+  // The photo's size as shown (upright, in pixels: the whole picture's size at
+  // scale 1) and a reduced decode of it at the screen's scale, shown meanwhile.
+  struct FirstFrame {
+    Size pictureSize;
+    Image displayCopy;
+  };
+  // An editor that shows `frame` at once and waits for the whole picture: every
+  // tap that needs the picture (a tool, share, reset, copy, save) waits for it,
+  // in order, with the activity indicator over the picture.
+  static std::shared_ptr<EditorViewController> create(const FirstFrame& frame,
+                                                      std::shared_ptr<EditorViewControllerDelegate> delegate);
+  EditorViewController(const FirstFrame& frame, std::shared_ptr<EditorViewControllerDelegate> delegate);
+  bool awaitsPicture() const { return session_.awaitsOriginal(); }
+  // The whole picture is in: it becomes the original picture (pushed on the
+  // undo stack), the reduced copy stays the picture view's copy, and the taps
+  // that waited run in the order they came. Ignored once the session is over.
+  void receivePicture(const Image& picture);
+  // The whole picture could not be decoded: the editor goes away (without
+  // animation) and the session ends; `gone` runs once it has.
+  void pictureCouldNotBeDecoded(std::function<void()> gone);
+  // The indicator over the picture while a tap waits for the whole picture
+  // (hidden otherwise); none before the first such tap.
+  View* pictureIndicator() const;
+  static constexpr const char* kPictureIndicatorLabel = "Loading the picture";
 
   // ---- The session's pictures ----
   EditorSession& session() { return session_; }
@@ -239,9 +267,19 @@ class EditorViewController : public BaseViewController,
   void hideColorPanel();
   // Gives the open pads the stored colour and width.
   void updatePadsWithStoredColorAndWidth();
+  // While the whole picture is still being decoded, keeps `tap` for when it is
+  // in (showing the activity indicator when `indicate`) and returns true; else
+  // returns false and the caller goes on at once.
+  bool waitForPicture(std::function<void(EditorViewController&)> tap, bool indicate = true);
+  void showPictureIndicator(bool show);
 
   std::shared_ptr<EditorViewControllerDelegate> delegate_;
   EditorSession session_;
+  // What shows until the whole picture is in, and the taps waiting for it.
+  FirstFrame firstFrame_;
+  std::vector<std::function<void(EditorViewController&)>> waitingTaps_;
+  std::shared_ptr<ActivityIndicator> pictureIndicator_;
+  bool ended_ = false;
 
   std::shared_ptr<ImageView> imageView_;
   std::shared_ptr<ScrollView> mainContainerScrollView_;

@@ -407,28 +407,30 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
     return Error{"cannot open " + file.string() + ": " + info.reason()};
   }
 
-  // The whole picture decodes on the background queue, and beside it the picture
-  // view's copy, reduced while decoding, so a large photo is not shrunk after its
-  // decode and the screen stays live meanwhile.
   decoding_.cancel();
   decoding_ = CancelToken();
   const std::optional<std::pair<int, int>> copyPixels = displayCopyPixels(*info);
+  if (copyPixels && Device::current().screenIsWindow()) {
+    openPhotoFirstFrameFirst(file, info->uprightSize, *copyPixels);
+    return ok();
+  }
+
+  // The whole picture decodes on the background queue, and beside it the picture
+  // view's copy, reduced while decoding, so a large photo is not shrunk after its
+  // decode and the screen stays live meanwhile.
   const double scale = ImageContext::screenScale();
   std::weak_ptr<ViewController> weak = weak_from_this();
   BackgroundQueue::global().async(
       decoding_,
       [path = file.string(), copyPixels, scale] {
         DecodedPicture decoded;
-        BackgroundQueue::global().alongside(
-            [&] {
-              Result<Image> loaded = ImageCodec::loadFile(path);
-              decoded.picture = loaded ? Result<Image>(fixOrientation(*loaded)) : std::move(loaded);
-            },
-            [&] {
-              if (!copyPixels) return;
-              const Result<Image> copy = ImageCodec::reducedCopy(path, copyPixels->first, copyPixels->second);
-              if (copy) decoded.displayCopy = Image(copy->bitmap(), scale);
-            });
+        BackgroundQueue::global().alongside([&] { decoded.picture = ImageCodec::loadFileUpright(path); },
+                                            [&] {
+                                              if (!copyPixels) return;
+                                              const Result<Image> copy =
+                                                  ImageCodec::reducedCopy(path, copyPixels->first, copyPixels->second);
+                                              if (copy) decoded.displayCopy = Image(copy->bitmap(), scale);
+                                            });
         return decoded;
       },
       [weak, file](DecodedPicture decoded) {
@@ -436,6 +438,93 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
           self->pictureFileDecoded(file, std::move(*decoded.picture), decoded.displayCopy);
       });
   return ok();
+}
+
+// A photo opened on the desktop: what the two decodes have brought so far. Read
+// and written on the main thread only.
+struct HomeViewController::PhotoOpening {
+  std::filesystem::path file;
+  Size pictureSize;
+  bool copyDone = false;
+  Image displayCopy;
+  std::optional<Result<Image>> picture;
+  std::weak_ptr<EditorViewController> editor;
+};
+
+HomeViewController::WholePictureHandOff& HomeViewController::wholePictureHandOff() {
+  static WholePictureHandOff handOff;
+  return handOff;
+}
+
+void HomeViewController::openPhotoFirstFrameFirst(const std::filesystem::path& file, Size pictureSize,
+                                                  std::pair<int, int> copyPixels) {
+  // One job decodes the reduced copy first (shrunk while decoding, a fraction
+  // of the time), hands it to the editor, which opens on it, and then decodes
+  // the whole picture, which follows into the editor. One after the other, so
+  // the whole decode does not take the processor from the first frame.
+  auto opening = std::make_shared<PhotoOpening>();
+  opening->file = file;
+  opening->pictureSize = pictureSize;
+  const double scale = ImageContext::screenScale();
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  BackgroundQueue::global().async(
+      decoding_,
+      [path = file.string(), copyPixels, scale, token = decoding_, weak, opening] {
+        const Result<Image> reduced = ImageCodec::reducedCopy(path, copyPixels.first, copyPixels.second);
+        const Image copy = reduced ? Image(reduced->bitmap(), scale) : Image();
+        RunLoop::main().async([token, weak, opening, copy] {
+          if (token.isCancelled()) return;
+          if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
+            self->firstFrameDecoded(opening, copy);
+        });
+        return ImageCodec::loadFileUpright(path);
+      },
+      [weak, opening](Result<Image> picture) {
+        auto handOff = [weak, opening, picture = std::move(picture)]() mutable {
+          if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
+            self->wholePictureDecoded(opening, std::move(picture));
+        };
+        if (const WholePictureHandOff& hold = wholePictureHandOff())
+          hold(std::move(handOff));
+        else
+          handOff();
+      });
+}
+
+void HomeViewController::firstFrameDecoded(const std::shared_ptr<PhotoOpening>& opening, const Image& copy) {
+  opening->copyDone = true;
+  opening->displayCopy = copy;
+  // The whole picture came first and has opened the editor; without a copy the
+  // editor waits for the whole picture.
+  if (opening->picture || !copy) return;
+  leaveIntro();
+  auto editor =
+      EditorViewController::create(EditorViewController::FirstFrame{opening->pictureSize, copy}, sharedSelf());
+  auto nav = NavigationController::create(editor);
+  nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
+  // An editor that never showed holds nothing on the undo stack yet.
+  if (presentViewController(nav, true)) opening->editor = editor;
+}
+
+void HomeViewController::wholePictureDecoded(const std::shared_ptr<PhotoOpening>& opening, Result<Image> picture) {
+  opening->picture = picture;
+  if (!opening->copyDone || !opening->displayCopy) {
+    pictureFileDecoded(opening->file, std::move(picture), opening->displayCopy);
+    return;
+  }
+  // The editor shows the first frame (unless it has been cancelled since).
+  const std::shared_ptr<EditorViewController> editor = opening->editor.lock();
+  if (!editor) return;
+  if (picture) {
+    editor->receivePicture(*picture);
+    return;
+  }
+  logError("cannot open " + opening->file.string(), picture.error());
+  std::weak_ptr<ViewController> weak = weak_from_this();
+  editor->pictureCouldNotBeDecoded([weak] {
+    if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
+      self->showAlertWithTitleMessage(kSorryTitle, kFetchFailedMessage);
+  });
 }
 
 void HomeViewController::pictureFileDecoded(const std::filesystem::path& file, Result<Image> picture,

@@ -15,9 +15,11 @@
 // for the answer: the user named that picture, whatever the answer is.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/BaseViewController.h"
@@ -122,6 +124,14 @@ class HomeViewController : public BaseViewController,
   Status openPictureFile(const std::filesystem::path& file);
   // The photo grid's access question is over: a waiting picture opens.
   void photoAccessSettled();
+  // On the desktop a photo whose decoder can skip pixels (JPEG) opens on its
+  // first frame: the editor shows a reduced decode as soon as it is ready and
+  // receives the whole picture when its decode, started at the same time, is
+  // done. This is how that whole picture reaches the editor: at once, unless a
+  // test holds it back to look at the first frame (the hold is handed the step
+  // and runs it when it likes, on the main thread).
+  using WholePictureHandOff = std::function<void(std::function<void()> step)>;
+  static WholePictureHandOff& wholePictureHandOff();
 
   // ---- ImagePickerControllerDelegate ----
   void imagePickerControllerDidFinishPickingMediaWithInfo(ImagePickerController& picker,
@@ -183,6 +193,11 @@ class HomeViewController : public BaseViewController,
   std::shared_ptr<EditorViewControllerDelegate> sharedSelf();
   // The picture file's decode is over: opens the editor, or says why not.
   void pictureFileDecoded(const std::filesystem::path& file, Result<Image> picture, const Image& displayCopy);
+  // The photo's first frame first (see wholePictureHandOff).
+  struct PhotoOpening;
+  void openPhotoFirstFrameFirst(const std::filesystem::path& file, Size pictureSize, std::pair<int, int> copyPixels);
+  void firstFrameDecoded(const std::shared_ptr<PhotoOpening>& opening, const Image& copy);
+  void wholePictureDecoded(const std::shared_ptr<PhotoOpening>& opening, Result<Image> picture);
 
   int64_t itemNumber_ = 0;
   int64_t numberOfColumns_ = 4;

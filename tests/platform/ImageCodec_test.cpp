@@ -422,6 +422,41 @@ TEST(ImageCodecLoad, QuarterTurnedFileKeepsItsBitmapAndSwapsItsSizeInPoints) {
 // ---------------------------------------------------------------------------
 // Writing.
 
+// Made upright while decoding, a file gives exactly the pixels its stored
+// bitmap shows upright, for every orientation. The picture is noise (every pixel
+// tells where it came from) of a size that cuts the decoder's strips and the
+// moving blocks short at the edges.
+TEST(ImageCodecLoad, UprightDecodeMovesEveryPixelWhereTheOrientationShowsIt) {
+  ScratchFolder scratch;
+  ImageCodec::initialize();
+  constexpr int kWidth = 203, kHeight = 131;
+  const VImage noise =
+      VImage::gaussnoise(kWidth, kHeight, VImage::option()->set("mean", 128.0)->set("sigma", 60.0)->set("seed", 7));
+  const VImage rgb = VImage::bandjoin({noise, noise.rot180(), noise.flip(VIPS_DIRECTION_HORIZONTAL)})
+                         .cast(VIPS_FORMAT_UCHAR)
+                         .copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
+  for (int exif = 1; exif <= 8; ++exif) {
+    SCOPED_TRACE(exif);
+    VImage tagged = rgb.copy();
+    tagged.set(VIPS_META_ORIENTATION, exif);
+    const std::string path = scratch.file("noise-" + std::to_string(exif) + ".jpg");
+    tagged.jpegsave(path.c_str(), VImage::option()->set("Q", 90));
+
+    Result<Image> stored = ImageCodec::loadFile(path);
+    Result<Image> upright = ImageCodec::loadFileUpright(path);
+    ASSERT_TRUE(stored.ok()) << stored.reason();
+    ASSERT_TRUE(upright.ok()) << upright.reason();
+    EXPECT_EQ(upright->orientation(), Orientation::Up);
+    EXPECT_EQ(upright->scale(), 1.0);
+    ASSERT_EQ(upright->size(), stored->size());
+    int differing = 0;
+    for (int y = 0; y < upright->pixelHeight(); ++y)
+      for (int x = 0; x < upright->pixelWidth(); ++x)
+        if (!test::pixelNear(test::pixelAt(*upright, x, y), test::shownPixelAt(*stored, x, y), 0)) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(ImageCodecSave, PngRoundTripKeepsPremultipliedPixels) {
   ScratchFolder scratch;
   const Image original = pictureWithAlpha(64, 48);

@@ -4,16 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <vips/vips8>
 
 #include "HomeFixture.h"
 #include "editor/EditorViewController.h"
+#include "editor/UndoHistory.h"
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/screens/ImagePickerController.h"
 #include "platform/screens/ReviewPromptSheet.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -283,6 +288,119 @@ TEST_F(HomeTest, APhotoFileIsShownFromAReducedDecodeLikeTheShrunkPicture) {
   EXPECT_LE(mean, 1.0);
   EXPECT_LE(far, w * h / 200) << "mean " << mean << ", largest difference " << worstOfAll;
   EXPECT_LE(worstOfAll, 32);
+}
+
+// How many pixels of two pictures of the same pixel size differ by more than
+// `tolerance` in some channel.
+int pixelsApart(const Image& a, const Image& b, int tolerance) {
+  EXPECT_EQ(a.pixelWidth(), b.pixelWidth());
+  EXPECT_EQ(a.pixelHeight(), b.pixelHeight());
+  int apart = 0;
+  for (int y = 0; y < std::min(a.pixelHeight(), b.pixelHeight()); ++y)
+    for (int x = 0; x < std::min(a.pixelWidth(), b.pixelWidth()); ++x)
+      if (!test::pixelNear(test::pixelAt(a, x, y), test::pixelAt(b, x, y), tolerance)) ++apart;
+  return apart;
+}
+
+// Holds back the whole pictures decoded behind a first frame, for as long as
+// it lives, so a test can look at the first frame.
+class WholePictureHold {
+ public:
+  WholePictureHold() {
+    HomeViewController::wholePictureHandOff() = [this](std::function<void()> step) { held_.push_back(step); };
+  }
+  ~WholePictureHold() { HomeViewController::wholePictureHandOff() = nullptr; }
+  size_t count() const { return held_.size(); }
+  // Lets the held pictures through, in the order they came.
+  void release() {
+    auto held = std::move(held_);
+    held_.clear();
+    for (auto& step : held) step();
+  }
+
+ private:
+  std::vector<std::function<void()>> held_;
+};
+
+// On the desktop a photo shows from a reduced decode while its whole picture is
+// still being decoded; a tool tapped meanwhile waits for it, with the activity
+// indicator, and then works on the whole upright picture: the edit is the one
+// made on the picture opened the usual way.
+TEST_F(HomeTest, DesktopShowsAPhotosFirstFrameAndATapWaitsForTheWholePicture) {
+  WholePictureHold hold;
+  launch("desktop", true);
+  const std::filesystem::path file = writeTurnedPhoto(dir_);
+  ASSERT_TRUE(host().app()->openPictureFile(file));
+  host().wait(1.0);
+  EditorViewController* editor = presentedEditor(top());
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(hold.count(), 1u);
+  EXPECT_TRUE(editor->awaitsPicture());
+  EXPECT_TRUE(editor->originalImage().isNull());
+
+  // The first frame: upright, at the place and size the whole picture takes,
+  // and within a level or two of that picture shrunk (as the test above).
+  const Result<Image> whole = ImageCodec::loadFile(file.string());
+  ASSERT_TRUE(whole.ok()) << whole.reason();
+  const Image upright = fixOrientation(*whole);
+  const Size fitted = EditorViewController::openingShownSize(upright.size());
+  EXPECT_EQ(editor->imageView()->frame().size, fitted);
+  const Image firstFrame = editor->imageView()->image();
+  const Image shrunk = scaledToSize(upright, fitted);
+  EXPECT_LE(pixelsApart(firstFrame, shrunk, 32), firstFrame.pixelWidth() * firstFrame.pixelHeight() / 200);
+
+  // A tool tapped now waits: nothing opens, the bar stays idle, the indicator turns.
+  ASSERT_TRUE(host().tool("Rotate"));
+  auto* indicator = dynamic_cast<ActivityIndicator*>(editor->pictureIndicator());
+  ASSERT_NE(indicator, nullptr);
+  EXPECT_TRUE(indicator->isAnimating());
+  EXPECT_FALSE(indicator->isHidden());
+  EXPECT_NE(indicator->window(), nullptr);
+  EXPECT_EQ(indicator->accessibilityLabel(), EditorViewController::kPictureIndicatorLabel);
+  EXPECT_EQ(editor->toolPadForTool("Rotate"), nullptr);
+  EXPECT_FALSE(editor->isInEditingMode());
+  EXPECT_FALSE(host().press("Apply"));
+
+  // The whole picture comes in: it is the original, the copy shown stays, the
+  // indicator goes and the waiting tap opens the tool.
+  hold.release();
+  host().wait(0.5);
+  EXPECT_FALSE(editor->awaitsPicture());
+  ASSERT_EQ(editor->originalImage().size(), upright.size());
+  EXPECT_EQ(editor->originalImage().orientation(), Orientation::Up);
+  EXPECT_EQ(pixelsApart(editor->originalImage(), upright, 0), 0);
+  EXPECT_TRUE(editor->session().displayCopy(editor->originalImage(), fitted).isSame(firstFrame));
+  EXPECT_FALSE(indicator->isAnimating());
+  EXPECT_EQ(indicator->window(), nullptr);
+  ASSERT_NE(editor->toolPadForTool("Rotate"), nullptr);
+  EXPECT_TRUE(editor->isInEditingMode());
+
+  // The edit is made on the whole picture, pixel for pixel as on the picture
+  // opened at once.
+  ASSERT_TRUE(host().press("Rotate Right"));
+  ASSERT_TRUE(host().press("Apply"));
+  const Image expected = imageRotatedByDegrees(upright, 90);
+  ASSERT_EQ(editor->resultImage().size(), Size(1600, 1200));
+  EXPECT_EQ(pixelsApart(editor->resultImage(), expected, 0), 0);
+}
+
+// "Cancel" while the whole picture is still decoding ends the session: the
+// picture that comes later is dropped, and the undo stack stays empty for the
+// next session.
+TEST_F(HomeTest, DesktopFirstFrameCancelledBeforeTheWholePictureLeavesNothingBehind) {
+  WholePictureHold hold;
+  launch("desktop", true);
+  ASSERT_TRUE(host().app()->openPictureFile(writeTurnedPhoto(dir_)));
+  host().wait(1.0);
+  ASSERT_NE(presentedEditor(top()), nullptr);
+  ASSERT_TRUE(host().tool("Rotate"));
+  ASSERT_TRUE(host().press("Cancel"));
+  host().wait(1.0);
+  EXPECT_EQ(top(), rootNavigation());
+  hold.release();
+  host().wait(0.5);
+  EXPECT_EQ(top(), rootNavigation());
+  EXPECT_EQ(UndoHistory::shared().size(), 0u);
 }
 
 TEST_F(HomeTest, RatingPromptAfterACompletedShareAndNothingAfterCancel) {

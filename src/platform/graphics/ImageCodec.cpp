@@ -109,12 +109,6 @@ VImage toSrgb8(VImage in) {
   return in;
 }
 
-struct CairoTarget {
-  uint8_t* data;
-  int stride;
-  int bands;
-};
-
 // Rounds c·a/255 to the nearest integer without a division.
 inline uint32_t premultiply(uint32_t c, uint32_t a) {
   const uint32_t t = c * a + 128;
@@ -122,12 +116,13 @@ inline uint32_t premultiply(uint32_t c, uint32_t a) {
 }
 
 // Packs one strip of RGB(A) bytes into Cairo's native-endian premultiplied ARGB
-// words, in place in the bitmap, so the picture is never copied whole.
-void packStrip(VipsRegion* region, const VipsRect& area, const CairoTarget& t) {
+// words: the strip's row y goes to `rowAt(y)`.
+template <class RowAt>
+void packStrip(VipsRegion* region, const VipsRect& area, int bands, RowAt rowAt) {
   for (int y = area.top; y < area.top + area.height; ++y) {
     const auto* src = reinterpret_cast<const uint8_t*>(VIPS_REGION_ADDR(region, area.left, y));
-    auto* dst = reinterpret_cast<uint32_t*>(t.data + static_cast<size_t>(y) * t.stride) + area.left;
-    if (t.bands == 3) {
+    uint32_t* dst = rowAt(y);
+    if (bands == 3) {
       for (int x = 0; x < area.width; ++x, src += 3)
         dst[x] = 0xff000000u | (uint32_t{src[0]} << 16) | (uint32_t{src[1]} << 8) | src[2];
     } else {
@@ -144,28 +139,86 @@ void packStrip(VipsRegion* region, const VipsRect& area, const CairoTarget& t) {
   }
 }
 
+// Where a stored pixel (x, y) lands in the upright bitmap: at (a·x + c·y + e,
+// b·x + d·y + f), the whole-pixel form of Image::bitmapToShown (the same pixels
+// fixOrientation moves).
+struct PixelTurn {
+  int a, b, c, d, e, f;
+  static PixelTurn of(Orientation o, int storedWidth, int storedHeight) {
+    const int w = storedWidth, h = storedHeight;
+    switch (o) {
+      case Orientation::Up:
+        return {1, 0, 0, 1, 0, 0};
+      case Orientation::Down:
+        return {-1, 0, 0, -1, w - 1, h - 1};
+      case Orientation::Left:
+        return {0, -1, 1, 0, 0, w - 1};  // (x, y) → (y, w − 1 − x)
+      case Orientation::Right:
+        return {0, 1, -1, 0, h - 1, 0};  // (x, y) → (h − 1 − y, x)
+      case Orientation::UpMirrored:
+        return {-1, 0, 0, 1, w - 1, 0};
+      case Orientation::DownMirrored:
+        return {1, 0, 0, -1, 0, h - 1};
+      case Orientation::LeftMirrored:
+        return {0, 1, 1, 0, 0, 0};  // (x, y) → (y, x)
+      case Orientation::RightMirrored:
+        return {0, -1, -1, 0, h - 1, w - 1};
+    }
+    return {1, 0, 0, 1, 0, 0};
+  }
+};
+
 // Pulls the picture through the pipeline strip by strip, top to bottom, on the
 // calling thread. libvips' own threaded sinks (vips_sink_disc, write to memory)
 // can lose a decoder's error when it races with the end of the image and then
 // hand over strips of zeros as if they were pixels; pulling the strips here
 // sees every error where it happens.
-bool pullStrips(const VImage& pixels, const CairoTarget& target) {
+//
+// Rows that keep their direction are packed straight into the bitmap; any other
+// orientation packs a strip into a small buffer and moves its pixels to their
+// upright places from there, so the picture is never held twice.
+bool pullStrips(const VImage& pixels, Bitmap& bitmap, Orientation orientation) {
   const auto region = VipsRegionPtr::adopt(vips_region_new(pixels.get_image()));
   if (!region) return false;
   constexpr int kStripHeight = 64;
   const int width = pixels.width();
   const int height = pixels.height();
+  const int bands = pixels.bands();
+  uint8_t* data = bitmap.mutableData();
+  const size_t stride = static_cast<size_t>(bitmap.stride());
+  const auto bitmapRow = [&](int y) { return reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride); };
+  const bool inPlace = orientation == Orientation::Up || orientation == Orientation::DownMirrored;
+  const PixelTurn turn = PixelTurn::of(orientation, width, height);
+  std::vector<uint32_t> strip(inPlace ? 0 : static_cast<size_t>(width) * kStripHeight);
   for (int top = 0; top < height; top += kStripHeight) {
     const VipsRect area{0, top, width, std::min(kStripHeight, height - top)};
     if (vips_region_prepare(region.get(), &area) != 0) return false;
-    packStrip(region.get(), area, target);
+    if (inPlace) {
+      // Up keeps every row; DownMirrored only turns the order of the rows.
+      packStrip(region.get(), area, bands, [&](int y) { return bitmapRow(turn.d * y + turn.f); });
+      continue;
+    }
+    packStrip(region.get(), area, bands,
+              [&](int y) { return strip.data() + static_cast<size_t>(y - top) * static_cast<size_t>(width); });
+    // Moved in blocks of 64 columns, so the rows written stay in the cache
+    // while a quarter turn writes each of them a few pixels at a time.
+    constexpr int kBlock = 64;
+    for (int left = 0; left < width; left += kBlock) {
+      const int right = std::min(width, left + kBlock);
+      for (int y = top; y < top + area.height; ++y) {
+        const uint32_t* src = strip.data() + static_cast<size_t>(y - top) * static_cast<size_t>(width);
+        for (int x = left; x < right; ++x)
+          bitmapRow(turn.b * x + turn.d * y + turn.f)[turn.a * x + turn.c * y + turn.e] = src[x];
+      }
+    }
   }
   return true;
 }
 
-// Runs the decode pipeline into a new Cairo bitmap. Any decoding failure
-// discards the bitmap, so a damaged file never yields part of a picture.
-Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
+// Runs the decode pipeline into a new Cairo bitmap, turned upright when asked.
+// Any decoding failure discards the bitmap, so a damaged file never yields part
+// of a picture.
+Result<Image> decodeToImage(const VImage& header, Orientation orientation, bool upright = false) {
   if (auto tooLarge = checkDeclaredSize(header)) return *tooLarge;
   VImage pixels;
   try {
@@ -174,17 +227,20 @@ Result<Image> decodeToImage(const VImage& header, Orientation orientation) {
     vips_error_clear();
     return Error{_(kDamaged)};
   }
+  const Orientation turned = upright ? orientation : Orientation::Up;
+  const bool swap = turned == Orientation::Left || turned == Orientation::Right ||
+                    turned == Orientation::LeftMirrored || turned == Orientation::RightMirrored;
   // Every pixel is written below, so the bitmap's memory need not be cleared
   // (large bitmaps then reuse a recently freed mapping when one is at hand).
-  auto bitmap = Bitmap::createForOverwrite(pixels.width(), pixels.height());
+  auto bitmap = swap ? Bitmap::createForOverwrite(pixels.height(), pixels.width())
+                     : Bitmap::createForOverwrite(pixels.width(), pixels.height());
   if (!bitmap) return Error{_(kNoMemory)};
-  CairoTarget target{bitmap->mutableData(), bitmap->stride(), pixels.bands()};
-  if (!pullStrips(pixels, target)) {
+  if (!pullStrips(pixels, *bitmap, turned)) {
     vips_error_clear();
     return Error{_(kDamaged)};
   }
   bitmap->pixelsChanged();
-  return Image(std::move(bitmap), 1.0, orientation);
+  return Image(std::move(bitmap), 1.0, upright ? Orientation::Up : orientation);
 }
 
 Orientation orientationOf(const VImage& header) {
@@ -374,6 +430,19 @@ Result<Image> ImageCodec::loadFile(const std::string& path) {
   } catch (const VError&) {
     vips_error_clear();
     return Error{_(kDamaged)};
+  }
+}
+
+Result<Image> ImageCodec::loadFileUpright(const std::string& path) {
+  initialize();
+  if (!gReady) return Error{kNoLibrary};
+  if (auto bad = checkFile(path)) return *bad;
+  try {
+    const VImage header = VImage::new_from_file(path.c_str(), loadOptions());
+    return decodeToImage(header, orientationOf(header), true);
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{kDamaged};
   }
 }
 

@@ -4,8 +4,9 @@
 // pictures as PNG or JPEG, and quick thumbnails, all through libvips.
 //
 // Reading decodes straight into the stored bitmap's layout (Cairo's premultiplied
-// ARGB32) and never turns the pixels: a file's EXIF orientation becomes the
-// picture's orientation code, so the stored bitmap is exactly what the file holds.
+// ARGB32). loadFile never turns the pixels: a file's EXIF orientation becomes the
+// picture's orientation code, so the stored bitmap is exactly what the file holds;
+// loadFileUpright turns them while decoding.
 // Any failure (a missing, empty, damaged, truncated or oversized file, one whose
 // header declares more pixels than its data can hold, or one that is no picture
 // at all) comes back as an Error whose reason can be shown to the
@@ -48,6 +49,11 @@ class ImageCodec {
   // Reads a picture file: the stored bitmap as the file holds it, scale 1, the
   // orientation code from the file's EXIF orientation (Up when there is none).
   static Result<Image> loadFile(const std::string& path);
+  // The same picture made upright while it is decoded (orientation Up): each
+  // strip of the file's pixels goes straight to its upright place, so a turned
+  // photo is never held twice. Pixel for pixel what fixOrientation makes of
+  // loadFile's picture.
+  static Result<Image> loadFileUpright(const std::string& path);
   // The same for a picture held in memory (a download, the clipboard).
   static Result<Image> loadData(std::span<const uint8_t> bytes);
 
