@@ -19,29 +19,32 @@ struct Found {
 
 void ask(HomeViewController& home, ViewController& over, const EditorRecovery::Leftover& leftover,
          const Image& picture) {
-  const std::string what = leftover.original.empty() ? std::string("a picture") : leftover.original.filename().string();
-  auto alert =
-      AlertController::create(RecoveryOffer::kTitle, "Lorvane ended before the edits of " + what + " were saved.");
-  alert->addAction({RecoveryOffer::kDiscard, AlertActionStyle::Destructive,
+  const std::string message =
+      leftover.original.empty()
+          ? std::string(_("Lorvane ended before the edits of a picture were saved."))
+          : substitute(_("Lorvane ended before the edits of %s were saved."), leftover.original.filename().string());
+  auto alert = AlertController::create(_(RecoveryOffer::kTitle), message);
+  alert->addAction({_(RecoveryOffer::kDiscard), AlertActionStyle::Destructive,
                     [leftover](const AlertAction&) { EditorRecovery::discard(leftover); }});
   std::weak_ptr<ViewController> weak = home.weak_from_this();
-  alert->addAction({RecoveryOffer::kRestore, AlertActionStyle::Default, [weak, leftover, picture](const AlertAction&) {
-                      auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
-                      // Covered meanwhile: the file stays and the next start asks again.
-                      if (!self || !self->openRecoveredPicture(picture, leftover.original)) return;
-                      logIfFailed(EditorRecovery::adopt(leftover), "keeping the restored picture");
-                    }});
+  alert->addAction(
+      {_(RecoveryOffer::kRestore), AlertActionStyle::Default, [weak, leftover, picture](const AlertAction&) {
+         auto self = std::static_pointer_cast<HomeViewController>(weak.lock());
+         // Covered meanwhile: the file stays and the next start asks again.
+         if (!self || !self->openRecoveredPicture(picture, leftover.original)) return;
+         logIfFailed(EditorRecovery::adopt(leftover), "keeping the restored picture");
+       }});
   (void)over.presentViewController(alert, true);
 }
 
 void tellDamaged(ViewController& over, const EditorRecovery::Leftover& leftover, const std::string& reason) {
   const std::filesystem::path aside = EditorRecovery::setAside(leftover);
   logError("the picture kept from an earlier run cannot be read; set aside as " + aside.string(), Error{reason});
-  auto alert = AlertController::create(HomeViewController::kSorryTitle,
-                                       "The picture kept from the last session could not be read. It was set "
-                                       "aside as " +
-                                           aside.string() + ".");
-  alert->addAction({"OK", AlertActionStyle::Default, nullptr});
+  auto alert = AlertController::create(
+      _(HomeViewController::kSorryTitle),
+      substitute(_("The picture kept from the last session could not be read. It was set aside as %s."),
+                 aside.string()));
+  alert->addAction({_("OK"), AlertActionStyle::Default, nullptr});
   (void)over.presentViewController(alert, true);
 }
 

@@ -6,15 +6,17 @@
 
 #include <memory>
 
+#include "platform/core/Translate.h"
+
 namespace lv {
 
 class HomeViewController;
 
 class RecoveryOffer {
  public:
-  static constexpr const char* kTitle = "Restore unsaved edits?";
-  static constexpr const char* kRestore = "Restore";
-  static constexpr const char* kDiscard = "Discard";
+  static constexpr const char* kTitle = N_("Restore unsaved edits?");
+  static constexpr const char* kRestore = N_("Restore");
+  static constexpr const char* kDiscard = N_("Discard");
 
   // Looks for a kept picture off the main thread and, when there is one and
   // nothing covers the home screen, asks.

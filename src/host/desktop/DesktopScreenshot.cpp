@@ -5,6 +5,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Translate.h"
 #include "platform/runtime/GLibHandles.h"
 
 namespace lv {
@@ -73,8 +74,9 @@ void DesktopScreenshot::take(GtkWindow* parent, std::function<void(Outcome)> don
 }
 
 std::string DesktopScreenshot::failureMessage(const std::string& reason) {
-  return "No screenshot could be taken: " + reason +
-         ". Take one with your desktop's own tool and open it with Ctrl+V or on the command line.";
+  return substitute(_("No screenshot could be taken: %s. Take one with your desktop's own tool and open it with "
+                      "Ctrl+V or on the command line."),
+                    reason);
 }
 
 }  // namespace lv
