@@ -31,12 +31,12 @@ out=$2
 lorvane=$3
 . "$(dirname "${BASH_SOURCE[0]}")/drive-common.sh"
 mkdir -p "$out/library"
-common=(--device desktop --library "$out/library" --cache "$out/cache" --camera none)
+common=(--device desktop --library "$out/library" --camera none)
 
 convert -size 160x120 gradient:'#3070d0-#f0e080' "$out/shot.png" 2>>"$out/drive.log" || exit 1
 
 # 1. Where the line tool's button and the picture lie, and the reference edit.
-start reference "${common[@]}" --prefs "$out/prefs-reference" --commands "$out/command" \
+start reference "${common[@]}" --prefs "$out/prefs-reference" --cache "$out/cache-reference" --commands "$out/command" \
   --output "$out/reference.png" "$out/shot.png" || exit 1
 until_state 20 'editor=160x120' 'alert=""' || exit 1
 until_idle 10 || exit 1
@@ -80,7 +80,7 @@ stop || exit 1
 start_real() {
   local name=$1
   shift
-  "$lorvane" "${common[@]}" --prefs "$out/prefs-$name" "$@" <"${stdin_file:-/dev/null}" >"$out/$name.out" \
+  "$lorvane" "${common[@]}" --prefs "$out/prefs-$name" --cache "$out/cache-$name" "$@" <"${stdin_file:-/dev/null}" >"$out/$name.out" \
     2>"$out/$name.err" &
   app_pid=$!
   # This program's own window, never one of a program that is going.
