@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/WriteAll.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/runtime/GLibHandles.h"
 
@@ -20,19 +21,6 @@ namespace lv {
 namespace {
 
 constexpr const char* kReady = "ready\n";
-
-Status writeAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Error{std::strerror(errno)};
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return ok();
-}
 
 void say(const std::string& text) {
   (void)writeAll(STDOUT_FILENO, reinterpret_cast<const uint8_t*>(text.data()), text.size());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/desktop/WriteAll.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/services/ShareSheetActivities.h"
 
@@ -38,23 +39,6 @@ Status PictureOutput::check() const {
     return Error{"the folder " + folder.string() + " cannot be written: " + std::strerror(errno)};
   return ok();
 }
-
-namespace {
-
-Status writeAll(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Error{std::strerror(errno)};
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return ok();
-}
-
-}  // namespace
 
 Status PictureOutput::write(const Image& image) {
   if (!image) return Error{"there is no picture to write"};

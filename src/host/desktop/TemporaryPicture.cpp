@@ -8,22 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/WriteAll.h"
+
 namespace lv {
 
 namespace {
-
-Status writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Error{std::strerror(errno)};
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return ok();
-}
 
 // A new, empty file of our own in the temporary folder, open for writing.
 struct OpenTemporaryFile {
