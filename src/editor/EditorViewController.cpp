@@ -227,9 +227,12 @@ void EditorViewController::layCanvasesOverPicture() {
   }
 }
 
+Size EditorViewController::openingPictureArea() {
+  return {Device::current().screenBounds().width(), pictureAreaHeight(toolBarFrame().y())};
+}
+
 Size EditorViewController::openingShownSize(Size pictureSize) {
-  const Size area(Device::current().screenBounds().width(), pictureAreaHeight(toolBarFrame().y()));
-  return CommonMethodsHelper::modifiedSizeScaledToSize(pictureSize, area);
+  return CommonMethodsHelper::modifiedSizeScaledToSize(pictureSize, openingPictureArea());
 }
 
 void EditorViewController::showInPictureView(const Image& picture, const Image& source) {

@@ -112,6 +112,9 @@ class EditorViewController : public BaseViewController,
   // The size, in points, at which the picture area shows a picture of
   // `pictureSize` when the editor opens on this device.
   static Size openingShownSize(Size pictureSize);
+  // The area (points) a picture is fitted into when the editor opens on this
+  // device.
+  static Size openingPictureArea();
   // Hands the picture view a display copy of `picture` made elsewhere (a reduced
   // decode of the picture's file, at the screen's scale), before the screen
   // loads. It is shown as long as `picture` is shown at the copy's size, also

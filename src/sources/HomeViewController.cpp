@@ -27,6 +27,7 @@
 #include "settings/MoreAppsViewController.h"
 #include "settings/SettingsViewController.h"
 #include "sources/HomeButtonLayout.h"
+#include "sources/PictureFileDecode.h"
 #include "sources/PhotoGrid.h"
 #include "sources/WebViewController.h"
 
@@ -339,20 +340,10 @@ void HomeViewController::showAlertWithTitleMessage(const std::string& title, con
 
 namespace {
 
-// The pixel size of the editor's display copy of a picture file: upright, at the
-// size the editor shows it at when it opens, at the screen's scale. None when
-// the file's decoder cannot skip pixels or the copy would be larger than the
-// picture; the editor then shrinks the picture itself.
+// The editor's display copy of a picture file, as it opens on this device.
 std::optional<std::pair<int, int>> displayCopyPixels(const ImageCodec::FileInfo& info) {
-  if (!info.shrinksOnLoad) return std::nullopt;
-  const Size& size = info.uprightSize;
-  const Size shown = EditorViewController::openingShownSize(size);
-  const double scale = ImageContext::screenScale();
-  // As many pixels as a screen-scale bitmap of the shown size has.
-  const int width = static_cast<int>(std::ceil(shown.width * scale - 1e-6));
-  const int height = static_cast<int>(std::ceil(shown.height * scale - 1e-6));
-  if (width <= 0 || height <= 0 || width > size.width || height > size.height) return std::nullopt;
-  return std::pair{width, height};
+  return PictureFileDecode::displayCopyPixels(info, EditorViewController::openingPictureArea(),
+                                              ImageContext::screenScale());
 }
 
 // A picture file decoded for the editor: the whole picture made upright, and the
@@ -365,12 +356,13 @@ struct DecodedPicture {
 }  // namespace
 
 std::shared_ptr<EditorViewController> HomeViewController::openEditorWithImage(const Image& image,
-                                                                              const Image& displayCopy) {
+                                                                              const Image& displayCopy,
+                                                                              bool animated) {
   auto editor = EditorViewController::create(image, sharedSelf());
   if (displayCopy) editor->seedDisplayCopy(image, displayCopy);
   auto nav = NavigationController::create(editor);
   nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
-  if (!presentViewController(nav, true)) {
+  if (!presentViewController(nav, animated)) {
     // The editor never showed (another screen came first): its picture must not
     // stay on the undo stack for the next session.
     editor->withdrawUnshown();
@@ -390,6 +382,9 @@ bool HomeViewController::openRecoveredPicture(const Image& image, const std::fil
 }
 
 Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
+  // The decodes the host started for this file when the program started, if any.
+  const std::shared_ptr<PictureFileDecode> early =
+      Device::current().screenIsWindow() ? PictureFileDecode::takeEarly(file) : nullptr;
   if (auto picker = picker_.lock(); picker && picker->isWaitingForAnswer()) return picker->pickFile(file);
   if (ImagePickerController* picker = ImagePickerController::visiblePicker()) return picker->pickFile(file);
   if (!isViewLoaded() || !view()->window()) return Error{"the home screen is not shown"};
@@ -411,7 +406,7 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   decoding_ = CancelToken();
   const std::optional<std::pair<int, int>> copyPixels = displayCopyPixels(*info);
   if (copyPixels && Device::current().screenIsWindow()) {
-    openPhotoFirstFrameFirst(file, info->uprightSize, *copyPixels);
+    openPhotoFirstFrameFirst(file, info->uprightSize, *copyPixels, early);
     return ok();
   }
 
@@ -422,9 +417,10 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
   std::weak_ptr<ViewController> weak = weak_from_this();
   BackgroundQueue::global().async(
       decoding_,
-      [path = file.string(), copyPixels, scale] {
+      [path = file.string(), copyPixels, scale, early] {
         DecodedPicture decoded;
-        BackgroundQueue::global().alongside([&] { decoded.picture = ImageCodec::loadFileUpright(path); },
+        BackgroundQueue::global().alongside(
+            [&] { decoded.picture = early ? early->wholePicture() : ImageCodec::loadFileUpright(path); },
                                             [&] {
                                               if (!copyPixels) return;
                                               const Result<Image> copy =
@@ -433,9 +429,9 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
                                             });
         return decoded;
       },
-      [weak, file](DecodedPicture decoded) {
+      [weak, file, animated = !early](DecodedPicture decoded) {
         if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
-          self->pictureFileDecoded(file, std::move(*decoded.picture), decoded.displayCopy);
+          self->pictureFileDecoded(file, std::move(*decoded.picture), decoded.displayCopy, animated);
       });
   return ok();
 }
@@ -449,6 +445,7 @@ struct HomeViewController::PhotoOpening {
   Image displayCopy;
   std::optional<Result<Image>> picture;
   std::weak_ptr<EditorViewController> editor;
+  bool animated = true;
 };
 
 HomeViewController::WholePictureHandOff& HomeViewController::wholePictureHandOff() {
@@ -457,7 +454,8 @@ HomeViewController::WholePictureHandOff& HomeViewController::wholePictureHandOff
 }
 
 void HomeViewController::openPhotoFirstFrameFirst(const std::filesystem::path& file, Size pictureSize,
-                                                  std::pair<int, int> copyPixels) {
+                                                  std::pair<int, int> copyPixels,
+                                                  const std::shared_ptr<PictureFileDecode>& early) {
   // One job decodes the reduced copy first (shrunk while decoding, a fraction
   // of the time), hands it to the editor, which opens on it, and then decodes
   // the whole picture, which follows into the editor. One after the other, so
@@ -465,19 +463,25 @@ void HomeViewController::openPhotoFirstFrameFirst(const std::filesystem::path& f
   auto opening = std::make_shared<PhotoOpening>();
   opening->file = file;
   opening->pictureSize = pictureSize;
+  opening->animated = !early;
   const double scale = ImageContext::screenScale();
   std::weak_ptr<ViewController> weak = weak_from_this();
   BackgroundQueue::global().async(
       decoding_,
-      [path = file.string(), copyPixels, scale, token = decoding_, weak, opening] {
-        const Result<Image> reduced = ImageCodec::reducedCopy(path, copyPixels.first, copyPixels.second);
-        const Image copy = reduced ? Image(reduced->bitmap(), scale) : Image();
+      [path = file.string(), copyPixels, scale, token = decoding_, weak, opening, early] {
+        // The copy decoded early serves when it has the size wanted now.
+        Image reduced;
+        if (early && early->copyPixels() == copyPixels)
+          reduced = early->reducedCopy();
+        else if (Result<Image> decoded = ImageCodec::reducedCopy(path, copyPixels.first, copyPixels.second))
+          reduced = *decoded;
+        const Image copy = reduced ? Image(reduced.bitmap(), scale) : Image();
         RunLoop::main().async([token, weak, opening, copy] {
           if (token.isCancelled()) return;
           if (auto self = std::static_pointer_cast<HomeViewController>(weak.lock()))
             self->firstFrameDecoded(opening, copy);
         });
-        return ImageCodec::loadFileUpright(path);
+        return early ? early->wholePicture() : ImageCodec::loadFileUpright(path);
       },
       [weak, opening](Result<Image> picture) {
         auto handOff = [weak, opening, picture = std::move(picture)]() mutable {
@@ -503,13 +507,13 @@ void HomeViewController::firstFrameDecoded(const std::shared_ptr<PhotoOpening>& 
   auto nav = NavigationController::create(editor);
   nav->setModalPresentationStyle(ModalPresentationStyle::FullScreen);
   // An editor that never showed holds nothing on the undo stack yet.
-  if (presentViewController(nav, true)) opening->editor = editor;
+  if (presentViewController(nav, opening->animated)) opening->editor = editor;
 }
 
 void HomeViewController::wholePictureDecoded(const std::shared_ptr<PhotoOpening>& opening, Result<Image> picture) {
   opening->picture = picture;
   if (!opening->copyDone || !opening->displayCopy) {
-    pictureFileDecoded(opening->file, std::move(picture), opening->displayCopy);
+    pictureFileDecoded(opening->file, std::move(picture), opening->displayCopy, opening->animated);
     return;
   }
   // The editor shows the first frame (unless it has been cancelled since).
@@ -528,7 +532,7 @@ void HomeViewController::wholePictureDecoded(const std::shared_ptr<PhotoOpening>
 }
 
 void HomeViewController::pictureFileDecoded(const std::filesystem::path& file, Result<Image> picture,
-                                            const Image& displayCopy) {
+                                            const Image& displayCopy, bool animated) {
   if (!picture) {
     showAlertWithTitleMessage(_(kSorryTitle), _(kFetchFailedMessage));
     logError("cannot open " + file.string(), picture.error());
@@ -537,7 +541,7 @@ void HomeViewController::pictureFileDecoded(const std::filesystem::path& file, R
   // As a picture the picker returned: the intro is done, the picture goes
   // upright into the editor.
   leaveIntro();
-  if (auto editor = openEditorWithImage(*picture, displayCopy)) editor->session().setSourceFile(file);
+  if (auto editor = openEditorWithImage(*picture, displayCopy, animated)) editor->session().setSourceFile(file);
 }
 
 void HomeViewController::photoAccessSettled() {

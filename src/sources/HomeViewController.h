@@ -41,6 +41,7 @@ struct PhotoAsset;
 class Control;
 class EditorViewController;
 class ImageView;
+class PictureFileDecode;
 
 class HomeViewController : public BaseViewController,
                            public EditorViewControllerDelegate,
@@ -105,8 +106,10 @@ class HomeViewController : public BaseViewController,
   // Presents the editor on `image` full screen in a navigation controller and
   // returns it (nullptr when another screen came first).
   // `displayCopy`, when given, is the picture view's copy of `image` made
-  // elsewhere (see EditorViewController::seedDisplayCopy).
-  std::shared_ptr<EditorViewController> openEditorWithImage(const Image& image, const Image& displayCopy = {});
+  // elsewhere (see EditorViewController::seedDisplayCopy); `animated` false
+  // presents it without the slide.
+  std::shared_ptr<EditorViewController> openEditorWithImage(const Image& image, const Image& displayCopy = {},
+                                                            bool animated = true);
   // A picture kept from a run that ended before its edits were saved opens in
   // the editor as unsaved edits of `originalFile` (empty when none). False
   // when another screen covers the home screen.
@@ -120,7 +123,10 @@ class HomeViewController : public BaseViewController,
   // says why on standard error. Fails too when another screen covers the home
   // screen and no picker waits. While the photo access question (or the alert
   // that says access is denied) is up, the file waits and opens once it is
-  // over; the latest file wins.
+  // over; the latest file wins. A file whose decodes the host started before
+  // the window showed (PictureFileDecode::startEarly, a file named when the
+  // program starts) opens its editor without the slide, so the window's next
+  // frame shows the picture.
   Status openPictureFile(const std::filesystem::path& file);
   // The photo grid's access question is over: a waiting picture opens.
   void photoAccessSettled();
@@ -192,10 +198,12 @@ class HomeViewController : public BaseViewController,
   static int64_t columnsForInterface();
   std::shared_ptr<EditorViewControllerDelegate> sharedSelf();
   // The picture file's decode is over: opens the editor, or says why not.
-  void pictureFileDecoded(const std::filesystem::path& file, Result<Image> picture, const Image& displayCopy);
+  void pictureFileDecoded(const std::filesystem::path& file, Result<Image> picture, const Image& displayCopy,
+                          bool animated);
   // The photo's first frame first (see wholePictureHandOff).
   struct PhotoOpening;
-  void openPhotoFirstFrameFirst(const std::filesystem::path& file, Size pictureSize, std::pair<int, int> copyPixels);
+  void openPhotoFirstFrameFirst(const std::filesystem::path& file, Size pictureSize, std::pair<int, int> copyPixels,
+                                const std::shared_ptr<PictureFileDecode>& early);
   void firstFrameDecoded(const std::shared_ptr<PhotoOpening>& opening, const Image& copy);
   void wholePictureDecoded(const std::shared_ptr<PhotoOpening>& opening, Result<Image> picture);
 

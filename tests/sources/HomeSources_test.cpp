@@ -22,6 +22,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "sources/PictureFileDecode.h"
 #include "support/PixelAssert.h"
 
 namespace lv {
@@ -401,6 +402,48 @@ TEST_F(HomeTest, DesktopFirstFrameCancelledBeforeTheWholePictureLeavesNothingBeh
   host().wait(0.5);
   EXPECT_EQ(top(), rootNavigation());
   EXPECT_EQ(UndoHistory::shared().size(), 0u);
+}
+
+// A file named when the program starts is decoded before the home screen takes
+// it: the editor opens on those decodes, showing the same first frame and then
+// the same upright picture as a file opened later. Decodes made for another
+// window size serve only their whole picture; the first frame is decoded again
+// at the size the editor shows.
+TEST_F(HomeTest, DesktopOpensAFileOnTheDecodesStartedBeforeTheWindow) {
+  const std::filesystem::path file = writeTurnedPhoto(dir_);
+  const Result<Image> upright = ImageCodec::loadFileUpright(file.string());
+  ASSERT_TRUE(upright.ok()) << upright.reason();
+  struct Case {
+    const char* name;
+    Size earlyArea;  // empty: the area the editor shows the picture in
+  };
+  for (const Case& c : {Case{"for this window", {}}, Case{"for another window size", {300, 200}}}) {
+    SCOPED_TRACE(c.name);
+    WholePictureHold hold;
+    launch("desktop", true);
+    const Size area = c.earlyArea.isEmpty() ? EditorViewController::openingPictureArea() : c.earlyArea;
+    PictureFileDecode::startEarly(file, area, ImageContext::screenScale());
+    // Another file does not take them.
+    EXPECT_EQ(PictureFileDecode::takeEarly(dir_ / "other.jpg"), nullptr);
+    ASSERT_TRUE(host().app()->openPictureFile(file));
+    EXPECT_EQ(PictureFileDecode::takeEarly(file), nullptr) << "the open took them";
+    host().wait(1.0);
+    EditorViewController* editor = presentedEditor(top());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->awaitsPicture());
+    const Size fitted = EditorViewController::openingShownSize(upright->size());
+    const Image firstFrame = editor->imageView()->image();
+    ASSERT_EQ(firstFrame.size(), fitted);
+    EXPECT_EQ(firstFrame.scale(), ImageContext::screenScale());
+    const Image shrunk = scaledToSize(*upright, fitted);
+    EXPECT_LE(pixelsApart(firstFrame, shrunk, 32), firstFrame.pixelWidth() * firstFrame.pixelHeight() / 200);
+
+    hold.release();
+    host().wait(0.5);
+    ASSERT_FALSE(editor->awaitsPicture());
+    ASSERT_EQ(editor->originalImage().size(), upright->size());
+    EXPECT_EQ(pixelsApart(editor->originalImage(), *upright, 0), 0);
+  }
 }
 
 TEST_F(HomeTest, RatingPromptAfterACompletedShareAndNothingAfterCancel) {

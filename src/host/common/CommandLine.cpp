@@ -266,7 +266,9 @@ std::string CommandLine::manualPage() {
         "The folder of the app's artwork, help and font configuration (default: \\fI../share/lorvane\\fR "
         "beside the program).\n"
      << ".TP\n\\fBGSK_RENDERER\\fR\n"
-        "GTK's renderer for the window (GTK's own choice when unset).\n"
+        "GTK's renderer for the window. When unset, GTK chooses, except where OpenGL can only be drawn in "
+        "software (no graphics device, or \\fBLIBGL_ALWAYS_SOFTWARE\\fR set): there the window uses "
+        "\\fIcairo\\fR and leaves OpenGL unloaded, which starts it sooner.\n"
      << ".SH EXIT STATUS\n0 on success; 1 when the display cannot be opened, a script fails or a picture "
         "cannot be read; 2 for a wrong command line.\n"
      << ".SH SEE ALSO\nThe help page, from the settings screen's \\(lqHow to use Lorvane?\\(rq or F1.\n";

@@ -8,6 +8,7 @@
 #include "platform/core/Translate.h"
 #include "platform/graphics/Artwork.h"
 #include "platform/graphics/FontSetup.h"
+#include "platform/graphics/ImageContext.h"
 #include "platform/runtime/BackgroundQueue.h"
 #include "platform/runtime/RunLoop.h"
 #include "platform/services/StaleTemporaries.h"
@@ -19,6 +20,7 @@
 #include "settings/DeploymentValues.h"
 #include "settings/HelpWebViewController.h"
 #include "sources/HomeViewController.h"
+#include "sources/PictureFileDecode.h"
 
 namespace lv {
 
@@ -153,6 +155,10 @@ std::unique_ptr<HostedApp> createLorvaneApp() { return std::make_unique<LorvaneA
 void warmUpLorvaneApp() {
   (void)FontSetup::ensureLoaded();  // a missing font file is reported where text is drawn
   for (const std::string& name : HomeViewController::launchArtworkNames()) (void)Artwork::named(name);
+}
+
+void decodePictureFileEarly(const std::filesystem::path& file) {
+  PictureFileDecode::startEarly(file, EditorViewController::openingPictureArea(), ImageContext::screenScale());
 }
 
 }  // namespace lv

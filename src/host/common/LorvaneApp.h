@@ -1,6 +1,7 @@
 #pragma once
 // The Lorvane app as the hosts run it.
 
+#include <filesystem>
 #include <memory>
 
 #include "host/common/HostedApp.h"
@@ -15,5 +16,12 @@ std::unique_ptr<HostedApp> createLorvaneApp();
 // its window, and waits for it before it launches the app. The device and the
 // preferences folder must be set first.
 void warmUpLorvaneApp();
+
+// Starts decoding a picture file the editor is to open, on the background
+// queue, before the window exists: the host calls it as soon as it knows the
+// desktop window's first size (the device's screen size set to it), and later
+// hands the same file to HostedApp::openPictureFile, which takes what has been
+// decoded meanwhile.
+void decodePictureFileEarly(const std::filesystem::path& file);
 
 }  // namespace lv

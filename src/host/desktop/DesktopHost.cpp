@@ -28,6 +28,7 @@
 #include "host/desktop/LogoutGuard.h"
 #include "host/desktop/PictureOutput.h"
 #include "host/desktop/PointerInput.h"
+#include "host/desktop/RendererChoice.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebOverlay.h"
@@ -87,6 +88,7 @@ struct DesktopHost::Impl {
   AppFactory factory;
   std::function<void()> started;
   std::function<void()> warmUp;
+  std::function<void(const std::filesystem::path&)> earlyDecode;
 
   RealRunLoop* runLoop = nullptr;
   std::unique_ptr<RunLoopSource> runLoopSource;
@@ -152,6 +154,8 @@ struct DesktopHost::Impl {
   bool imFocused = false;
   bool areaFocused = false;
   bool quitAfterFirstFrame = false;
+  // The desktop device's first window size, once chosen.
+  std::optional<Size> firstWindowSize;
 
   Window* window() const { return app ? app->window().get() : nullptr; }
 
@@ -870,10 +874,32 @@ struct DesktopHost::Impl {
   // The desktop device's first window: the size remembered, else the work area
   // less a margin (at most 1440 x 900); never below the smallest whole layout.
   static Size chooseWindowSize() {
+    return rememberedWindowSize().value_or(
+        atLeastMinimum(DesktopHost::firstWindowSize(workArea().value_or(Size(1280, 800)))));
+  }
+
+  // The size remembered from the last run, which needs no display to know.
+  static std::optional<Size> rememberedWindowSize() {
+    const std::optional<Size> size = WindowState::loadWindowSize(PreferencesStore::directory());
+    if (!size) return std::nullopt;
+    return atLeastMinimum(*size);
+  }
+
+  static Size atLeastMinimum(Size size) {
     const Size minimum = DesktopHost::kMinimumWindowSize;
-    Size size = WindowState::loadWindowSize(PreferencesStore::directory())
-                    .value_or(DesktopHost::firstWindowSize(workArea().value_or(Size(1280, 800))));
     return {std::max(size.width, minimum.width), std::max(size.height, minimum.height)};
+  }
+
+  // The desktop device's screen takes the window's first size, and the picture
+  // file to open, if any, starts decoding for it.
+  void settleFirstWindowSize(Size size) {
+    firstWindowSize = size;
+    Device::current().setScreenSize(size);
+    if (!earlyDecode) return;
+    if (stdinPicture)
+      earlyDecode(stdinPicture->path());
+    else if (commandLine.file)
+      earlyDecode(*commandLine.file);
   }
 
   // --zoom (remembered for the next start), else the zoom remembered, else the
@@ -892,6 +918,8 @@ struct DesktopHost::Impl {
   }
 
   int run() {
+    // Before any thread starts: the choice may set environment variables.
+    RendererChoice::apply();
     // The desktop matches the window to its launcher entry by this name.
     g_set_prgname(kApplicationId);
     quitAfterFirstFrame = std::getenv("LORVANE_QUIT_AFTER_FIRST_FRAME") != nullptr;
@@ -927,6 +955,12 @@ struct DesktopHost::Impl {
       }
       stdinPicture.emplace(std::move(*picture));
     }
+    // A returning user's window size is known before the toolkit starts, and
+    // so is the size at which the editor shows the picture to open (when there
+    // is a display to show it on).
+    const bool mayHaveDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (Device::current().screenIsWindow() && mayHaveDisplay)
+      if (const std::optional<Size> remembered = rememberedWindowSize()) settleFirstWindowSize(*remembered);
     // The program has set the locale's message and character categories
     // itself (Translations::setUp); numbers keep the C locale's form, so the
     // files it writes read alike in every language.
@@ -936,6 +970,7 @@ struct DesktopHost::Impl {
       return 1;
     }
 
+    if (Device::current().screenIsWindow() && !firstWindowSize) settleFirstWindowSize(chooseWindowSize());
     g_set_application_name("Lorvane");
     auto loop = std::make_unique<RealRunLoop>();
     runLoop = loop.get();
@@ -964,8 +999,7 @@ struct DesktopHost::Impl {
     keyboardPanel = std::make_unique<KeyboardPanel>();
     buildWindow();
     if (Device::current().screenIsWindow()) {
-      const Size first = chooseWindowSize();
-      Device::current().setScreenSize(first);
+      const Size first = firstWindowSize.value_or(chooseWindowSize());
       laidOutWindow = newestWindow = first;
       gtk_widget_set_size_request(area, static_cast<int>(kMinimumWindowSize.width),
                                   static_cast<int>(kMinimumWindowSize.height));
@@ -1069,6 +1103,9 @@ void DesktopHost::quit() {
 
 void DesktopHost::setStartedHandler(std::function<void()> handler) { impl_->started = std::move(handler); }
 void DesktopHost::setWarmUp(std::function<void()> work) { impl_->warmUp = std::move(work); }
+void DesktopHost::setEarlyDecode(std::function<void(const std::filesystem::path&)> start) {
+  impl_->earlyDecode = std::move(start);
+}
 
 HostedApp* DesktopHost::app() const { return impl_->app.get(); }
 Window* DesktopHost::window() const { return impl_->window(); }
@@ -1126,6 +1163,7 @@ const char* DesktopHost::noDisplayMessage() {
 int runDesktopHost(const CommandLine& commandLine) {
   DesktopHost host(commandLine, [] { return createLorvaneApp(); });
   host.setWarmUp(&warmUpLorvaneApp);
+  host.setEarlyDecode(&decodePictureFileEarly);
   return host.run();
 }
 

@@ -29,6 +29,7 @@
 // after its first frame and prints "first-frame NS", the monotonic clock's time
 // then (the start-up benchmark).
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -63,6 +64,10 @@ class DesktopHost {
   // starts and the window is built (see warmUpLorvaneApp); the app launches
   // once it is done.
   void setWarmUp(std::function<void()> work);
+  // Starts decoding the picture file the window is to open (see
+  // decodePictureFileEarly), as soon as the window's first size is known:
+  // before the toolkit starts when the size is remembered.
+  void setEarlyDecode(std::function<void(const std::filesystem::path&)> start);
 
   HostedApp* app() const;
   Window* window() const;

@@ -190,6 +190,10 @@ int main(int argc, char** argv) {
   }
   lv::DesktopHost host(*parsed, [] { return lv::createLorvaneApp(); });
   session.host = &host;
+  // As `lorvane` starts: the app's warm-up and the named file's decodes beside
+  // the toolkit's start.
+  host.setWarmUp(&lv::warmUpLorvaneApp);
+  host.setEarlyDecode(&lv::decodePictureFileEarly);
   host.setStartedHandler([&host] {
     const lv::Point origin = host.screenOrigin();
     std::cout << "ready origin=" << origin.x << "," << origin.y << " zoom=" << host.zoom() << std::endl;

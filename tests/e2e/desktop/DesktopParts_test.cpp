@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -17,6 +18,7 @@
 #include "host/desktop/DesktopClipboard.h"
 #include "host/desktop/DesktopFileChooser.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/RendererChoice.h"
 #include "host/desktop/RunLoopSource.h"
 #include "host/desktop/TemporaryPicture.h"
 #include "host/desktop/WebKitEngine.h"
@@ -252,6 +254,48 @@ TEST(WebKitEngine, TranslatesLoadErrorsToTheAppsCodes) {
     const WebLoadError e = WebKitEngine::translateError(error.get(), c.online);
     EXPECT_EQ(e.code, c.expected) << g_quark_to_string(c.domain) << " " << c.code;
     EXPECT_EQ(e.reason, "what the engine said");
+  }
+}
+
+// GTK's OpenGL renderer stays unless OpenGL can only be drawn in software;
+// what the user sets wins.
+TEST(RendererChoice, CairoOnlyWhereOpenGlIsSoftwareAndTheUserNamedNothing) {
+  test::TempDir dev;
+  const std::filesystem::path withGpu = dev / "gpu" / "dri";
+  const std::filesystem::path withNvidia = dev / "nvidia" / "dri";
+  const std::filesystem::path withNone = dev / "none" / "dri";
+  std::filesystem::create_directories(withGpu);
+  std::filesystem::create_directories(withNvidia);
+  std::filesystem::create_directories(withNone);
+  std::ofstream(withGpu / "card0").put('\n');
+  std::ofstream(withGpu / "renderD128").put('\n');
+  std::ofstream(withNvidia.parent_path() / "nvidiactl").put('\n');
+  std::ofstream(withNone / "card0").put('\n');  // a display device that cannot render
+
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> env;
+    std::filesystem::path devices;
+    std::string renderer, gdkDebug;
+  };
+  const std::vector<Case> cases = {
+      {"a render node", {}, withGpu, "", ""},
+      {"the NVIDIA driver", {}, withNvidia, "", ""},
+      {"no render node", {}, withNone, "cairo", "gl-disable"},
+      {"no device folder", {}, dev / "missing" / "dri", "cairo", "gl-disable"},
+      {"Mesa told to draw in software", {{"LIBGL_ALWAYS_SOFTWARE", "1"}}, withGpu, "cairo", "gl-disable"},
+      {"Mesa told not to", {{"LIBGL_ALWAYS_SOFTWARE", "0"}}, withGpu, "", ""},
+      {"the user's renderer", {{"GSK_RENDERER", "gl"}}, withNone, "", ""},
+      {"the user's GDK flags", {{"GDK_DEBUG", "events"}}, withNone, "cairo", ""},
+  };
+  for (const Case& c : cases) {
+    const auto env = [&](const char* name) -> const char* {
+      const auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    const RendererChoice::Choice choice = RendererChoice::choose(env, c.devices);
+    EXPECT_EQ(choice.renderer, c.renderer) << c.name;
+    EXPECT_EQ(choice.gdkDebug, c.gdkDebug) << c.name;
   }
 }
 
