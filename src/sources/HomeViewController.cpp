@@ -27,8 +27,8 @@
 #include "settings/MoreAppsViewController.h"
 #include "settings/SettingsViewController.h"
 #include "sources/HomeButtonLayout.h"
-#include "sources/PictureFileDecode.h"
 #include "sources/PhotoGrid.h"
+#include "sources/PictureFileDecode.h"
 #include "sources/WebViewController.h"
 
 namespace lv {
@@ -356,8 +356,7 @@ struct DecodedPicture {
 }  // namespace
 
 std::shared_ptr<EditorViewController> HomeViewController::openEditorWithImage(const Image& image,
-                                                                              const Image& displayCopy,
-                                                                              bool animated) {
+                                                                              const Image& displayCopy, bool animated) {
   auto editor = EditorViewController::create(image, sharedSelf());
   if (displayCopy) editor->seedDisplayCopy(image, displayCopy);
   auto nav = NavigationController::create(editor);
@@ -421,12 +420,11 @@ Status HomeViewController::openPictureFile(const std::filesystem::path& file) {
         DecodedPicture decoded;
         BackgroundQueue::global().alongside(
             [&] { decoded.picture = early ? early->wholePicture() : ImageCodec::loadFileUpright(path); },
-                                            [&] {
-                                              if (!copyPixels) return;
-                                              const Result<Image> copy =
-                                                  ImageCodec::reducedCopy(path, copyPixels->first, copyPixels->second);
-                                              if (copy) decoded.displayCopy = Image(copy->bitmap(), scale);
-                                            });
+            [&] {
+              if (!copyPixels) return;
+              const Result<Image> copy = ImageCodec::reducedCopy(path, copyPixels->first, copyPixels->second);
+              if (copy) decoded.displayCopy = Image(copy->bitmap(), scale);
+            });
         return decoded;
       },
       [weak, file, animated = !early](DecodedPicture decoded) {

@@ -25,7 +25,7 @@ Early& early() {
 }  // namespace
 
 std::optional<PictureFileDecode::Pixels> PictureFileDecode::displayCopyPixels(const ImageCodec::FileInfo& info,
-                                                                               Size area, double scale) {
+                                                                              Size area, double scale) {
   if (!info.shrinksOnLoad) return std::nullopt;
   const Size& size = info.uprightSize;
   const Size shown = CommonMethodsHelper::modifiedSizeScaledToSize(size, area);
