@@ -32,10 +32,12 @@ cp "$deb" .
 deb=$(basename "$deb")
 echo "package: $deb"
 dpkg-deb --field "$deb" Package Version Depends Recommends
-# The translations ship with it.
+# The translations ship with it. (The listing is read whole: grep -q stopping
+# early would break dpkg-deb's pipe and fail the check under pipefail.)
+contents=$(dpkg-deb -c "$deb")
 while read -r lang; do
   case "$lang" in "" | \#*) continue ;; esac
-  dpkg-deb -c "$deb" | grep -q "usr/share/locale/$lang/LC_MESSAGES/lorvane.mo" ||
+  grep -q "usr/share/locale/$lang/LC_MESSAGES/lorvane.mo" <<<"$contents" ||
     { echo "package: the $lang translation is missing"; exit 1; }
 done <po/LINGUAS
 

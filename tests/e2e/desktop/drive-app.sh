@@ -43,7 +43,7 @@ until_idle 5 || exit 1
 tap 40 42                              # "Browse…", the left bar button
 chooser 'Open Picture' || exit 1
 until_state 10 'browsing=1' || exit 1
-xdotool key --window "$chooser_wid" Escape
+close_keys Escape "$chooser_wid"
 # A click on "Browse…" before the chooser's answer has come back is refused.
 until_state 10 'picker=1' 'browsing=0' 'editor=none' || exit 1
 until_idle 5 || exit 1
@@ -62,7 +62,7 @@ xdotool type --window "$chooser_wid" --delay 20 "$out/elsewhere/far.jpg"
 # Return right after the typing can come while the entry still completes the
 # path and be lost: press it again until the chooser has answered.
 for ((i = 0; i < 5; i++)); do
-  xdotool key --window "$chooser_wid" Return 2>>"$out/drive.log"
+  close_keys Return "$chooser_wid"
   until_state 2 'editor=30x20' 2>/dev/null && break
 done
 until_state 10 'editor=30x20' || exit 1

@@ -180,6 +180,16 @@ start() {
   log "$name: window $wid origin $ox,$oy zoom $zoom"
 }
 
+# Presses keys that close a window (the app's unless a second word names
+# another), such as ctrl+q or Escape in a chooser. The window can be gone
+# before xdotool lets the keys go; xdotool then stops on the X error with the
+# keys still held in the X server, where they repeat into the next window (a
+# second chooser, the next start) and close it too. So they are let go again.
+close_keys() {
+  xdotool key --window "${2:-$wid}" "$1" 2>>"$out/drive.log"
+  xdotool keyup "$1" 2>>"$out/drive.log"
+}
+
 # Ends the program as the desktop would; its exit status.
 stop() {
   kill -TERM "$app_pid"

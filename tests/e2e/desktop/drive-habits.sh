@@ -75,7 +75,7 @@ chooser 'Save Picture' || exit 1
 xdotool key --window "$chooser_wid" ctrl+a
 xdotool type --window "$chooser_wid" --delay 20 "$out/kept.png"
 for ((i = 0; i < 5; i++)); do
-  xdotool key --window "$chooser_wid" Return 2>>"$out/drive.log"
+  close_keys Return "$chooser_wid"
   [ -s "$out/kept.png" ] && break
   sleep 1
 done
@@ -112,7 +112,7 @@ until_state 10 'alert="Discard changes?"' || exit 1
 step asked || exit 1
 click Cancel || exit 1
 until_state 10 'alert=""' 'editor=200x150' || exit 1
-xdotool key --window "$wid" ctrl+w
+close_keys ctrl+w
 until_state 10 'alert="Discard changes?"' || exit 1
 click Discard || exit 1
 for ((i = 0; i < 100 * time_factor; i++)); do

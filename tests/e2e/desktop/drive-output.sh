@@ -120,7 +120,7 @@ close_real() {
   # with these options never asks, so a second press finds nothing to do).
   for ((try = 0; try < 3; try++)); do
     xdotool windowfocus --sync "$wid" 2>>"$out/drive.log"
-    xdotool key --window "$wid" ctrl+q 2>>"$out/drive.log"
+    close_keys ctrl+q
     for ((i = 0; i < 30 * time_factor; i++)); do
       kill -0 "$app_pid" 2>/dev/null || break 2
       sleep 0.1

@@ -60,7 +60,7 @@ for ((i = 0; i < 100 * time_factor; i++)); do
   sleep 0.1
 done
 sleep 0.3
-xdotool key --window "$wid" ctrl+q
+close_keys ctrl+q
 until_ended
 echo "shot: status=$status" >>"$out/steps.txt"
 

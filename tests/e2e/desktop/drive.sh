@@ -150,6 +150,6 @@ send_command save
 chooser 'Save Picture' || exit 1
 xdotool key --window "$chooser_wid" ctrl+a
 xdotool type --window "$chooser_wid" --delay 20 "$out/saved.jpg"
-xdotool key --window "$chooser_wid" Return
+close_keys Return "$chooser_wid"
 wait_for 1 '^save ' 15 || exit 1
 stop || exit 1
