@@ -110,10 +110,8 @@ int runWay(const std::string& way) {
   const bool now = way != "before";
   const bool pauses = way == "kept";
   lv::bench::ensureSyntheticPhoto(photoPath(), kWidth, kHeight);
-  lv::HeadlessHost& host = lv::bench::app({.home = "stroke-bench-" + way,
-                                           .device = "desktop",
-                                           .openFile = photoPath(),
-                                           .settleSeconds = 1});
+  lv::HeadlessHost& host =
+      lv::bench::app({.home = "stroke-bench-" + way, .device = "desktop", .openFile = photoPath(), .settleSeconds = 1});
   lv::EditorViewController* editor = lv::bench::visibleEditor();
   if (!editor || !host.tool("Draw").ok()) {
     std::fprintf(stderr, "stroke_bench: the photo or the drawing tool did not open\n");

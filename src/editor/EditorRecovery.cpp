@@ -112,8 +112,8 @@ bool isRunId(const std::string& stem) {
 Status writeFiles(const Request& request) {
   const fs::path& folder = request.folder;
   LV_TRY(holdOwnLock(state(), folder));
-  const std::vector<uint8_t> png = LV_TRY(request.drawing ? ImageCodec::encodePng(*request.drawing)
-                                                          : ImageCodec::encodePng(request.picture));
+  const std::vector<uint8_t> png =
+      LV_TRY(request.drawing ? ImageCodec::encodePng(*request.drawing) : ImageCodec::encodePng(request.picture));
   const std::string id = ownId();
   // The note first: a crash between the two leaves a note beside the previous
   // picture of the same session, which names the same original.

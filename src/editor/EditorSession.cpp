@@ -61,10 +61,11 @@ class EditorSession::StillCanvas final : public ImageCodec::PixelSource {
         const uint8_t* pixels;
         if (kept != kept_.end()) {
           const int tileWidth = std::min(kStrokeTileSide, canvas_->width() - left);
-          pixels = kept->second.data() +
-                   (static_cast<std::size_t>(row % kStrokeTileSide) * tileWidth + (from - left)) * 4;
+          pixels =
+              kept->second.data() + (static_cast<std::size_t>(row % kStrokeTileSide) * tileWidth + (from - left)) * 4;
         } else {
-          pixels = canvas_->data() + static_cast<std::size_t>(row) * canvas_->stride() + static_cast<std::size_t>(from) * 4;
+          pixels =
+              canvas_->data() + static_cast<std::size_t>(row) * canvas_->stride() + static_cast<std::size_t>(from) * 4;
         }
         std::memcpy(to + static_cast<std::size_t>(from - x) * 4, pixels, static_cast<std::size_t>(end - from) * 4);
         from = end;

@@ -347,9 +347,8 @@ void EditorViewController::keepPictureNow() {
   if (ended_ || !delegate_) return;
   if (session_.hasPendingStrokes()) {
     // Not waited for: tried again once they are drawn.
-    keepTimer_ = RunLoop::main().after(0.1, weak_from_this(), [](ViewController& self) {
-      static_cast<EditorViewController&>(self).keepPictureNow();
-    });
+    keepTimer_ = RunLoop::main().after(
+        0.1, weak_from_this(), [](ViewController& self) { static_cast<EditorViewController&>(self).keepPictureNow(); });
     return;
   }
   if (!session_.hasUnsavedEdits()) {

@@ -360,8 +360,8 @@ VImage wordsFromSource(const ImageCodec::PixelSource& source) {
   vips_image_init_fields(image, source.width(), source.height(), 4, VIPS_FORMAT_UCHAR, VIPS_CODING_NONE,
                          VIPS_INTERPRETATION_MULTIBAND, 1.0, 1.0);
   if (vips_image_pipelinev(image, VIPS_DEMAND_STYLE_THINSTRIP, nullptr) != 0 ||
-      vips_image_generate(image, nullptr, &generateFromSource, nullptr,
-                          const_cast<ImageCodec::PixelSource*>(&source), nullptr) != 0) {
+      vips_image_generate(image, nullptr, &generateFromSource, nullptr, const_cast<ImageCodec::PixelSource*>(&source),
+                          nullptr) != 0) {
     g_object_unref(image);
     throw VError();
   }
