@@ -159,6 +159,7 @@ void UndoImageStack::keepCompanionDifferenceOnly(Step& step, const Image& aboveC
   step.companionScale = below.scale();
   step.companionTiles = differingTiles(*below.bitmap(), *aboveCompanion.bitmap(), kCompanionTileSide);
   step.companionAsTiles = true;
+  step.companionPushed = below.bitmap();
   step.companion = {};
 }
 
@@ -167,6 +168,7 @@ void UndoImageStack::rebuildCompanion(Step& step, const Image& aboveCompanion) {
   Step held;
   held.scale = step.companionScale;
   held.tiles = std::move(step.companionTiles);
+  held.pushed = std::move(step.companionPushed);
   step.companion = aboveCompanion ? rebuild(held, aboveCompanion) : Image();
   step.companionAsTiles = false;
   step.companionTiles = {};

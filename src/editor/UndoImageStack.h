@@ -9,7 +9,8 @@
 // Steps taken off by pop() wait to be redone, held the same way (the tiles in
 // which each differs from the step below it), until a push or clear() starts
 // a new branch. A step's companion (the editor's display copy) is held the same
-// way too, in smaller tiles: only the newest step's is held whole.
+// way too, in smaller tiles: only the newest step's is held whole (and one
+// still alive elsewhere comes back as itself).
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,9 @@ class UndoImageStack {
     bool companionAsTiles = false;
     double companionScale = 1;
     std::vector<Tile> companionTiles;
+    // The companion held as tiles, while something else keeps it alive: it
+    // comes back as itself.
+    std::weak_ptr<const Bitmap> companionPushed;
   };
 
   // Turns step i (held whole) into tiles of what differs from `above`, when
