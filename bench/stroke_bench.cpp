@@ -10,11 +10,15 @@
 //
 // Each way runs in a process of its own, so each has its own peak: "now" drives
 // the editor (the stroke handed to the session, which draws it off the main
-// thread), "before" repeats on the main thread what a commit did before: the
-// whole picture composed anew, the display copy composed, the new picture
-// pushed on an undo stack that compares it with the one below.
+// thread), "kept" does the same with a pause after each stroke long enough for
+// the editor to keep the unsaved picture for recovery (the clock moved on, the
+// picture still being written while the next strokes come), "before" repeats
+// on the main thread what a commit did before: the whole picture composed
+// anew, the display copy composed, the new picture pushed on an undo stack
+// that compares it with the one below. Each stroke's layer is made just
+// before it is handed over, so the memory is the editor's.
 //
-//   build/bench/stroke_bench                  both ways, the table
+//   build/bench/stroke_bench                  every way, the table
 //   build/bench/stroke_bench --way=now        one way, one line of figures
 //
 // The photo is made with libvips on the first run and kept in the build folder
@@ -37,6 +41,8 @@
 #include "host/headless/HeadlessHost.h"
 #include "imaging/ImageEffects.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/runtime/BackgroundQueue.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "support/BenchSupport.h"
@@ -97,14 +103,15 @@ struct Figures {
   double commitMs = 0, commitWorstMs = 0;
   double drawnMs = 0;  // now: from the hand-over to the stroke drawn and pushed
   double undoMs = 0, applyMs = 0;
+  double keepWorstMs = 0;  // kept: the main loop's turn that keeps the picture, slowest
 };
 
-int runWay(bool now) {
+int runWay(const std::string& way) {
+  const bool now = way != "before";
+  const bool pauses = way == "kept";
   lv::bench::ensureSyntheticPhoto(photoPath(), kWidth, kHeight);
-  lv::HeadlessHost& host = lv::bench::app({.home = now ? "stroke-bench-now" : "stroke-bench-before",
-                                           .device = "desktop",
-                                           .openFile = photoPath(),
-                                           .settleSeconds = 1});
+  lv::HeadlessHost& host =
+      lv::bench::app({.home = "stroke-bench-" + way, .device = "desktop", .openFile = photoPath(), .settleSeconds = 1});
   lv::EditorViewController* editor = lv::bench::visibleEditor();
   if (!editor || !host.tool("Draw").ok()) {
     std::fprintf(stderr, "stroke_bench: the photo or the drawing tool did not open\n");
@@ -114,23 +121,30 @@ int runWay(bool now) {
   Figures f;
   f.openPeak = peakMegabytes();
   const lv::Size canvas = editor->imageView()->bounds().size;
-  std::vector<lv::Image> layers;
-  for (int i = 0; i < kStrokes + kTimedUndos; ++i) layers.push_back(screenStroke(canvas, i));
 
   std::vector<double> commits, drawn, undos;
   auto undoButton = lv::Button::create();
   if (now) {
     for (int i = 0; i < kStrokes; ++i) {
+      const lv::Image layer = screenStroke(canvas, i);
       const auto start = std::chrono::steady_clock::now();
-      editor->successfullyDrawnTextureDrawnLayer(nullptr, layers[i]);
+      editor->successfullyDrawnTextureDrawnLayer(nullptr, layer);
       commits.push_back(msSince(start));
       editor->session().finishStrokes();
       drawn.push_back(msSince(start));
-      host.wait(0.05);
+      if (pauses) {
+        // The keep falls due: on the main loop only, the writer left running.
+        const auto keep = std::chrono::steady_clock::now();
+        lv::RunLoop::main().advance(lv::EditorViewController::kKeepDelay + 0.1);
+        f.keepWorstMs = std::max(f.keepWorstMs, msSince(keep));
+      } else {
+        host.wait(0.05);
+      }
     }
     f.strokesPeak = peakMegabytes();
+    lv::BackgroundQueue::global().waitUntilIdle();
     for (int i = 0; i < kTimedUndos; ++i) {
-      editor->successfullyDrawnTextureDrawnLayer(nullptr, layers[kStrokes + i]);
+      editor->successfullyDrawnTextureDrawnLayer(nullptr, screenStroke(canvas, kStrokes + i));
       editor->session().finishStrokes();
       const auto start = std::chrono::steady_clock::now();
       editor->onClickUndo(*undoButton);
@@ -147,10 +161,10 @@ int runWay(bool now) {
     lv::Image display = session.displayCopy(picture, canvas);
     stack.push(picture, display);
     for (int i = 0; i < kStrokes; ++i) {
+      const lv::Image layer = screenStroke(canvas, i);
       const auto start = std::chrono::steady_clock::now();
-      picture = lv::addImage(picture, layers[i]);
-      display = lv::Image(lv::addImage(lv::Image(display.bitmap()), lv::Image(layers[i].bitmap())).bitmap(),
-                          layers[i].scale());
+      picture = lv::addImage(picture, layer);
+      display = lv::Image(lv::addImage(lv::Image(display.bitmap()), lv::Image(layer.bitmap())).bitmap(), layer.scale());
       stack.push(picture, display);
       editor->imageView()->setImage(display);
       commits.push_back(msSince(start));
@@ -158,7 +172,7 @@ int runWay(bool now) {
     }
     f.strokesPeak = peakMegabytes();
     for (int i = 0; i < kTimedUndos; ++i) {
-      picture = lv::addImage(picture, layers[kStrokes + i]);
+      picture = lv::addImage(picture, screenStroke(canvas, kStrokes + i));
       stack.push(picture, display);
       picture = {};
       const auto start = std::chrono::steady_clock::now();
@@ -177,8 +191,8 @@ int runWay(bool now) {
   f.commitWorstMs = *std::max_element(commits.begin(), commits.end());
   f.drawnMs = median(drawn);
   f.undoMs = median(undos);
-  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", f.openPeak, f.strokesPeak, f.commitMs, f.commitWorstMs, f.drawnMs,
-              f.undoMs, f.applyMs);
+  std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f\n", f.openPeak, f.strokesPeak, f.commitMs, f.commitWorstMs,
+              f.drawnMs, f.undoMs, f.applyMs, f.keepWorstMs);
   std::fflush(stdout);
   lv::bench::closeEditor();
   lv::bench::closeApp();
@@ -192,8 +206,8 @@ bool runChild(const char* self, const char* way, Figures& f) {
   char line[512] = {};
   bool got = false;
   while (std::fgets(line, sizeof line, pipe)) {
-    got = std::sscanf(line, "%lf %lf %lf %lf %lf %lf %lf", &f.openPeak, &f.strokesPeak, &f.commitMs, &f.commitWorstMs,
-                      &f.drawnMs, &f.undoMs, &f.applyMs) == 7;
+    got = std::sscanf(line, "%lf %lf %lf %lf %lf %lf %lf %lf", &f.openPeak, &f.strokesPeak, &f.commitMs,
+                      &f.commitWorstMs, &f.drawnMs, &f.undoMs, &f.applyMs, &f.keepWorstMs) == 8;
   }
   return pclose(pipe) == 0 && got;
 }
@@ -201,26 +215,32 @@ bool runChild(const char* self, const char* way, Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strncmp(argv[1], "--way=", 6) == 0) return runWay(std::strcmp(argv[1] + 6, "now") == 0);
-  Figures before, now;
-  if (!runChild(argv[0], "before", before) || !runChild(argv[0], "now", now)) {
+  if (argc > 1 && std::strncmp(argv[1], "--way=", 6) == 0) return runWay(argv[1] + 6);
+  Figures before, now, kept;
+  if (!runChild(argv[0], "before", before) || !runChild(argv[0], "now", now) || !runChild(argv[0], "kept", kept)) {
     std::fprintf(stderr, "stroke_bench: a run failed\n");
     return 1;
   }
   std::printf("\nStroke commits on the desktop window, %d x %d photo, %d strokes across the picture area\n\n", kWidth,
               kHeight, kStrokes);
-  std::printf("%-52s %12s %12s %10s\n", "", "before", "now", "goal");
-  std::printf("%-52s %9.1f ms %9.1f ms %10s\n", "main thread per commit (median)", before.commitMs, now.commitMs,
-              "< 16 ms");
-  std::printf("%-52s %9.1f ms %9.1f ms\n", "main thread per commit (slowest)", before.commitWorstMs, now.commitWorstMs);
-  std::printf("%-52s %12s %9.1f ms\n", "(info) hand-over to drawn and pushed (median)", "-", now.drawnMs);
-  std::printf("%-52s %9.0f MB %9.0f MB\n", "peak memory, photo just open", before.openPeak, now.openPeak);
-  std::printf("%-52s %9.0f MB %9.0f MB\n", "peak memory after the strokes", before.strokesPeak, now.strokesPeak);
-  std::printf("%-52s %10.2f x %10.2f x %10s\n", "  after the strokes / just open", before.strokesPeak / before.openPeak,
-              now.strokesPeak / now.openPeak, "<= 1.3 x");
-  std::printf("%-52s %9.1f ms %9.1f ms %10s\n", "\"Undo\" after the strokes (median)", before.undoMs, now.undoMs,
-              "as before");
-  std::printf("%-52s %9.1f ms %9.1f ms %10s\n\n", "\"Apply\" after the strokes", before.applyMs, now.applyMs,
-              "as before");
+  auto ms = [](const char* what, double b, double n, double k, const char* goal) {
+    std::printf("%-48s %9.1f ms %9.1f ms %9.1f ms %10s\n", what, b, n, k, goal);
+  };
+  auto mb = [](const char* what, double b, double n, double k) {
+    std::printf("%-48s %9.0f MB %9.0f MB %9.0f MB\n", what, b, n, k);
+  };
+  std::printf("%-48s %12s %12s %12s %10s\n", "", "before", "now", "now, kept", "goal");
+  ms("main thread per commit (median)", before.commitMs, now.commitMs, kept.commitMs, "< 16 ms");
+  ms("main thread per commit (slowest)", before.commitWorstMs, now.commitWorstMs, kept.commitWorstMs, "");
+  ms("main loop's turn that keeps the picture (slowest)", 0, 0, kept.keepWorstMs, "< 16 ms");
+  ms("(info) hand-over to drawn and pushed (median)", 0, now.drawnMs, kept.drawnMs, "");
+  mb("peak memory, photo just open", before.openPeak, now.openPeak, kept.openPeak);
+  mb("peak memory after the strokes", before.strokesPeak, now.strokesPeak, kept.strokesPeak);
+  std::printf("%-48s %10.2f x %10.2f x %10.2f x %10s\n", "  after the strokes / just open",
+              before.strokesPeak / before.openPeak, now.strokesPeak / now.openPeak, kept.strokesPeak / kept.openPeak,
+              "<= 1.3 x");
+  ms("\"Undo\" after the strokes (median)", before.undoMs, now.undoMs, kept.undoMs, "as before");
+  ms("\"Apply\" after the strokes", before.applyMs, now.applyMs, kept.applyMs, "as before");
+  std::printf("\n");
   return 0;
 }

@@ -32,6 +32,8 @@ struct Request {
   fs::path folder;
   // No picture: remove the files.
   Image picture;
+  // Or the picture read as it was while it is still being drawn into.
+  std::shared_ptr<const ImageCodec::PixelSource> drawing;
   fs::path original;
 };
 
@@ -107,13 +109,15 @@ bool isRunId(const std::string& stem) {
   return !stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos;
 }
 
-Status writeFiles(const fs::path& folder, const Image& picture, const fs::path& original) {
+Status writeFiles(const Request& request) {
+  const fs::path& folder = request.folder;
   LV_TRY(holdOwnLock(state(), folder));
-  const std::vector<uint8_t> png = LV_TRY(ImageCodec::encodePng(picture));
+  const std::vector<uint8_t> png =
+      LV_TRY(request.drawing ? ImageCodec::encodePng(*request.drawing) : ImageCodec::encodePng(request.picture));
   const std::string id = ownId();
   // The note first: a crash between the two leaves a note beside the previous
   // picture of the same session, which names the same original.
-  const std::string note = kOriginalPrefix + original.string() + "\n";
+  const std::string note = kOriginalPrefix + request.original.string() + "\n";
   LV_TRY(AtomicFile::write(folder / (id + ".txt"), note, AtomicFile::Durability::Flushed, AtomicFile::kPrivateMode));
   return AtomicFile::write(folder / (id + ".png"), png, AtomicFile::Durability::Flushed, AtomicFile::kPrivateMode);
 }
@@ -135,9 +139,8 @@ void setKeeping(bool keeping) {
 void perform(const Request& request) {
   State& s = state();
   std::lock_guard lock(s.files);
-  if (request.picture)
-    logIfFailed(writeFiles(request.folder, request.picture, request.original),
-                "keeping the unsaved picture for recovery");
+  if (request.picture || request.drawing)
+    logIfFailed(writeFiles(request), "keeping the unsaved picture for recovery");
   else
     removeFiles(request.folder, ownId());
 }
@@ -155,6 +158,8 @@ void workOffRequests() {
       request.swap(s.pending);
     }
     perform(*request);
+    // The picture goes as soon as it is written, not when the next request comes.
+    request.reset();
   }
 }
 
@@ -179,13 +184,21 @@ fs::path EditorRecovery::folder() { return LibraryCache::indexFolder() / "recove
 void EditorRecovery::keep(const Image& picture, const fs::path& original) {
   if (!picture) return;
   setKeeping(true);
-  submit({folder(), picture, original});
+  submit({folder(), picture, nullptr, original});
 }
+
+void EditorRecovery::keep(std::shared_ptr<const ImageCodec::PixelSource> picture, const fs::path& original) {
+  if (!picture) return;
+  setKeeping(true);
+  submit({folder(), {}, std::move(picture), original});
+}
+
+void EditorRecovery::willKeep() { setKeeping(true); }
 
 void EditorRecovery::drop() {
   if (!state().keeping) return;
   setKeeping(false);
-  submit({folder(), {}, {}});
+  submit({folder(), {}, nullptr, {}});
 }
 
 bool EditorRecovery::isKeeping() { return state().keeping; }

@@ -6,7 +6,8 @@
 // the session ends normally. A start that finds the file of a run that is over
 // offers it back.
 //
-//   EditorRecovery::keep(session.target(), session.sourceFile());  // after an edit
+//   EditorRecovery::willKeep();                                    // an edit: unsaved now
+//   EditorRecovery::keep(session.target(), session.sourceFile());  // a moment later
 //   EditorRecovery::drop();                                        // saved, shared, closed
 //
 // Writing never holds up the main thread: each picture is encoded and written
@@ -19,11 +20,13 @@
 // files whose process is gone (the kernel lets go of a dead process's lock).
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/core/Result.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageCodec.h"
 
 namespace lv {
 
@@ -41,6 +44,12 @@ class EditorRecovery {
   // The session's picture, with unsaved edits, is `picture`; `original` is the
   // file the session opened (empty when none).
   static void keep(const Image& picture, const std::filesystem::path& original);
+  // The same for a picture still being drawn into, read as it was when taken;
+  // it is let go as soon as it is written (or overtaken).
+  static void keep(std::shared_ptr<const ImageCodec::PixelSource> picture, const std::filesystem::path& original);
+  // There are unsaved edits now, kept a moment later (the editor waits for a
+  // pause in the edits): they count as kept from here on.
+  static void willKeep();
   // The session has no unsaved edits any more, or ended normally: the file goes.
   static void drop();
   // Whether unsaved edits are being kept now.

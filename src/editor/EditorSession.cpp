@@ -1,8 +1,10 @@
 #include "editor/EditorSession.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <unordered_map>
 
 #include "imaging/ImageEffects.h"
 #include "imaging/LayerTiles.h"
@@ -34,12 +36,77 @@ struct EditorSession::Stroke {
   bool drawn = false;  // under the queue's mutex
 };
 
+// The picture strokes are drawn into, as it was when taken, for a reader off
+// the main thread: a stroke drawn into it meanwhile first keeps here, once, the
+// tiles it is about to change. A tile is read from the kept copy when there is
+// one, else from the picture itself, which no stroke changes there yet.
+class EditorSession::StillCanvas final : public ImageCodec::PixelSource {
+ public:
+  explicit StillCanvas(std::shared_ptr<const Bitmap> canvas)
+      : canvas_(std::move(canvas)), columns_((canvas_->width() + kStrokeTileSide - 1) / kStrokeTileSide) {}
+
+  const Bitmap* canvas() const { return canvas_.get(); }
+  int width() const override { return canvas_->width(); }
+  int height() const override { return canvas_->height(); }
+
+  void read(int x, int y, int width, int height, uint8_t* out, std::size_t stride) const override {
+    std::lock_guard lock(mutex_);
+    for (int row = y; row < y + height; ++row) {
+      uint8_t* to = out + static_cast<std::size_t>(row - y) * stride;
+      for (int from = x; from < x + width;) {
+        const int column = from / kStrokeTileSide;
+        const int left = column * kStrokeTileSide;
+        const int end = std::min(left + kStrokeTileSide, x + width);
+        const auto kept = kept_.find(indexOf(column, row / kStrokeTileSide));
+        const uint8_t* pixels;
+        if (kept != kept_.end()) {
+          const int tileWidth = std::min(kStrokeTileSide, canvas_->width() - left);
+          pixels =
+              kept->second.data() + (static_cast<std::size_t>(row % kStrokeTileSide) * tileWidth + (from - left)) * 4;
+        } else {
+          pixels =
+              canvas_->data() + static_cast<std::size_t>(row) * canvas_->stride() + static_cast<std::size_t>(from) * 4;
+        }
+        std::memcpy(to + static_cast<std::size_t>(from - x) * 4, pixels, static_cast<std::size_t>(end - from) * 4);
+        from = end;
+      }
+    }
+  }
+
+  // On the stroke's thread, before `tiles` (of the stroke grid) change.
+  void keepBefore(const std::vector<PixelRect>& tiles) {
+    std::lock_guard lock(mutex_);
+    for (const PixelRect& t : tiles) {
+      const int index = indexOf(t.x / kStrokeTileSide, t.y / kStrokeTileSide);
+      if (kept_.contains(index)) continue;
+      const std::size_t rowBytes = static_cast<std::size_t>(t.width) * 4;
+      std::vector<uint8_t> pixels(rowBytes * t.height);
+      for (int row = 0; row < t.height; ++row)
+        std::memcpy(pixels.data() + rowBytes * row,
+                    canvas_->data() + static_cast<std::size_t>(t.y + row) * canvas_->stride() +
+                        static_cast<std::size_t>(t.x) * 4,
+                    rowBytes);
+      kept_.emplace(index, std::move(pixels));
+    }
+  }
+
+ private:
+  int indexOf(int column, int row) const { return row * columns_ + column; }
+
+  std::shared_ptr<const Bitmap> canvas_;
+  int columns_;
+  mutable std::mutex mutex_;
+  std::unordered_map<int, std::vector<uint8_t>> kept_;
+};
+
 // What the session shares with the background queue.
 struct EditorSession::StrokeQueue {
   std::mutex mutex;
   std::condition_variable drawn;
   std::deque<std::shared_ptr<Stroke>> waiting;
   bool draining = false;
+  // The readers of the picture as it was, while they are held.
+  std::vector<std::weak_ptr<StillCanvas>> readers;
   // Read and written on the main thread only.
   const EditorSession* owner = nullptr;
 };
@@ -212,6 +279,7 @@ Image EditorSession::addLayer(const Image& layer, Size shownSize) {
 }
 
 void EditorSession::drainStrokes(const std::shared_ptr<StrokeQueue>& queue) {
+  std::vector<std::shared_ptr<StillCanvas>> readers;
   for (;;) {
     std::shared_ptr<Stroke> stroke;
     {
@@ -222,8 +290,14 @@ void EditorSession::drainStrokes(const std::shared_ptr<StrokeQueue>& queue) {
       }
       stroke = queue->waiting.front();
       queue->waiting.pop_front();
+      std::erase_if(queue->readers, [&](const std::weak_ptr<StillCanvas>& weak) {
+        std::shared_ptr<StillCanvas> reader = weak.lock();
+        if (reader && reader->canvas() == stroke->canvas.get()) readers.push_back(reader);
+        return !reader;
+      });
     }
-    drawStroke(*stroke);
+    drawStroke(*stroke, readers);
+    readers.clear();
     {
       std::lock_guard lock(queue->mutex);
       stroke->drawn = true;
@@ -235,7 +309,7 @@ void EditorSession::drainStrokes(const std::shared_ptr<StrokeQueue>& queue) {
   }
 }
 
-void EditorSession::drawStroke(Stroke& stroke) {
+void EditorSession::drawStroke(Stroke& stroke, const std::vector<std::shared_ptr<StillCanvas>>& readers) {
   Bitmap& canvas = *stroke.canvas;
   if (stroke.source) {
     const Bitmap& source = *stroke.source.bitmap();
@@ -247,6 +321,7 @@ void EditorSession::drawStroke(Stroke& stroke) {
   auto rowAt = [&canvas](const PixelRect& t, int y) {
     return canvas.data() + static_cast<std::size_t>(t.y + y) * canvas.stride() + static_cast<std::size_t>(t.x) * 4;
   };
+  for (const auto& reader : readers) reader->keepBefore(tiles);
   std::vector<UndoImageStack::Tile> before;
   before.reserve(tiles.size());
   for (const PixelRect& t : tiles) {
@@ -281,6 +356,16 @@ void EditorSession::pushDrawnStrokes() const {
   }
 }
 
+EditorSession::Still EditorSession::stillTarget() const {
+  if (!strokes_.empty()) return {};
+  const Image target = targetInside();
+  if (!canvas_ || target.bitmap().get() != canvas_.get()) return {target, nullptr};
+  auto reader = std::make_shared<StillCanvas>(canvas_);
+  std::lock_guard lock(queue_->mutex);
+  queue_->readers.push_back(reader);
+  return {{}, std::move(reader)};
+}
+
 void EditorSession::finishStrokes() const {
   if (strokes_.empty()) return;
   {
@@ -298,14 +383,17 @@ void EditorSession::addPicture(const Image& picture) {
   history_.push(picture, Image());
 }
 
+// Both only compare which picture the target is: no need to wait for the
+// strokes (a picture drawn into in place is one nobody else holds, so it is
+// never the one saved or copied).
 bool EditorSession::hasUnkeptEdits(const Image& clipboardPicture) const {
   if (!hasUnsavedEdits()) return false;
-  const Image now = target();
+  const Image now = targetInside();
   return !(now.isSame(copiedPicture_) && clipboardPicture.isSame(copiedPicture_));
 }
 
 bool EditorSession::hasUnsavedEdits() const {
-  const Image now = target();
+  const Image now = targetInside();
   if (now.isSame(savedPicture_)) return false;
   return restored_ || !now.isSame(original_);
 }

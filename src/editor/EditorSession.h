@@ -37,10 +37,12 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "editor/UndoHistory.h"
 #include "platform/geometry/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/ImageCodec.h"
 
 namespace lv {
 
@@ -107,6 +109,18 @@ class EditorSession {
   void finishStrokes() const;
   // True while a stroke handed over is not yet pushed.
   bool hasPendingStrokes() const { return !strokes_.empty(); }
+  // The target picture for a reader off the main thread (the recovery file's
+  // encoder) that must not hold up the strokes to come; only while no stroke is
+  // pending (nothing otherwise). The picture strokes are drawn into in place
+  // comes as `drawing`: while a reader holds it, each stroke first keeps for it
+  // the tiles it is about to change, as they were (a copy of those tiles, never
+  // of the whole picture), so it reads the picture as it was when taken. Any
+  // other target comes as `picture`, which never changes.
+  struct Still {
+    Image picture;
+    std::shared_ptr<const ImageCodec::PixelSource> drawing;
+  };
+  Still stillTarget() const;
   // A curve canvas's picture with the curve burnt in becomes the work in
   // progress and is pushed.
   void addPicture(const Image& picture);
@@ -157,6 +171,7 @@ class EditorSession {
  private:
   struct Stroke;
   struct StrokeQueue;
+  class StillCanvas;
   // The picture as it may leave the session: the picture strokes are drawn
   // into goes out under a handle of its own, so the session can tell whether
   // anyone still holds it.
@@ -167,7 +182,7 @@ class EditorSession {
   void pushDrawnStrokes() const;
   // Forgets the picture strokes are drawn into once the work in progress is another.
   void dropCanvasUnlessInProgress();
-  static void drawStroke(Stroke& stroke);
+  static void drawStroke(Stroke& stroke, const std::vector<std::shared_ptr<StillCanvas>>& readers);
   static void drainStrokes(const std::shared_ptr<StrokeQueue>& queue);
 
   // Pushes a picture, with the display copy when it is the picture's.

@@ -88,6 +88,7 @@ EditorViewController::EditorViewController(const FirstFrame& frame,
 }
 
 EditorViewController::~EditorViewController() {
+  cancelKeeping();
   if (popoverController_ && popoverController_->delegate() == this) popoverController_->setDelegate(nullptr);
   if (mainContainerScrollView_) mainContainerScrollView_->setDelegate(nullptr);
   for (auto& kept : pads_) {
@@ -328,10 +329,45 @@ void EditorViewController::startNewStep() {
 
 void EditorViewController::keepUnsavedPicture() {
   if (!Device::current().screenIsWindow() || !delegate_) return;
-  if (session_.hasUnsavedEdits())
-    EditorRecovery::keep(session_.target(), session_.sourceFile());
-  else
+  if (!session_.hasUnsavedEdits()) {
+    cancelKeeping();
     EditorRecovery::drop();
+    return;
+  }
+  EditorRecovery::willKeep();
+  RunLoop& loop = RunLoop::main();
+  if (!keepTimer_)
+    firstUnkeptEdit_ = loop.now();
+  else if (loop.now() + kKeepDelay > firstUnkeptEdit_ + kKeepAtLatest)
+    return;  // Edits keep coming: the keep already waiting goes first.
+  loop.cancel(keepTimer_);
+  keepTimer_ = loop.after(kKeepDelay, weak_from_this(),
+                          [](ViewController& self) { static_cast<EditorViewController&>(self).keepPictureNow(); });
+}
+
+void EditorViewController::keepPictureNow() {
+  keepTimer_ = 0;
+  if (ended_ || !delegate_) return;
+  if (session_.hasPendingStrokes()) {
+    // Not waited for: tried again once they are drawn.
+    keepTimer_ = RunLoop::main().after(
+        0.1, weak_from_this(), [](ViewController& self) { static_cast<EditorViewController&>(self).keepPictureNow(); });
+    return;
+  }
+  if (!session_.hasUnsavedEdits()) {
+    EditorRecovery::drop();
+    return;
+  }
+  const EditorSession::Still still = session_.stillTarget();
+  if (still.drawing)
+    EditorRecovery::keep(still.drawing, session_.sourceFile());
+  else
+    EditorRecovery::keep(still.picture, session_.sourceFile());
+}
+
+void EditorViewController::cancelKeeping() {
+  if (keepTimer_) RunLoop::main().cancel(keepTimer_);
+  keepTimer_ = 0;
 }
 
 void EditorViewController::onClickEditor(Control&) { startNewStep(); }
@@ -401,6 +437,7 @@ void EditorViewController::onClickCancel(Control&) {
 
 void EditorViewController::endSession() {
   // Shared, or closed with "Cancel": a normal end, nothing to recover.
+  cancelKeeping();
   if (Device::current().screenIsWindow()) EditorRecovery::drop();
   ended_ = true;
   waitingTaps_.clear();
@@ -576,8 +613,10 @@ void EditorViewController::askToDiscardChanges(std::function<void()> close) {
       AlertController::create(_(kDiscardTitle), _("The picture has edits that were neither saved nor shared."));
   std::weak_ptr<ViewController> weak = weak_from_this();
   alert->addAction({_("Cancel"), AlertActionStyle::Cancel, nullptr});
-  alert->addAction({_("Discard"), AlertActionStyle::Destructive, [close](const AlertAction&) {
+  alert->addAction({_("Discard"), AlertActionStyle::Destructive, [weak, close](const AlertAction&) {
                       // Discarded on purpose: nothing to offer back at the next start.
+                      if (auto self = std::static_pointer_cast<EditorViewController>(weak.lock()))
+                        self->cancelKeeping();
                       EditorRecovery::drop();
                       close();
                     }});

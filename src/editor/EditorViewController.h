@@ -33,6 +33,7 @@
 #include "editor/ToolPad.h"
 #include "editor/ZoomedDisplayCopy.h"
 #include "platform/core/Translate.h"
+#include "platform/runtime/RunLoop.h"
 #include "platform/ui/PopoverPresentationController.h"
 #include "platform/ui/ScrollView.h"
 
@@ -160,8 +161,13 @@ class EditorViewController : public BaseViewController,
   bool hasUnsavedEdits() const;
   // On the desktop, after each committed edit and once a save is written: the
   // picture with unsaved edits is kept for recovery after a crash, or the kept
-  // file goes when nothing is left unsaved (see EditorRecovery).
+  // file goes at once when nothing is left unsaved (see EditorRecovery). The
+  // picture is kept after a pause in the edits, kKeepDelay after the last one
+  // and no later than kKeepAtLatest after the first not yet kept, once the
+  // strokes handed over are drawn: keeping it never holds up a stroke.
   void keepUnsavedPicture();
+  static constexpr double kKeepDelay = 1.5;
+  static constexpr double kKeepAtLatest = 5;
   // The window is about to close with such edits: "Discard changes?" asks, with
   // "Cancel" (the window stays), "Discard" (`close` runs) and "Save…" (the
   // file chooser; `close` runs once the picture is written).
@@ -275,6 +281,9 @@ class EditorViewController : public BaseViewController,
   // returns false and the caller goes on at once.
   bool waitForPicture(std::function<void(EditorViewController&)> tap, bool indicate = true);
   void showPictureIndicator(bool show);
+  // The timed half of keepUnsavedPicture: keeps the picture once no stroke is pending.
+  void keepPictureNow();
+  void cancelKeeping();
 
   std::shared_ptr<EditorViewControllerDelegate> delegate_;
   EditorSession session_;
@@ -283,6 +292,10 @@ class EditorViewController : public BaseViewController,
   std::vector<std::function<void(EditorViewController&)>> waitingTaps_;
   std::shared_ptr<ActivityIndicator> pictureIndicator_;
   bool ended_ = false;
+  // The pending keep of the unsaved picture, and when the first edit it waits
+  // to keep was made (on the main loop's clock).
+  RunLoop::TimerId keepTimer_ = 0;
+  double firstUnkeptEdit_ = 0;
 
   std::shared_ptr<ImageView> imageView_;
   std::shared_ptr<ScrollView> mainContainerScrollView_;

@@ -17,7 +17,10 @@ bool sameGeometry(const Image& a, const Image& b) {
 void UndoImageStack::push(const Image& image, const Image& companion) {
   // A new step starts a new branch: what was undone cannot come back.
   redone_.clear();
-  if (!steps_.empty()) keepDifferenceOnly(steps_.back(), image);
+  if (!steps_.empty()) {
+    keepDifferenceOnly(steps_.back(), image);
+    keepCompanionDifferenceOnly(steps_.back(), companion);
+  }
   Step step;
   step.whole = image;
   step.pushed = image.bitmap();
@@ -41,6 +44,7 @@ void UndoImageStack::pushChange(const Image& image, std::vector<Tile> before, co
   top.orientation = top.whole.orientation();
   top.tiles = std::move(before);
   top.whole = {};
+  keepCompanionDifferenceOnly(top, companion);
   Step step;
   step.whole = image;
   step.pushed = image.bitmap();
@@ -58,8 +62,10 @@ void UndoImageStack::pop() {
     top.tiles.clear();
     top.tiles.shrink_to_fit();
   }
+  rebuildCompanion(top, taken.companion);
   // Kept for redo as what differs from the new newest step.
   keepDifferenceOnly(taken, top.whole);
+  keepCompanionDifferenceOnly(taken, top.companion);
   redone_.push_back(std::move(taken));
 }
 
@@ -73,7 +79,9 @@ bool UndoImageStack::redo() {
     step.tiles.clear();
     step.tiles.shrink_to_fit();
   }
+  rebuildCompanion(step, steps_.back().companion);
   keepDifferenceOnly(steps_.back(), step.whole);
+  keepCompanionDifferenceOnly(steps_.back(), step.companion);
   steps_.push_back(std::move(step));
   return true;
 }
@@ -101,23 +109,20 @@ std::size_t UndoImageStack::heldBytes() const {
     for (const Tile& tile : step.tiles) bytes += tile.rows.size();
     if (step.companion)
       bytes += static_cast<std::size_t>(step.companion.bitmap()->stride()) * step.companion.pixelHeight();
+    for (const Tile& tile : step.companionTiles) bytes += tile.rows.size();
   };
   for (const Step& step : steps_) count(step);
   for (const Step& step : redone_) count(step);
   return bytes;
 }
 
-void UndoImageStack::keepDifferenceOnly(Step& step, const Image& above) {
-  const Image below = step.whole;
-  if (!sameGeometry(below, above)) return;
-  const Bitmap& a = *below.bitmap();
-  const Bitmap& b = *above.bitmap();
+std::vector<UndoImageStack::Tile> UndoImageStack::differingTiles(const Bitmap& a, const Bitmap& b, int side) {
   const int w = a.width(), h = a.height();
   std::vector<Tile> tiles;
-  for (int ty = 0; ty < h; ty += kTileSide) {
-    const int th = std::min(kTileSide, h - ty);
-    for (int tx = 0; tx < w; tx += kTileSide) {
-      const int tw = std::min(kTileSide, w - tx);
+  for (int ty = 0; ty < h; ty += side) {
+    const int th = std::min(side, h - ty);
+    for (int tx = 0; tx < w; tx += side) {
+      const int tw = std::min(side, w - tx);
       const std::size_t rowBytes = static_cast<std::size_t>(tw) * 4;
       bool differs = false;
       for (int y = ty; y < ty + th && !differs; ++y) {
@@ -134,10 +139,39 @@ void UndoImageStack::keepDifferenceOnly(Step& step, const Image& above) {
       tiles.push_back(std::move(tile));
     }
   }
+  return tiles;
+}
+
+void UndoImageStack::keepDifferenceOnly(Step& step, const Image& above) {
+  const Image below = step.whole;
+  if (!sameGeometry(below, above)) return;
   step.scale = below.scale();
   step.orientation = below.orientation();
-  step.tiles = std::move(tiles);
+  step.tiles = differingTiles(*below.bitmap(), *above.bitmap(), kTileSide);
   step.whole = {};
+}
+
+void UndoImageStack::keepCompanionDifferenceOnly(Step& step, const Image& aboveCompanion) {
+  const Image below = step.companion;
+  // Companions are upright; one of another geometry stays whole.
+  if (!sameGeometry(below, aboveCompanion) || below.orientation() != Orientation::Up) return;
+  if (below.isSame(aboveCompanion)) return;  // the same picture: held once already
+  step.companionScale = below.scale();
+  step.companionTiles = differingTiles(*below.bitmap(), *aboveCompanion.bitmap(), kCompanionTileSide);
+  step.companionAsTiles = true;
+  step.companionPushed = below.bitmap();
+  step.companion = {};
+}
+
+void UndoImageStack::rebuildCompanion(Step& step, const Image& aboveCompanion) {
+  if (!step.companionAsTiles) return;
+  Step held;
+  held.scale = step.companionScale;
+  held.tiles = std::move(step.companionTiles);
+  held.pushed = std::move(step.companionPushed);
+  step.companion = aboveCompanion ? rebuild(held, aboveCompanion) : Image();
+  step.companionAsTiles = false;
+  step.companionTiles = {};
 }
 
 Image UndoImageStack::rebuild(const Step& step, const Image& above) {

@@ -8,7 +8,9 @@
 //
 // Steps taken off by pop() wait to be redone, held the same way (the tiles in
 // which each differs from the step below it), until a push or clear() starts
-// a new branch.
+// a new branch. A step's companion (the editor's display copy) is held the same
+// way too, in smaller tiles: only the newest step's is held whole (and one
+// still alive elsewhere comes back as itself).
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +23,9 @@ namespace lv {
 
 class UndoImageStack {
  public:
-  // Tiles are this many pixels square.
+  // Tiles are this many pixels square; a companion's, kCompanionTileSide.
   static constexpr int kTileSide = 128;
+  static constexpr int kCompanionTileSide = 32;
 
   // A rectangle of a picture's pixels, copied out: width * 4 bytes a row.
   struct Tile {
@@ -72,12 +75,26 @@ class UndoImageStack {
     std::vector<Tile> tiles;
     // The pushed picture, while something else keeps it alive.
     std::weak_ptr<const Bitmap> pushed;
+    // The companion whole (none, or the newest step's), or the tiles in which
+    // it differs from the companion of the step above.
     Image companion;
+    bool companionAsTiles = false;
+    double companionScale = 1;
+    std::vector<Tile> companionTiles;
+    // The companion held as tiles, while something else keeps it alive: it
+    // comes back as itself.
+    std::weak_ptr<const Bitmap> companionPushed;
   };
 
   // Turns step i (held whole) into tiles of what differs from `above`, when
   // the two pictures share their geometry.
   static void keepDifferenceOnly(Step& step, const Image& above);
+  // The same for the step's companion, against the companion of the step above.
+  static void keepCompanionDifferenceOnly(Step& step, const Image& aboveCompanion);
+  // Makes the step's companion whole again from the companion of the step above.
+  static void rebuildCompanion(Step& step, const Image& aboveCompanion);
+  // The tiles of `side` in which `below` differs from `above`, with below's pixels.
+  static std::vector<Tile> differingTiles(const Bitmap& below, const Bitmap& above, int side);
   // Rebuilds step i's picture from the full picture of the step above it.
   static Image rebuild(const Step& step, const Image& above);
 

@@ -74,6 +74,8 @@ class EditorRecoveryTest : public ::testing::Test {
     const double y = shown.minY() + shown.height() * share;
     host_->drag({shown.minX() + 20, y}, {shown.maxX() - 20, y});
     settle();
+    // The picture is kept after a pause in the edits.
+    host_->wait(EditorViewController::kKeepDelay);
     return editor()->getTargetImage();
   }
   void press(const std::string& label) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -164,6 +165,50 @@ TEST_F(StrokeSessionTest, APictureHandedOutNeverChangesUnderItsHolder) {
   EXPECT_TRUE(imagesNear(first, firstPixels, 0));
   EXPECT_TRUE(imagesNear(session.undo(), secondPixels, 0));
   EXPECT_TRUE(imagesNear(session.undo(), firstPixels, 0));
+}
+
+// The pixels a source hands out, read in uneven rectangles as an encoder's
+// threads may ask for them.
+Image pixelsOf(const ImageCodec::PixelSource& source) {
+  auto bitmap = Bitmap::create(source.width(), source.height());
+  const int step = 45;
+  for (int y = 0; y < source.height(); y += step)
+    for (int x = 0; x < source.width(); x += 3 * step) {
+      const int w = std::min(3 * step, source.width() - x), h = std::min(step, source.height() - y);
+      source.read(x, y, w, h, bitmap->mutableData() + static_cast<std::size_t>(y) * bitmap->stride() + x * 4,
+                  bitmap->stride());
+    }
+  bitmap->pixelsChanged();
+  return Image(std::shared_ptr<const Bitmap>(std::move(bitmap)));
+}
+
+TEST_F(StrokeSessionTest, AStillPictureKeepsItsPixelsWhileStrokesGoOnInPlace) {
+  const Image original = busyPicture(512, 384);
+  const Size shown(256, 192);
+  EditorSession session(original, history_);
+  session.addLayer(strokeLayer(shown, 2, {10, 10}, {200, 150}), shown);
+  EXPECT_FALSE(session.stillTarget().drawing) << "nothing while a stroke is pending";
+  session.finishStrokes();
+  const EditorSession::Still still = session.stillTarget();
+  ASSERT_TRUE(still.drawing);
+  const Image asTaken = pixelsNow(session.workInProgress());
+  const Bitmap* drawnInto = session.workInProgress().bitmap().get();
+
+  session.addLayer(strokeLayer(shown, 2, {10, 150}, {200, 10}), shown);
+  session.addLayer(strokeLayer(shown, 2, {20, 150}, {210, 10}, 9), shown);
+  session.finishStrokes();
+  const Image now = session.workInProgress();
+  EXPECT_EQ(now.bitmap().get(), drawnInto) << "the strokes went into the picture in place";
+  EXPECT_FALSE(imagesNear(now, asTaken, 0));
+  EXPECT_TRUE(imagesNear(pixelsOf(*still.drawing), asTaken, 0));
+  // Encoded, it is the picture as it was too.
+  auto png = ImageCodec::encodePng(*still.drawing);
+  ASSERT_TRUE(png) << png.reason();
+  auto decoded = ImageCodec::loadData(*png);
+  ASSERT_TRUE(decoded) << decoded.reason();
+  EXPECT_TRUE(imagesNear(*decoded, asTaken, 0));
+  session.undo();
+  EXPECT_TRUE(imagesNear(session.undo(), asTaken, 0));
 }
 
 TEST_F(StrokeSessionTest, TheUndoStepKeepsOnlyTheTilesTheStrokeChanged) {

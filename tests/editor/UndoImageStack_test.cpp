@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "support/PixelAssert.h"
 
@@ -103,6 +105,58 @@ TEST(UndoImageStackTest, UndoneStepsComeBackPixelForPixelHeldAsTilesUntilANewPus
   EXPECT_EQ(stack.redoCount(), 1u);
   stack.clear();
   EXPECT_FALSE(stack.redo());
+}
+
+TEST(UndoImageStackTest, CompanionsComeBackPixelForPixelWhileOnlyTheNewestIsHeldWhole) {
+  const Image picture = gradientImage(400, 300);
+  std::vector<Image> companions = {gradientImage(320, 200, 2.0)};
+  UndoImageStack stack, withoutCompanions;
+  stack.push(picture, companions[0]);
+  withoutCompanions.push(picture);
+  for (int i = 1; i <= 8; ++i) {
+    // Step 4 has no companion; step 6 one of another size.
+    Image companion;
+    if (i == 6)
+      companion = gradientImage(160, 100);
+    else if (i != 4)
+      companion = withSquare(companions[i == 5 ? 3 : i - 1], 30 * i, 15 * i, 20, 0xff00ff00u + i);
+    const Image next = withSquare(picture, 40 * i, 30, 10, 0xffff0000u + i);
+    stack.push(next, companion);
+    withoutCompanions.push(next);
+    companions.push_back(companion ? Image(std::shared_ptr<const Bitmap>(companion.bitmap()->copy()), companion.scale())
+                                   : Image());
+  }
+  const std::size_t companionBytes = 320 * 200 * 4;
+  // Whole: the newest, the one before another size and the small one.
+  EXPECT_LE(stack.heldBytes(), withoutCompanions.heldBytes() + 3 * companionBytes)
+      << "older companions are held as their tiles";
+
+  auto expectCompanion = [&](std::size_t step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    const Image kept = stack.backCompanion();
+    ASSERT_EQ(static_cast<bool>(kept), static_cast<bool>(companions[step]));
+    if (kept) {
+      EXPECT_TRUE(imagesNear(kept, companions[step], 0));
+      EXPECT_EQ(kept.scale(), companions[step].scale());
+    }
+  };
+  for (std::size_t step = 8; step > 0; --step) {
+    expectCompanion(step);
+    stack.pop();
+  }
+  expectCompanion(0);
+  for (std::size_t step = 1; step <= 5; ++step) {
+    ASSERT_TRUE(stack.redo());
+    expectCompanion(step);
+  }
+  stack.pop();
+  expectCompanion(4);
+  stack.pop();
+  expectCompanion(3);
+  ASSERT_TRUE(stack.redo());
+  ASSERT_TRUE(stack.redo());
+  ASSERT_TRUE(stack.redo());
+  expectCompanion(6);
 }
 
 }  // namespace

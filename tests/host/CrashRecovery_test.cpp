@@ -69,10 +69,11 @@ TEST(CrashRecoveryTest, AfterSigkillTheNextStartOffersTheUnsavedPictureBack) {
       ImageCodec::savePng(test::solidImage(400, 300, Color::fromBytes(40, 120, 200)), (dir / "pic.png").string()));
 
   // Draws across the picture (shown at its own size in the middle of the
-  // 1280 x 800 window), notes what it drew, then keeps busy for a long while
+  // 1280 x 800 window), waits past the pause after which the picture is kept,
+  // notes what it drew, then keeps busy for a long while
   // in real time (screenshots of a large window) until it is killed.
   std::string drawing =
-      "launch\nopen pic.png\nwait 0.5\ntool Line\ndrag 480 380 800 400\nwait 1\nsave-target drawn.png\n"
+      "launch\nopen pic.png\nwait 0.5\ntool Line\ndrag 480 380 800 400\nwait 2\nsave-target drawn.png\n"
       "window 3840 2160 2\n";
   for (int i = 0; i < 40; ++i) drawing += "screenshot busy.png\n";
   const pid_t first = startScript(dir.path(), "draw.lvs", drawing, dir / "draw.log");

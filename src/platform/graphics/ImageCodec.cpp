@@ -284,20 +284,14 @@ std::optional<Error> checkFile(const std::string& path) {
 
 enum class Flatten { KeepAlpha, OverBlack };
 
-// The picture as shown, as a libvips image reading the stored bitmap's memory in
-// place: 8-bit RGB, plus straight alpha when `mode` keeps it and some pixel is not
-// fully opaque. The bitmap must outlive the returned image.
-VImage shownPixels(const Image& image, Flatten mode) {
-  const Bitmap& bmp = *image.bitmap();
-  const int w = bmp.width();
-  const int h = bmp.height();
-  VImage words = VImage::new_from_memory(const_cast<uint8_t*>(bmp.data()), static_cast<size_t>(bmp.stride()) * h,
-                                         bmp.stride() / 4, h, 4, VIPS_FORMAT_UCHAR);
-  if (bmp.stride() != w * 4) words = words.crop(0, 0, w, h);
+// The picture as shown from its pixels' words (4 bands of bytes, as a bitmap
+// lays them out): 8-bit RGB, plus straight alpha when `mode` keeps it and some
+// pixel is not fully opaque.
+VImage shownFromWords(const VImage& words, bool rgb24, Orientation orientation, Flatten mode) {
   // Cairo keeps each pixel as one native-endian 32-bit word 0xAARRGGBB.
   constexpr bool kLittle = std::endian::native == std::endian::little;
   const int r = kLittle ? 2 : 1, g = kLittle ? 1 : 2, b = kLittle ? 0 : 3, a = kLittle ? 3 : 0;
-  bool opaque = bmp.format() == PixelFormat::Rgb24 || mode == Flatten::OverBlack;
+  bool opaque = rgb24 || mode == Flatten::OverBlack;
   if (!opaque) opaque = words[a].min() >= 255.0;
 
   VImage out;
@@ -311,7 +305,7 @@ VImage shownPixels(const Image& image, Flatten mode) {
   }
   out = out.copy(VImage::option()->set("interpretation", VIPS_INTERPRETATION_sRGB));
 
-  switch (image.orientation()) {
+  switch (orientation) {
     case Orientation::Up:
       break;
     case Orientation::Down:
@@ -339,7 +333,48 @@ VImage shownPixels(const Image& image, Flatten mode) {
   return out;
 }
 
+// The picture as shown, as a libvips image reading the stored bitmap's memory in
+// place. The bitmap must outlive the returned image.
+VImage shownPixels(const Image& image, Flatten mode) {
+  const Bitmap& bmp = *image.bitmap();
+  const int w = bmp.width();
+  const int h = bmp.height();
+  VImage words = VImage::new_from_memory(const_cast<uint8_t*>(bmp.data()), static_cast<size_t>(bmp.stride()) * h,
+                                         bmp.stride() / 4, h, 4, VIPS_FORMAT_UCHAR);
+  if (bmp.stride() != w * 4) words = words.crop(0, 0, w, h);
+  return shownFromWords(words, bmp.format() == PixelFormat::Rgb24, image.orientation(), mode);
+}
+
+int generateFromSource(VipsRegion* out, void* /*sequence*/, void* source, void* /*unused*/, gboolean* /*stop*/) {
+  const VipsRect& r = out->valid;
+  static_cast<const ImageCodec::PixelSource*>(source)->read(
+      r.left, r.top, r.width, r.height, reinterpret_cast<uint8_t*>(VIPS_REGION_ADDR(out, r.left, r.top)),
+      static_cast<std::size_t>(VIPS_REGION_LSKIP(out)));
+  return 0;
+}
+
+// The words of `source` as a libvips image that asks it for each region; the
+// source must outlive the image's use.
+VImage wordsFromSource(const ImageCodec::PixelSource& source) {
+  VipsImage* image = vips_image_new();
+  vips_image_init_fields(image, source.width(), source.height(), 4, VIPS_FORMAT_UCHAR, VIPS_CODING_NONE,
+                         VIPS_INTERPRETATION_MULTIBAND, 1.0, 1.0);
+  if (vips_image_pipelinev(image, VIPS_DEMAND_STYLE_THINSTRIP, nullptr) != 0 ||
+      vips_image_generate(image, nullptr, &generateFromSource, nullptr, const_cast<ImageCodec::PixelSource*>(&source),
+                          nullptr) != 0) {
+    g_object_unref(image);
+    throw VError();
+  }
+  return VImage(image);
+}
+
 enum class FileKind { Png, Jpeg };
+
+VipsBlob* pngOf(const VImage& shown) {
+  // A middle compression level: the editor's full-size pictures are large and
+  // the highest levels cost seconds for a few percent.
+  return shown.pngsave_buffer(VImage::option()->set("compression", 3)->set("strip", true));
+}
 
 Result<VipsBlobPtr> encode(const Image& image, FileKind kind, int quality) {
   ImageCodec::initialize();
@@ -348,10 +383,7 @@ Result<VipsBlobPtr> encode(const Image& image, FileKind kind, int quality) {
   try {
     VipsBlob* blob = nullptr;
     if (kind == FileKind::Png) {
-      // A middle compression level: the editor's full-size pictures are large and
-      // the highest levels cost seconds for a few percent.
-      blob = shownPixels(image, Flatten::KeepAlpha)
-                 .pngsave_buffer(VImage::option()->set("compression", 3)->set("strip", true));
+      blob = pngOf(shownPixels(image, Flatten::KeepAlpha));
     } else {
       // `strip` writes no EXIF at all, so no orientation tag can contradict the
       // upright pixels.
@@ -472,6 +504,21 @@ Result<std::vector<uint8_t>> ImageCodec::encodePng(const Image& image) {
   const VipsArea* area = VIPS_AREA(blob.get());
   const auto* p = static_cast<const uint8_t*>(area->data);
   return std::vector<uint8_t>(p, p + area->length);
+}
+
+Result<std::vector<uint8_t>> ImageCodec::encodePng(const PixelSource& source) {
+  initialize();
+  if (!gReady) return Error{_(kNoLibrary)};
+  if (source.width() <= 0 || source.height() <= 0) return Error{_(kNoPicture)};
+  try {
+    const VipsBlobPtr blob(pngOf(shownFromWords(wordsFromSource(source), false, Orientation::Up, Flatten::KeepAlpha)));
+    const VipsArea* area = VIPS_AREA(blob.get());
+    const auto* p = static_cast<const uint8_t*>(area->data);
+    return std::vector<uint8_t>(p, p + area->length);
+  } catch (const VError&) {
+    vips_error_clear();
+    return Error{_(kEncodeFailed)};
+  }
 }
 
 Result<Image> ImageCodec::thumbnail(const std::string& path, int maxWidth, int maxHeight) {

@@ -66,6 +66,22 @@ class ImageCodec {
   // The picture as shown encoded as PNG bytes in memory (for the clipboard).
   static Result<std::vector<uint8_t>> encodePng(const Image& image);
 
+  // An upright picture read on demand, a rectangle at a time and possibly from
+  // several threads at once: for a picture that is not held whole while it is
+  // encoded (one still being drawn into, whose reader hands out its pixels as
+  // they were when it was taken).
+  class PixelSource {
+   public:
+    virtual ~PixelSource() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Copies the `width` x `height` pixels at (x, y), premultiplied ARGB32 as a
+    // bitmap lays them out, into `out`, rows `stride` bytes apart.
+    virtual void read(int x, int y, int width, int height, uint8_t* out, std::size_t stride) const = 0;
+  };
+  // The same for such a picture; `source` is read only during the call.
+  static Result<std::vector<uint8_t>> encodePng(const PixelSource& source);
+
   // A small upright copy of a picture file, shrunk while loading so that it fits
   // inside maxWidth × maxHeight pixels without changing its proportions. Pictures
   // that already fit are not enlarged. Orientation Up, scale 1.
