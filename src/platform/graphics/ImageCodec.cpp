@@ -356,16 +356,15 @@ int generateFromSource(VipsRegion* out, void* /*sequence*/, void* source, void* 
 // The words of `source` as a libvips image that asks it for each region; the
 // source must outlive the image's use.
 VImage wordsFromSource(const ImageCodec::PixelSource& source) {
-  VipsImage* image = vips_image_new();
+  VImage held(vips_image_new());  // owns the new image, on failure too
+  VipsImage* image = held.get_image();
   vips_image_init_fields(image, source.width(), source.height(), 4, VIPS_FORMAT_UCHAR, VIPS_CODING_NONE,
                          VIPS_INTERPRETATION_MULTIBAND, 1.0, 1.0);
   if (vips_image_pipelinev(image, VIPS_DEMAND_STYLE_THINSTRIP, nullptr) != 0 ||
       vips_image_generate(image, nullptr, &generateFromSource, nullptr, const_cast<ImageCodec::PixelSource*>(&source),
-                          nullptr) != 0) {
-    g_object_unref(image);
+                          nullptr) != 0)
     throw VError();
-  }
-  return VImage(image);
+  return held;
 }
 
 enum class FileKind { Png, Jpeg };
