@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,9 +15,12 @@
 namespace lv::test {
 namespace {
 
-// A copy of `base` with a square of `side` pixels at (x, y) painted in `value`.
+// A copy of `base` with a square of `side` pixels at (x, y) painted in `value`,
+// moved in where it would reach past the picture's edge.
 Image withSquare(const Image& base, int x, int y, int side, uint32_t value) {
   std::shared_ptr<Bitmap> copy = base.bitmap()->copy();
+  x = std::min(x, base.pixelWidth() - side);
+  y = std::min(y, base.pixelHeight() - side);
   for (int row = y; row < y + side; ++row)
     for (int col = x; col < x + side; ++col)
       std::memcpy(copy->mutableData() + row * copy->stride() + col * 4, &value, 4);
