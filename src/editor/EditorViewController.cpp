@@ -341,8 +341,13 @@ void EditorViewController::keepUnsavedPicture() {
   else if (loop.now() + kKeepDelay > firstUnkeptEdit_ + kKeepAtLatest)
     return;  // Edits keep coming: the keep already waiting goes first.
   loop.cancel(keepTimer_);
-  keepTimer_ = loop.after(kKeepDelay, weak_from_this(),
-                          [](ViewController& self) { static_cast<EditorViewController&>(self).keepPictureNow(); });
+  keepPictureAfter(kKeepDelay);
+}
+
+void EditorViewController::keepPictureAfter(double seconds) {
+  keepTimer_ = RunLoop::main().after(seconds, weak_from_this(), [](ViewController& self) {
+    static_cast<EditorViewController&>(self).keepPictureNow();
+  });
 }
 
 void EditorViewController::keepPictureNow() {
@@ -350,8 +355,7 @@ void EditorViewController::keepPictureNow() {
   if (ended_ || !delegate_) return;
   if (session_.hasPendingStrokes()) {
     // Not waited for: tried again once they are drawn.
-    keepTimer_ = RunLoop::main().after(
-        0.1, weak_from_this(), [](ViewController& self) { static_cast<EditorViewController&>(self).keepPictureNow(); });
+    keepPictureAfter(0.1);
     return;
   }
   if (!session_.hasUnsavedEdits()) {

@@ -283,6 +283,7 @@ class EditorViewController : public BaseViewController,
   void showPictureIndicator(bool show);
   // The timed half of keepUnsavedPicture: keeps the picture once no stroke is pending.
   void keepPictureNow();
+  void keepPictureAfter(double seconds);
   void cancelKeeping();
 
   std::shared_ptr<EditorViewControllerDelegate> delegate_;
